@@ -7,5 +7,5 @@ scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
 mkdir -p build/demo
-build/tests/equipment/hxf_builder/hxf-build-demo build/demo/demo.hxf
-build/programs/hxfdump/hxfdump build/demo/demo.hxf
+build/bin/hxf-build-demo build/demo/demo.hxf
+build/bin/hxfdump build/demo/demo.hxf

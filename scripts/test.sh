@@ -14,3 +14,8 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVESSILO_SANITIZE=ON -DVE
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j"$jobs" --timeout 600)
+
+# A short libFuzzer run over the library (clang build of its own).
+if [ -x scripts/fuzz.sh ]; then
+  scripts/fuzz.sh 60
+fi
