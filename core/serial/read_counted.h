@@ -1,0 +1,21 @@
+#pragma once
+// Counted read from a serial port with one overall deadline, dispatching window events while
+// it waits so that Cancel stays live.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/serial_port.h"
+
+namespace vessilo {
+
+// Reads up to count + 1 bytes (one per pass) from `port` into `buffer`, waiting for each
+// only until `timeoutMs` (0 means 3000) after the start of the whole read, or until the
+// cancel flag is set; once the deadline has passed, only bytes already waiting are taken.
+// The buffer ends up holding exactly the bytes read (one unchanged byte when none was read).
+// Returns the bytes read as text, a byte 0 written as a blank.
+std::string ReadCounted(SerialPort& port, std::vector<uint8_t>& buffer, uint32_t timeoutMs,
+                        int count);
+
+}  // namespace vessilo
