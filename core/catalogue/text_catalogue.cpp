@@ -1,0 +1,64 @@
+#include "core/catalogue/text_catalogue.h"
+
+#include "core/catalogue/text_catalogue_tables.h"
+#include "core/frame/program_state.h"
+#include "core/text/text_ops.h"
+
+namespace vessilo {
+
+namespace {
+
+bool TableFor(int language, CatalogueTable& table) {
+    switch (language) {
+        case kLanguageEnglish:
+            table = EnglishTexts();
+            return true;
+        case kLanguageGerman:
+            table = GermanTexts();
+            return true;
+        case kLanguageFrench:
+            table = FrenchTexts();
+            return true;
+        case kLanguageItalian:
+            table = ItalianTexts();
+            return true;
+        case kLanguageDutch:
+            table = DutchTexts();
+            return true;
+        default:
+            return false;  // 4 and anything else: no texts of their own
+    }
+}
+
+}  // namespace
+
+std::string StoredText(int language, int key) {
+    CatalogueTable table{};
+    if (!TableFor(language, table)) return "";
+    for (std::size_t i = 0; i < table.count; ++i) {
+        if (table.entries[i].key == key) return table.entries[i].text;
+    }
+    return "";
+}
+
+std::string GetTextIn(int language, int key, const std::string& value1, const std::string& value2,
+                      const std::string& value3, const std::string& value4) {
+    std::string text = StoredText(language, key);
+    if (text.empty() && language != kLanguageEnglish) text = StoredText(kLanguageEnglish, key);
+    // The escape is resolved before the values go in, so a value keeps a typed "\n"; a
+    // value holding "%s2" is filled by the later replacement.
+    text = ReplaceAll(text, "\\n", "\r");
+    text = ReplaceAll(text, "%s1", value1);
+    text = ReplaceAll(text, "%s2", value2);
+    text = ReplaceAll(text, "%s3", value3);
+    text = ReplaceAll(text, "%s4", value4);
+    text = ReplaceAll(text, "&", "");
+    return text;
+}
+
+std::string GetText(int key, const std::string& value1, const std::string& value2,
+                    const std::string& value3, const std::string& value4) {
+    return GetTextIn(Program().languageNumber, key, value1, value2, value3, value4);
+}
+
+}  // namespace vessilo
