@@ -1,0 +1,195 @@
+#include "core/format/date.h"
+
+#include <ctime>
+
+#include "core/text/text_ops.h"
+
+namespace vessilo {
+
+namespace {
+
+bool IsLeapYear(int64_t year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).
+int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+DateValue fixedNow = kInvalidDate;
+bool nowIsFixed = false;
+
+std::string TwoDigits(int value) {
+    std::string text = IntegerText(value < 0 ? -value : value);
+    if (text.size() < 2) text.insert(0, 2 - text.size(), '0');
+    return text;
+}
+
+}  // namespace
+
+DateValue MakeDate(int year, int month, int day, int hour, int minute, int second) {
+    if (second < 0 || second >= 60 || minute < 0 || minute >= 60 || hour < 0 || hour > 23)
+        return kInvalidDate;
+    if (day < 1 || day > 31 || month < 1 || month > 12 || year <= 0) return kInvalidDate;
+    if (day == 31 && (month == 4 || month == 6 || month == 9 || month == 11)) return kInvalidDate;
+    if (month == 2 && (day > 29 || (day == 29 && !IsLeapYear(year)))) return kInvalidDate;
+    const int64_t seconds =
+        DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+    // A date value is a signed 32-bit count; moments outside it cannot be represented.
+    if (seconds < 0 || seconds > INT32_MAX) return kInvalidDate;
+    return static_cast<DateValue>(seconds);
+}
+
+DateParts SplitDate(DateValue date) {
+    int64_t value = date;
+    int64_t days = value >= 0 ? value / 86400 : -((-value + 86399) / 86400);
+    int64_t rest = value - days * 86400;
+    DateParts parts;
+    parts.hour = static_cast<int>(rest / 3600);
+    parts.minute = static_cast<int>(rest % 3600 / 60);
+    parts.second = static_cast<int>(rest % 60);
+    // civil_from_days
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t doe = days - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    parts.year = static_cast<int>(yoe + era * 400 + (m <= 2));
+    parts.month = static_cast<int>(m);
+    parts.day = static_cast<int>(d);
+    return parts;
+}
+
+DateValue Now() {
+    if (nowIsFixed) return fixedNow;
+    std::time_t now = std::time(nullptr);
+    // The program runs on one thread; localtime's shared buffer is read at once.
+    const std::tm* local = std::localtime(&now);
+    if (!local) return kInvalidDate;
+    return MakeDate(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday, local->tm_hour,
+                    local->tm_min, local->tm_sec > 59 ? 59 : local->tm_sec);
+}
+
+void SetFixedNow(DateValue date) {
+    nowIsFixed = date != kInvalidDate;
+    fixedNow = date;
+}
+
+std::string FormatDate(std::string_view templateText, DateValue date) {
+    const DateParts parts = SplitDate(date);
+    std::string out;
+    out.reserve(templateText.size() + 8);
+    auto tokenAt = [&](std::size_t i, std::string_view token) {
+        if (i + token.size() > templateText.size()) return false;
+        for (std::size_t k = 1; k < token.size(); ++k) {
+            char c = templateText[i + k];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+            if (c != token[k]) return false;
+        }
+        return true;
+    };
+    std::size_t i = 0;
+    while (i < templateText.size()) {
+        const char c = templateText[i];
+        if (c != '%') {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (tokenAt(i, "%yyyy")) {
+            std::string year = IntegerText(parts.year < 0 ? -parts.year : parts.year);
+            if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
+            out += year;
+            i += 5;
+        } else if (tokenAt(i, "%yy")) {
+            out += TwoDigits(parts.year % 100);
+            i += 3;
+        } else if (tokenAt(i, "%mm")) {
+            out += TwoDigits(parts.month);
+            i += 3;
+        } else if (tokenAt(i, "%dd")) {
+            out += TwoDigits(parts.day);
+            i += 3;
+        } else if (tokenAt(i, "%hh")) {
+            out += TwoDigits(parts.hour);
+            i += 3;
+        } else if (tokenAt(i, "%ii")) {
+            out += TwoDigits(parts.minute);
+            i += 3;
+        } else if (tokenAt(i, "%ss")) {
+            out += TwoDigits(parts.second);
+            i += 3;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+int Part(std::string_view text, std::size_t from, std::size_t length) {
+    if (from >= text.size()) return 0;
+    return static_cast<int>(ReadInteger(text.substr(from, length)));
+}
+
+// Compact parts are digits only; a sign or blank would let ReadInteger accept "-1" or " 5".
+bool AllDigits(std::string_view text) {
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+DateValue ParseCompactDate(std::string_view text) {
+    if (text.size() != 12 && text.size() != 14) return kInvalidDate;
+    if (!AllDigits(text)) return kInvalidDate;
+    const int second = text.size() == 14 ? Part(text, 12, 2) : 0;
+    return MakeDate(Part(text, 4, 4), Part(text, 2, 2), Part(text, 0, 2), Part(text, 8, 2),
+                    Part(text, 10, 2), second);
+}
+
+std::string ShowCompactTimestamp(std::string_view text) {
+    if (text.size() != 12) return {};
+    std::string out;
+    out.append(text.substr(0, 2)).append(".").append(text.substr(2, 2)).append(".");
+    out.append(text.substr(4, 4)).append(" ").append(text.substr(8, 2)).append(":");
+    out.append(text.substr(10, 2));
+    return out;
+}
+
+std::string ShowCompactDate(std::string_view text, int mode) {
+    std::string_view templateText;
+    switch (mode) {
+        case 0:
+            templateText = "%dd.%mm.%yyyy %hh:%ii";
+            break;
+        case 1:
+            templateText = "%dd.%mm.%yyyy";
+            break;
+        case 2:
+            templateText = "%hh:%ii";
+            break;
+        default:
+            return {};
+    }
+    const std::size_t n = text.size();
+    const int minute = n >= 2 ? Part(text, n - 2, 2) : Part(text, 0, n);
+    const DateValue date =
+        MakeDate(Part(text, 4, 4), Part(text, 2, 2), Part(text, 0, 2), Part(text, 8, 2), minute, 0);
+    return FormatDate(templateText, date);
+}
+
+}  // namespace vessilo
