@@ -50,8 +50,11 @@ std::string ConnectionInstructions(int device, int port) {
     if (device == 501) return MeterChoice("DEX", "CONTOUR", "BREEZE");
     if (device >= 1000 && device <= 4999) return "";
 
-    const std::string code = Field(ImporterDescription(device), 3, "|");
-    const std::string name = GetRecordField(CatalogueRow(device), 1, "|", "");
+    return ConnectionSteps(Field(ImporterDescription(device), 3, "|"),
+                           GetRecordField(CatalogueRow(device), 1, "|", ""), port);
+}
+
+std::string ConnectionSteps(const std::string& code, const std::string& name, int port) {
     const std::string connection = Field(code, 1, "^");
     const std::string power = Field(code, 2, "^");
     const std::string key = Field(code, 3, "^");

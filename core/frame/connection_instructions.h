@@ -17,4 +17,7 @@ std::string ImporterDescription(int device);
 // (1000..4999) need none and give "".
 std::string ConnectionInstructions(int device, int port);
 
+// The numbered steps for one connection code and device name.
+std::string ConnectionSteps(const std::string& code, const std::string& name, int port);
+
 }  // namespace vessilo

@@ -6,6 +6,7 @@
 #include "core/frame/program_state.h"
 #include "core/settings/settings_file.h"
 #include "core/text/text_ops.h"
+#include "platform/files.h"
 #include "platform/locale.h"
 #include "platform/registry.h"
 
@@ -30,7 +31,8 @@ std::string LanguageFileOfHelvor5(const std::string& registryKey) {
     // point at the root of the current drive.
     if (folder.empty()) return "";
     if (folder.back() != '\\') folder += '\\';
-    OpenSettings(folder + "lang\\language.ini");
+    // The settings reader takes paths of this machine; the host's folder is a Windows path.
+    OpenSettings(NativePath(folder + "lang\\language.ini"));
     SelectGroup("Setup");
     std::string value = ReadSetting("languagefile", "");
     CloseSettings();
