@@ -19,7 +19,7 @@ const CatalogueEntry kEntries[] = {
     {32, "Nessun"},
     {50, "ACCESO"},
     {51, "SPENTO"},
-    {100, "Collegare '%s1' a %s2"},
+    {100, "Collegare '%s1' al %s2"},
     {101, "Portare lo strumento su <%s1>"},
     {102, "Impostare lo strumento in modalit\xE0 PC"},
     {103, "Premere '%s1' sullo strumento"},
