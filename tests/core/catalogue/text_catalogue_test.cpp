@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{1, 1518, {"Blutzucker"}, "davon Blutzucker"},
         // One pass per placeholder: an inserted "%s1" is not filled again; any byte passes.
         LookupCase{0, 1518, {"%s1%s1"}, "(%s1%s1)"},
-        LookupCase{0, 1518, {std::string("\0\xFF\r", 3)}, std::string("(\0\xFF\r)", 6)},
+        LookupCase{0, 1518, {std::string("\0\xFF\r", 3)}, std::string("(\0\xFF\r)", 5)},
         // A placeholder without a value passed becomes empty.
         LookupCase{0, 104, {"Pcl"}, "When meter display shows 'Pcl', click ''"},
         // Unknown keys give "" everywhere.
