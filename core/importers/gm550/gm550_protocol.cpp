@@ -25,15 +25,20 @@ uint8_t Checksum(const uint8_t* bytes, size_t count) {
 
 Bytes ReadRecordFrame(int recordNumber) {
     const unsigned n = static_cast<unsigned>(recordNumber);
-    Bytes frame = {kCommandStart, kReadRecord, static_cast<uint8_t>(n & 0xFF),
-                   static_cast<uint8_t>((n >> 8) & 0xFF)};
-    frame.push_back(Checksum(frame.data(), frame.size()));
+    Bytes frame(5);
+    frame[0] = kCommandStart;
+    frame[1] = kReadRecord;
+    frame[2] = static_cast<uint8_t>(n & 0xFF);
+    frame[3] = static_cast<uint8_t>((n >> 8) & 0xFF);
+    frame[4] = Checksum(frame.data(), 4);
     return frame;
 }
 
 Bytes ReadSerialNumberFrame() {
-    Bytes frame = {kCommandStart, kReadSerialNumber};
-    frame.push_back(Checksum(frame.data(), frame.size()));
+    Bytes frame(3);
+    frame[0] = kCommandStart;
+    frame[1] = kReadSerialNumber;
+    frame[2] = Checksum(frame.data(), 2);
     return frame;
 }
 

@@ -32,6 +32,7 @@ const char kUsage[] =
     "  --short N[,N...]        answer with 10 bytes\n"
     "  --long N[,N...]         answer with 12 bytes\n"
     "  --bad-checksum N[,N...] answer with a wrong checksum\n"
+    "  --noise N[,N...]        send three stray bytes after the reply\n"
     "  --stop-after N          answer nothing after record N\n"
     "  --disconnect-after N    hang up the line after record N\n"
     "  --header-answers K      answer the header request only K times\n"
@@ -128,11 +129,13 @@ int main(int argc, char** argv) {
             start = v;
         } else if (arg == "--step") {
             if (!ToInt(v, &step)) return Fail("bad --step " + v);
-        } else if (arg == "--short" || arg == "--long" || arg == "--bad-checksum") {
+        } else if (arg == "--short" || arg == "--long" || arg == "--bad-checksum" ||
+                   arg == "--noise") {
             if (!IntList(v, &list)) return Fail("bad " + arg + " " + v);
-            auto& set = arg == "--short"  ? options.faults.shortReplies
-                        : arg == "--long" ? options.faults.longReplies
-                                          : options.faults.badChecksums;
+            auto& set = arg == "--short"   ? options.faults.shortReplies
+                        : arg == "--long"  ? options.faults.longReplies
+                        : arg == "--noise" ? options.faults.noiseAfter
+                                           : options.faults.badChecksums;
             set.insert(list.begin(), list.end());
         } else if (arg == "--stop-after") {
             if (!ToInt(v, &options.faults.stopAfter)) return Fail("bad --stop-after " + v);

@@ -224,6 +224,7 @@ void MeterSimulator::Answer(const std::vector<uint8_t>& command) {
     if (f.badChecksums.count(n)) reply.back() = static_cast<uint8_t>(reply.back() + 1);
     if (f.shortReplies.count(n)) reply.pop_back();
     if (f.longReplies.count(n)) reply.push_back(0x55);
+    if (f.noiseAfter.count(n)) reply.insert(reply.end(), {0x4F, 0xF8, 0x00});
     Send(reply, n);
     if (n == f.stopAfter) stopped_ = true;
     if (n == f.disconnectAfter) HangUp();

@@ -33,6 +33,7 @@ struct MeterFaults {
     std::set<int> shortReplies;  // record numbers (0 = header) answered with 10 bytes
     std::set<int> longReplies;   // ... with 12 bytes (the frame plus one byte)
     std::set<int> badChecksums;  // ... with a wrong checksum
+    std::set<int> noiseAfter;    // ... followed by three stray bytes
     int stopAfter = -1;          // after answering this record number, answer nothing more
     int disconnectAfter = -1;    // after answering this record number, hang up the line
     int headerAnswers = -1;      // answer the header request at most this often (-1: always)
