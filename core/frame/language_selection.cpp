@@ -32,7 +32,9 @@ std::string LanguageFileOfHelvor5(const std::string& registryKey) {
     if (folder.empty()) return "";
     if (folder.back() != '\\') folder += '\\';
     // The settings reader takes paths of this machine; the host's folder is a Windows path.
-    OpenSettings(NativePath(folder + "lang\\language.ini"));
+    const std::string path = NativePath(folder + "lang\\language.ini");
+    if (path.empty()) return "";  // a drive that is not there
+    OpenSettings(path);
     SelectGroup("Setup");
     std::string value = ReadSetting("languagefile", "");
     CloseSettings();

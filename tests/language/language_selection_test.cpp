@@ -161,6 +161,8 @@ TEST_F(LanguageSelectionTest, MissingHostPiecesFallBack) {
     Registry(
         "[HKEY_LOCAL_MACHINE\\software\\norvantis\\helvor5]\r\n\"path\"=\"C:\\\\Nowhere\\\\\"\r\n");
     EXPECT_EQ(Select("HELVOR5"), 2);
+    Registry("[HKEY_LOCAL_MACHINE\\software\\norvantis\\helvor5]\r\n\"path\"=\"Q:\\\\H5\"\r\n");
+    EXPECT_EQ(Select("HELVOR5"), 2);
     Helvor5("HELVOR5", "");
     EXPECT_EQ(Select("HELVOR5"), 2);
     Write(prefix_ / "drive_c" / "Helvor5" / "lang" / "language.ini",
