@@ -1,0 +1,71 @@
+#include "platform/dynamic_library.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include "platform/files.h"
+#include "platform/posix/native.h"
+
+namespace vessilo {
+namespace {
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& tail) {
+    if (text.size() < tail.size()) return false;
+    for (size_t i = 0; i < tail.size(); ++i) {
+        char c = text[text.size() - tail.size() + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        if (c != tail[i]) return false;
+    }
+    return true;
+}
+
+bool IsRegularFile(const std::string& native) {
+    struct stat st;
+    return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+std::string NativeLibraryName(const std::string& fileName) {
+    const size_t slash = fileName.find_last_of("/\\");
+    const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    if (EndsWithIgnoringCase(base, ".dll")) return "lib" + base.substr(0, base.size() - 4) + ".so";
+    // Windows adds ".dll" to a name without an extension.
+    if (base.find('.') == std::string::npos && !base.empty()) return "lib" + base + ".so";
+    return base;
+}
+
+bool DynamicLibrary::Load(const std::string& fileName) {
+    Unload();
+    const std::string name = NativeLibraryName(fileName);
+    if (name.empty()) return false;
+    const size_t slash = fileName.find_last_of("/\\");
+    if (slash != std::string::npos) {
+        // A name with a folder is loaded from that folder only.
+        const std::string folder = NativePath(fileName.substr(0, slash + 1));
+        if (folder.empty()) return false;
+        handle_ = ::dlopen((folder + name).c_str(), RTLD_NOW | RTLD_LOCAL);
+        return handle_ != nullptr;
+    }
+    const std::string program = posix::NativeProgramPath();
+    const size_t end = program.rfind('/');
+    if (end != std::string::npos) {
+        const std::string beside = program.substr(0, end + 1) + name;
+        if (IsRegularFile(beside)) handle_ = ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
+    // A bare name makes the loader search the system's library path.
+    if (!handle_) handle_ = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    return handle_ != nullptr;
+}
+
+void* DynamicLibrary::Symbol(const std::string& name) const {
+    if (!handle_) return nullptr;
+    return ::dlsym(handle_, name.c_str());
+}
+
+void DynamicLibrary::Unload() {
+    if (handle_) ::dlclose(handle_);
+    handle_ = nullptr;
+}
+
+}  // namespace vessilo

@@ -1,0 +1,46 @@
+// Faults in the way named by its argument after installing the fault handler. The report
+// hook copies the report, as the message box would get it, to standard output.
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/fault_handler.h"
+
+namespace {
+
+void CopyToStdout(const char* report) {
+    const size_t len = std::strlen(report);
+    for (size_t done = 0; done < len;) {
+        const ssize_t put = write(STDOUT_FILENO, report + done, len - done);
+        if (put <= 0) break;
+        done += static_cast<size_t>(put);
+    }
+}
+
+volatile int g_zero = 0;
+volatile int g_dividend = 7;
+int* volatile g_null = nullptr;
+
+int Recurse(int depth) {
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    if (g_dividend == 0) return frame[0];  // never: keeps the recursion endless at run time
+    return Recurse(depth + 1) + frame[0];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vessilo::InstallFaultHandler();
+    vessilo::InstallFaultHandler();  // a second call changes nothing
+    if (argc < 2 || std::strcmp(argv[1], "nohook") != 0) {
+        vessilo::SetFaultReportHook(CopyToStdout);
+    }
+    const char* mode = argc > 1 ? argv[argc - 1] : "";
+    vessilo::SetSourcePosition(4711, "fault_child.cpp");
+    if (std::strcmp(mode, "divide") == 0) return g_dividend / g_zero;
+    if (std::strcmp(mode, "null") == 0) return *g_null;
+    if (std::strcmp(mode, "stack") == 0) return Recurse(0);
+    if (std::strcmp(mode, "illegal") == 0) __builtin_trap();
+    return 3;  // no fault: a status the tests can tell from the handler's 0
+}

@@ -1,0 +1,104 @@
+// Program path, settings path, locale and clock.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "platform/clock.h"
+#include "platform/locale.h"
+#include "platform/program_path.h"
+
+namespace vessilo {
+namespace {
+
+TEST(ProgramPathTest, SettingsFileIsNeverTheProgramFile) {
+    struct Case {
+        const char* program;
+        const char* settings;
+    };
+    const Case cases[] = {
+        {"C:\\Programs\\bg_vessilo.exe", "C:\\Programs\\bg_vessilo.ini"},
+        {"C:\\Programs\\BG_VESSILO.EXE", "C:\\Programs\\BG_VESSILO.ini"},
+        {"/opt/vessilo/bg_vessilo", "/opt/vessilo/bg_vessilo.ini"},
+        {"/opt/v.exe/bg_vessilo", "/opt/v.exe/bg_vessilo.ini"},
+        {"/opt/vessilo/x.exe.bak", "/opt/vessilo/x.exe.bak.ini"},
+        {".exe", ".ini"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SettingsPathFor(c.program), c.settings) << c.program;
+
+    const std::string program = ProgramPath();
+    ASSERT_FALSE(program.empty());
+    EXPECT_EQ(program.substr(program.rfind('/') + 1), "platform_tests");
+    EXPECT_EQ(ProgramFolder() + "/platform_tests", program);
+    EXPECT_EQ(SettingsFilePath(), program + ".ini");
+}
+
+class LocaleTest : public ::testing::Test {
+  protected:
+    LocaleTest() {
+        for (const char* name : kNames) {
+            const char* value = std::getenv(name);
+            saved_.push_back(value ? value : "");
+            had_.push_back(value != nullptr);
+            ::unsetenv(name);
+        }
+    }
+    ~LocaleTest() override {
+        for (size_t i = 0; i < 3; ++i) {
+            if (had_[i]) {
+                ::setenv(kNames[i], saved_[i].c_str(), 1);
+            } else {
+                ::unsetenv(kNames[i]);
+            }
+        }
+    }
+    static constexpr const char* kNames[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::string> saved_;
+    std::vector<bool> had_;
+};
+
+TEST_F(LocaleTest, MapsLocaleNamesToPrimaryLanguages) {
+    struct Case {
+        const char* locale;
+        int language;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", 0x07},
+        {"de_CH", 0x07},
+        {"en_US.UTF-8", 0x09},
+        {"es_ES@euro", 0x0A},
+        {"fr_CA", 0x0C},
+        {"it", 0x10},
+        {"nl-BE", 0x13},
+        {"NL_nl", 0x13},
+        {"pt_BR", 0},
+        {"C", 0},
+        {"POSIX", 0},
+        {"", 0},
+        {"deu", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PrimaryLanguageOfLocale(c.locale), c.language) << c.locale;
+}
+
+TEST_F(LocaleTest, TakesTheFirstOfLcAllLcMessagesAndLang) {
+    EXPECT_EQ(UserPrimaryLanguage(), 0);
+    ::setenv("LANG", "it_IT.UTF-8", 1);
+    EXPECT_EQ(UserPrimaryLanguage(), 0x10);
+    ::setenv("LC_MESSAGES", "fr_FR", 1);
+    EXPECT_EQ(UserPrimaryLanguage(), 0x0C);
+    ::setenv("LC_ALL", "", 1);  // set but empty counts as unset
+    EXPECT_EQ(UserPrimaryLanguage(), 0x0C);
+    ::setenv("LC_ALL", "nl_NL", 1);
+    EXPECT_EQ(UserPrimaryLanguage(), 0x13);
+}
+
+TEST(ClockTest, TickAdvancesWithSleep) {
+    const uint32_t before = MonotonicTickCount();
+    SleepMilliseconds(30);
+    const uint32_t after = MonotonicTickCount();
+    EXPECT_GE(static_cast<uint32_t>(after - before), 29u);
+    SleepMilliseconds(0);
+}
+
+}  // namespace
+}  // namespace vessilo
