@@ -1,0 +1,92 @@
+#include "core/records/import_record.h"
+
+#include <gtest/gtest.h>
+
+#include "core/text/list_ops.h"
+#include "core/text/text_ops.h"
+
+namespace vessilo {
+namespace {
+
+TEST(ImportRecord, FieldNameLineIsTheTemplateWithoutBrackets) {
+    EXPECT_EQ(kFieldNameLine, ReplaceAll(ReplaceAll(kRecordTemplate, "[", ""), "]", ""));
+    EXPECT_EQ(Count(kRecordTemplate, "|"), 15);
+    EXPECT_EQ(FieldPosition(kFieldNameLine, "PARSEINFO", "|"), 16);
+    EXPECT_EQ(FieldPosition(kFieldNameLine, "GLUC", "|"), 0);
+}
+
+TEST(ImportRecord, BuilderFillsInOrderAndClearsTheRest) {
+    RecordBuilder record;
+    record.SetNumber(0)
+        .Set(placeholder::kDate, "05012011")
+        .Set(placeholder::kTime, "1230")
+        .Set(placeholder::kData1, "095")
+        .Set(placeholder::kDatatype, "1")
+        .Set(placeholder::kFlags, "PLASMA")
+        .Set(placeholder::kUnit, "mg/dl");
+    EXPECT_EQ(record.Finish(), "000|05012011|1230|095|||1|||||PLASMA|||mg/dl|");
+    EXPECT_EQ(RecordBuilder().SetNumber(1234).Finish(), "1234|||||||||||||||");
+    // A value holding a later placeholder is filled by that later replacement.
+    EXPECT_EQ(RecordBuilder()
+                  .Set(placeholder::kComment, "see [DESC]")
+                  .Set(placeholder::kDesc, "x")
+                  .Finish(),
+              "|||||||||x|see x|||||");
+    EXPECT_EQ(RecordBuilder("[NO];[DATE]").SetNumber(7).Finish(), "007;");
+}
+
+TEST(ImportRecord, FlagWords) {
+    std::string flags;
+    AddFlag(flags, flag::kLo);
+    EXPECT_EQ(flags, "LO");
+    AddFlag(flags, flag::kHi);
+    EXPECT_EQ(flags, "LO^HI");
+    std::string ctrl = "CTRL";
+    AddFlag(ctrl, flag::kCtrl);
+    EXPECT_EQ(ctrl, "CTRL");
+    EXPECT_TRUE(HasFlag("DEL^CTRL^PLASMA", flag::kCtrl));
+    EXPECT_FALSE(HasFlag("DEL^PLASMA", flag::kCtrl));
+    EXPECT_FALSE(HasFlag("DEL", ""));
+    EXPECT_TRUE(TimeHasSeconds(datatype::kPumpEvent));
+    EXPECT_FALSE(TimeHasSeconds(datatype::kTempBasalEnd));
+}
+
+TEST(ImportRecord, NutrientMapping) {
+    Nutrients n = MapNutrients("", "2.5", "30", "");
+    EXPECT_EQ(n.bu, "2.5");
+    EXPECT_EQ(n.carbs, "30");
+
+    n = MapNutrients("data1=CARBS#data2=BU", "30.0", "2.5", "");
+    EXPECT_EQ(n.carbs, "30.0");
+    EXPECT_EQ(n.bu, "2.5");
+
+    n = MapNutrients("DATA1=fat^Protein^water#DATA3=kcal^nonsense^chol", "1^2", "", "400^9^7^8");
+    EXPECT_EQ(n.fat, "1");
+    EXPECT_EQ(n.protein, "2");
+    EXPECT_EQ(n.water, "");  // fewer values than names
+    EXPECT_EQ(n.kcal, "400");
+    EXPECT_EQ(n.chol, "7");
+    EXPECT_EQ(n.carbs, "");
+}
+
+TEST(ImportRecord, SelectedUsersFilter) {
+    EXPECT_TRUE(PassesUserFilter("", ""));
+    EXPECT_TRUE(PassesUserFilter("", "3"));
+    EXPECT_TRUE(PassesUserFilter("[1][2]", " 2 "));
+    EXPECT_FALSE(PassesUserFilter("[1][2]", "3"));
+    EXPECT_FALSE(PassesUserFilter("[1][2]", ""));
+    EXPECT_TRUE(PassesUserFilter("[1][]", ""));
+    EXPECT_FALSE(PassesUserFilter("[12]", "1"));
+}
+
+TEST(ImportRecord, RecordDateValue) {
+    EXPECT_EQ(RecordDateValue("05012011", "1230"), MakeDate(2011, 1, 5, 12, 30, 0));
+    EXPECT_EQ(RecordDateValue("05012011", "123045"), MakeDate(2011, 1, 5, 12, 30, 45));
+    EXPECT_EQ(RecordDateValue("05012011", ""), MakeDate(2011, 1, 5, 0, 0, 0));
+    EXPECT_EQ(RecordDateValue("31022011", "1230"), kInvalidDate);
+    EXPECT_EQ(RecordDateValue("", ""), kInvalidDate);
+    EXPECT_EQ(RecordDateValue("0", "9"), kInvalidDate);
+}
+
+}  // namespace
+}  // namespace vessilo
