@@ -25,6 +25,10 @@ void DispatchOnce() {
     if (Hooks().dispatchOnce) Hooks().dispatchOnce();
 }
 
+void RepaintWindow() {
+    if (Hooks().repaint) Hooks().repaint();
+}
+
 void WaitDispatching(uint32_t ms) {
     // The first pass always dispatches: "now" starts before the start.
     const uint32_t start = TickCount();

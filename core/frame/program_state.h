@@ -15,25 +15,27 @@ inline constexpr const char* kLineEnd = "\r\n";
 
 // Set during start-up unless noted; one instance for the whole program.
 struct ProgramState {
-    std::string settingsPath;     // program path with ".exe" replaced, else ".ini" appended
-    std::string editionKey;       // invocation field 1
-    int fileNumber = 0;           // invocation field 2
-    int deviceNumber = 0;         // invocation field 4; replaced by the user's pick
-    std::string importFilePath;   // invocation field 6
-    int languageNumber = 0;       // 0..5
-    std::string deviceList;       // device catalogue text, built once
-    int navigationLimit = 1;      // 0 for the restricted wizard (device -999)
-    int busy = 0;                 // control events are ignored while 1
-    int cancel = 0;               // set by Cancel, read by every waiting loop
+    std::string settingsPath;          // program path with ".exe" replaced, else ".ini" appended
+    std::string editionKey;            // invocation field 1
+    int fileNumber = 0;                // invocation field 2
+    int deviceNumber = 0;              // invocation field 4; replaced by the user's pick
+    std::string importFilePath;        // invocation field 6
+    int languageNumber = 0;            // 0..5
+    std::string deviceList;            // device catalogue text, built once
+    int navigationLimit = 1;           // 0 for the restricted wizard (device -999)
+    int busy = 0;                      // control events are ignored while 1
+    int cancel = 0;                    // set by Cancel, read by every waiting loop
     std::vector<uint8_t> serialReply;  // serial reply buffer
 
     // Run state, reset at the start of every transfer run.
     std::string headerTemplate;
     std::string recordTemplate;
     std::string transferResult;
-    std::string serialNumber;     // device serial number text for METERID / factory data
-    std::string selectedUsers;    // filter built by the wizard's user page
+    std::string serialNumber;   // device serial number text for METERID / factory data
+    std::string selectedUsers;  // filter built by the wizard's user page
     int runDevice = 0;
+    int progressBar = 0;  // control bound by the run for SetProgress; 0 none
+    int statusLine = 0;   // control bound by the run for SetStatusText; 0 none
 };
 
 ProgramState& Program();
@@ -41,10 +43,11 @@ ProgramState& Program();
 // What the window side provides. Unset hooks do nothing (tickCount falls back to a
 // steady clock), so the core runs headless in tests and batch tools.
 struct FrameHooks {
-    std::function<void()> dispatchOnce;                      // process at most one event
-    std::function<uint32_t()> tickCount;                     // milliseconds, wraps at 2^32
+    std::function<void()> dispatchOnce;   // process at most one event
+    std::function<uint32_t()> tickCount;  // milliseconds, wraps at 2^32
     std::function<void(int position, int maximum, int hide)> progress;  // bound bar, if any
-    std::function<void(const std::string&)> status;          // bound status line, if any
+    std::function<void(const std::string&)> status;                     // bound status line, if any
+    std::function<void()> repaint;                                      // paint the window now
 };
 
 FrameHooks& Hooks();
@@ -57,6 +60,8 @@ inline bool TickReached(uint32_t now, uint32_t deadline) {
 }
 
 void DispatchOnce();
+// Paints whatever the window has pending, without waiting for the event loop.
+void RepaintWindow();
 // Waits about `ms` milliseconds while dispatching events; returns early on cancel.
 // A wait of 0 is one dispatch; nothing is dispatched when cancel is already set.
 void WaitDispatching(uint32_t ms);

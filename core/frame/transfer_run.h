@@ -1,0 +1,30 @@
+#pragma once
+// One transfer run: find the port, call the device's importer, and turn its answer into
+// the transfer result ("HELVOR IMPORT FORMAT" + CR LF + transfer block, or "ERROR|" +
+// the first field of the answer).
+
+#include <string>
+
+namespace vessilo {
+
+inline constexpr const char* kTransferOk = "TRANSFER OK";
+inline constexpr const char* kImportFormatLine = "HELVOR IMPORT FORMAT";
+
+// The header template every importer starts its answer from, ending in CR "BEGIN DATA".
+const std::string& HeaderTemplate();
+// "[NO]|[DATE]|...|[PARSEINFO]"
+const std::string& RecordTemplate();
+
+// `progressBar` and `statusLine` are the control numbers bound for SetProgress and
+// SetStatusText while importers work (0: none). Stores the result in
+// Program().transferResult and returns it.
+std::string RunTransfer(int device, int progressBar, int statusLine);
+
+// The importer of a device for one port attempt; "" for a device without importer.
+std::string CallImporter(int device, int port);
+
+// Step after a successful answer: time of import, emptied placeholders, "^^" reduced,
+// the format line in front. Exposed for tests.
+std::string CompleteTransferAnswer(const std::string& answer);
+
+}  // namespace vessilo

@@ -1,0 +1,41 @@
+// The error page's message and icon after a failed or cancelled transfer.
+
+#include "core/catalogue/device_catalogue.h"
+#include "core/catalogue/text_catalogue.h"
+#include "core/frame/connection_instructions.h"
+#include "core/frame/program_state.h"
+#include "core/text/text_ops.h"
+#include "ui/wizard/artwork.h"
+#include "ui/wizard/wizard.h"
+#include "ui/wizard/wizard_controls.h"
+
+namespace vessilo {
+
+std::string BuildErrorMessage(const std::string& transferResult) {
+    ProgramState& program = Program();
+    std::string message;
+    Image& background = Wizard().pageBackground[control::kPageError];
+    FillRect(background, 435, 2, 48, 48, kWhite);
+    const bool cancelled = program.cancel != 0;
+    if (cancelled) message = GetText(2003);
+    DrawWithAlpha(background, LoadArtwork(cancelled ? Artwork::CancelledIcon : Artwork::FailedIcon),
+                  435, 2);
+    Tk().SetPicture(control::kPageError + control::kBackgroundOffset, background);
+    if (!cancelled) {
+        const std::string reason = Field(transferResult, 2, "|");
+        const std::string name =
+            Field(CatalogueRow(program.deviceNumber), catalogue_column::kName, "|");
+        if (reason == "NOT FOUND") {
+            message += GetText(2002, name);
+            if (ReadInteger(Field(ImporterDescription(program.deviceNumber), 4, "|")) == 1)
+                message += GetText(2005);
+        } else if (reason == "NO VALID FILE") {
+            message += GetText(2004, name);
+        } else {
+            message += GetText(2001, name);
+        }
+    }
+    return message;
+}
+
+}  // namespace vessilo
