@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -79,6 +80,58 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
+std::string LowerAnsi(const std::string& utf8) {
+    std::string out = posix::AnsiFromUtf8(utf8);
+    for (char& c : out) c = static_cast<char>(posix::AnsiLower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The entry of `folder` whose name equals `name` without regard to case; "" when none.
+std::string FindIgnoringCase(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return "";
+    const std::string wanted = LowerAnsi(name);
+    std::string found;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        if (LowerAnsi(entry->d_name) == wanted) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// Windows paths ignore case: where a folder or file of the path does not exist as written,
+// an existing entry that differs only in case stands in for it. Names that exist in
+// neither form stay as written, so new files get the name the program gave.
+std::string ResolveCase(const std::string& native) {
+    struct stat st;
+    if (native.empty() || ::lstat(native.c_str(), &st) == 0) return native;
+    std::string done = native[0] == '/' ? "/" : "";
+    size_t pos = 0;
+    bool matching = true;
+    while (pos < native.size()) {
+        size_t slash = native.find('/', pos);
+        if (slash == std::string::npos) slash = native.size();
+        const std::string part = native.substr(pos, slash - pos);
+        pos = slash + 1;
+        if (part.empty()) continue;
+        std::string next = done + (done.empty() || done.back() == '/' ? "" : "/") + part;
+        if (matching && ::lstat(next.c_str(), &st) != 0) {
+            const std::string other = FindIgnoringCase(done, part);
+            if (other.empty()) {
+                matching = false;
+            } else {
+                next = done + (done.empty() || done.back() == '/' ? "" : "/") + other;
+            }
+        }
+        done = next;
+    }
+    if (native.back() == '/' && done.back() != '/') done += '/';
+    return done;
+}
+
 mode_t NewFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -130,7 +183,7 @@ std::string NativePath(const std::string& path) {
     for (char& c : rest) {
         if (c == '\\') c = '/';
     }
-    return native + posix::Utf8FromAnsi(rest);
+    return ResolveCase(native + posix::Utf8FromAnsi(rest));
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {

@@ -79,6 +79,27 @@ TEST(FilesTest, ReadsWholeFilesOnDrivesAndPlainPaths) {
     EXPECT_FALSE(FolderExists("Q:\\"));
 }
 
+TEST(FilesTest, NamesMatchWithoutRegardToCaseWhereTheWrittenFormIsMissing) {
+    test::TestPrefix prefix;
+    const std::string drive = prefix.AddDrive('e');
+    fs::create_directories(drive + "/Lang");
+    fs::create_directories(drive + "/\xC3\x84rzte");  // "Ärzte" in UTF-8
+    test::TestPrefix::WriteFile(drive + "/Lang/Language.ini", "[Setup]");
+    const std::string e = prefix.Root() + "/dosdevices/e:/";
+    EXPECT_EQ(NativePath("E:\\LANG\\language.INI"), e + "Lang/Language.ini");
+    EXPECT_EQ(NativePath("E:\\lang\\"), e + "Lang/");
+    EXPECT_EQ(NativePath("E:\\\xE4RZTE\\new.txt"), e + "\xC3\x84rzte/new.txt");
+    EXPECT_EQ(NativePath("E:\\lang\\New\\x.ini"), e + "Lang/New/x.ini");
+    std::string text;
+    EXPECT_TRUE(ReadWholeFile("E:\\lang\\LANGUAGE.ini", text));
+    EXPECT_EQ(text, "[Setup]");
+    // Replacing a file named in another case replaces that file, as on Windows.
+    ASSERT_TRUE(WriteWholeFile("E:\\LANG\\LANGUAGE.INI", "new"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(drive + "/Lang"), fs::directory_iterator()), 1);
+    ASSERT_TRUE(ReadWholeFile(drive + "/Lang/Language.ini", text));
+    EXPECT_EQ(text, "new");
+}
+
 TEST(FilesTest, ReadFailsOnFoldersPipesAndMissingFiles) {
     test::TestPrefix prefix;
     const std::string drive = prefix.AddDrive('e');
