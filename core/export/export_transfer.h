@@ -1,0 +1,33 @@
+#pragma once
+// The export step: hands the last transfer to the host as a host import file in the host
+// edition's import folder.
+
+#include <string>
+
+namespace vessilo {
+
+struct ExportOutcome {
+    enum class Kind {
+        Written,      // the host import file is in place
+        NoFolder,     // the registry names no import folder; nothing written
+        Refused,      // the transfer result is not a transfer block; nothing written
+        WriteFailed,  // the file could not be written; no partial file was left
+    };
+    Kind kind = Kind::NoFolder;
+    std::string path;  // the host import file's name ("" without an import folder)
+};
+
+// "importdir" of "software\norvantis\" + edition key, current user first, then the machine;
+// a trailing "\" added when missing.
+std::string HostImportFolder(const std::string& editionKey);
+
+// The file name for a moment and a file number: folder + DDMMYYYYhhmmss + "." + the file
+// number padded on the left with "0" to five characters (longer texts keep their first five).
+std::string HostImportFileName(const std::string& folder, int fileNumber, int moment);
+
+// Writes Program().transferResult for Program().selectedUsers into the edition's import
+// folder, named by the current moment and Program().fileNumber. Without a folder it shows
+// "Export to: HELVOR" on the status line instead.
+ExportOutcome ExportTransfer();
+
+}  // namespace vessilo

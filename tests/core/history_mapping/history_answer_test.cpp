@@ -1,0 +1,172 @@
+// From the library's lines to the importer's answer: final order, durations, header, progress
+// and cancel.
+
+#include "core/importers/history/history_answer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/frame/program_state.h"
+#include "core/text/list_ops.h"
+#include "core/text/text_ops.h"
+#include "core/text/text_walker.h"
+#include "tests/core/history_mapping/history_test_lines.h"
+
+namespace vessilo {
+namespace {
+
+using test::BasalLine;
+using test::BgLine;
+using test::HistoryLine;
+using test::HistoryText;
+
+const char* const kHeaderTemplate =
+    "TRANSFER OK|TIMEOFIMPORT=[TIMEOFIMPORT]^METERNAME=[METERNAME]^METERTYPE=[METERTYPE]"
+    "^METERID=[METERID]^RECORDS=[RECORDS]^METER_DATETIME=[METER_DATETIME]"
+    "^METER_TIMEDIFFTOPC=[METER_TIMEDIFFTOPC]^USERS=[USERS]^NBG=[NBG]^NBP=[NBP]^NIG=[NIG]"
+    "^NBU=[NBU]^NSP=[NSP]^NMED=[NMED]^NIPB=[NIPB]^NIPBSL=[NIPBSL]^NKETONES=[NKETONES]"
+    "^NSTEPS=[NSTEPS]^NWEIGHT=[NWEIGHT]^NCONFIG=[NCONFIG]^COM=[COM]"
+    "^CONTAINEDDATA=[CONTAINEDDATA]^METERBGUNIT=[METERBGUNIT]^SWVERSION=[SWVERSION]"
+    "^EEVERSION=[EEVERSION]\rBEGIN DATA";
+const char* const kRecordTemplate =
+    "[NO]|[DATE]|[TIME]|[DATA1]|[DATA2]|[DATA3]|[DATATYPE]|[EVENT]|[EVENTS]|[DESC]|"
+    "[COMMENT]|[FLAGS]|[USER]|[TEMP]|[UNIT]|[PARSEINFO]";
+
+class HistoryAnswerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Program().headerTemplate = kHeaderTemplate;
+        Program().recordTemplate = kRecordTemplate;
+        Program().serialNumber.clear();
+        Program().cancel = 0;
+        Hooks() = FrameHooks();
+        Hooks().progress = [this](int position, int maximum, int hide) {
+            progress.push_back({position, maximum});
+            (void)hide;
+        };
+        Hooks().status = [this](const std::string& text) { status.push_back(text); };
+    }
+    void TearDown() override {
+        Hooks() = FrameHooks();
+        Program().cancel = 0;
+    }
+
+    std::vector<std::pair<int, int>> progress;
+    std::vector<std::string> status;
+};
+
+std::string HeaderLine(const std::string& answer) {
+    return Field(answer, 1, "\r");
+}
+
+std::string Join(const std::vector<std::string>& fields) {
+    std::string line;
+    for (size_t k = 0; k < fields.size(); ++k) line += (k > 0 ? "|" : "") + fields[k];
+    return line;
+}
+
+TEST_F(HistoryAnswerTest, RecordsEndUpOldestFirstWithDurationsAndHeader) {
+    // Newest first, as the library delivers them: configuration, then history.
+    const std::string text = HistoryText({
+        "Factory Data\tZEV-0042",
+        "User Setting\tBG_GOAL_LOW\t80",
+        "Insulin Summary\t1/5/2011\tTotal Basal\t\tBasal Confirmed\t",
+        BgLine("11:00:00", "120"),
+        BasalLine("10:30:00", "1.00"),
+        HistoryLine("1/5/2011", "09:00:00", "SUSPEND"),
+        BasalLine("08:00:00", "0.80"),
+    });
+    const std::string answer = HistoryAnswer(text, "E:\\week.hxf", 157);
+
+    const std::vector<std::string_view> lines = SplitItems(answer, '\r');
+    const std::string header(lines[0]);
+    EXPECT_EQ(GetKeyValue("METERNAME", header, "^"), "nuvaro Vessilo");
+    EXPECT_EQ(GetKeyValue("METERTYPE", header, "^"), "157");
+    EXPECT_EQ(GetKeyValue("METERID", header, "^"), "ZEV-0042");
+    EXPECT_EQ(GetKeyValue("RECORDS", header, "^"), "6");
+    EXPECT_EQ(GetKeyValue("COM", header, "^"), "SOURCE=E:\\week.hxf");
+    EXPECT_EQ(GetKeyValue("METER_DATETIME", header, "^"), "n/a");
+    EXPECT_EQ(GetKeyValue("METER_TIMEDIFFTOPC", header, "^"), "n/a");
+    // A category met again leaves the list's trailing separator (AddToList).
+    EXPECT_EQ(GetKeyValue("CONTAINEDDATA", header, "^"), "GLUCOSE~PUMP BASERATE~");
+    // The run's placeholders stay for the run.
+    EXPECT_NE(header.find("[TIMEOFIMPORT]"), std::string::npos);
+    EXPECT_EQ(Program().serialNumber, "ZEV-0042");
+
+    ASSERT_EQ(lines.size(), 11u);  // header, BEGIN DATA, names, 6 records, empty line, ""
+    EXPECT_EQ(lines[1], "BEGIN DATA");
+    EXPECT_EQ(lines[2],
+              "NO|DATE|TIME|DATA1|DATA2|DATA3|DATATYPE|EVENT|EVENTS|DESC|COMMENT|FLAGS|USER|"
+              "TEMP|UNIT|PARSEINFO");
+    EXPECT_EQ(lines[3], Join({"004", "05012011", "080000", "0.80", "", "", "15", "", "", "60.00",
+                              "", "", "", "", "IU", ""}));
+    EXPECT_EQ(lines[4], Join({"003", "05012011", "090000", "0", "", "", "15", "139", "", "",
+                              "SUSPEND", "SUSPEND", "", "", "IU", ""}));
+    EXPECT_EQ(lines[5], Join({"002", "05012011", "103000", "1.00", "", "", "15", "", "", "30.00",
+                              "DOWNLOAD", "", "", "", "IU", ""}));
+    EXPECT_EQ(lines[6], Join({"001", "05012011", "1100", "120", "", "", "1", "", "", "", "", "", "",
+                              "", "MG/DL", ""}));
+    EXPECT_EQ(lines[7], Join({"000", "", "", "80", "", "", "2000", "", "", "BG_GOAL_LOW", "", "",
+                              "", "", "", ""}));
+    EXPECT_EQ(lines[8], Join({"005", "05012011", "110000", "0", "", "", "15", "", "", "",
+                              "DOWNLOAD", "", "", "", "IU", ""}));
+    EXPECT_EQ(lines[9], "");
+    EXPECT_EQ(lines[10], "");
+}
+
+TEST_F(HistoryAnswerTest, DeviceNameFollowsTheDevice) {
+    const std::string answer =
+        HistoryAnswer(HistoryText({BgLine("11:00:00", "99")}), "/tmp/h.hxf", 1000);
+    EXPECT_EQ(GetKeyValue("METERNAME", HeaderLine(answer), "^"), "nuvaro Vessilo (File)");
+    EXPECT_EQ(GetKeyValue("METERTYPE", HeaderLine(answer), "^"), "1000");
+}
+
+TEST_F(HistoryAnswerTest, NoRecordsGivesTheHeaderAlone) {
+    for (const std::string& text : {std::string(), std::string("\r"),
+                                    HistoryText({"Factory Data\t", "Stop\tReceived alarm"})}) {
+        const std::string answer = HistoryAnswer(text, "x.hxf", 1000);
+        EXPECT_EQ(Count(answer, "\r"), 1) << answer;
+        EXPECT_EQ(Field(answer, 2, "\r"), "BEGIN DATA");
+        EXPECT_EQ(GetKeyValue("RECORDS", answer, "^"), "0");
+        EXPECT_EQ(GetKeyValue("CONTAINEDDATA", answer, "^"), "");
+    }
+}
+
+TEST_F(HistoryAnswerTest, ProgressAfterEveryTwentiethLineThatMadeARecord) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 45; ++i) lines.push_back(BgLine("11:00:00", "100"));
+    HistoryAnswer(HistoryText(lines), "x.hxf", 1000);
+    // The text has 46 lines (the empty last one included).
+    ASSERT_EQ(progress.size(), 3u);
+    EXPECT_EQ(progress[0], std::make_pair(0, 46));
+    EXPECT_EQ(progress[1], std::make_pair(20, 0));
+    EXPECT_EQ(progress[2], std::make_pair(40, 0));
+    ASSERT_EQ(status.size(), 2u);
+    EXPECT_EQ(status[0], "Data Import in Progress... (20/46)...");
+
+    // A line 20 that makes no record reports nothing.
+    progress.clear();
+    lines[19] = "Insulin Summary\t1/5/2011";
+    HistoryAnswer(HistoryText(lines), "x.hxf", 1000);
+    ASSERT_EQ(progress.size(), 2u);
+    EXPECT_EQ(progress[1], std::make_pair(40, 0));
+}
+
+TEST_F(HistoryAnswerTest, CancelAtAProgressPointStopsTheMapping) {
+    int dispatches = 0;
+    Hooks().dispatchOnce = [&dispatches] {
+        ++dispatches;
+        Program().cancel = 1;
+    };
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 60; ++i) lines.push_back(BgLine("11:00:00", "100"));
+    EXPECT_EQ(HistoryAnswer(HistoryText(lines), "x.hxf", 1000), "CANCELLED");
+    EXPECT_EQ(dispatches, 1);
+    EXPECT_EQ(progress.back(), std::make_pair(20, 0));
+}
+
+}  // namespace
+}  // namespace vessilo
