@@ -22,6 +22,7 @@ void SetFaultReportHook(FaultReportHook hook);
 // The program's current source position for the report; `file` must stay valid (a string
 // literal such as __FILE__). Cheap enough to call at each step of long work.
 void SetSourcePosition(int line, const char* file);
+#define VESSILO_SOURCE_POSITION() ::vessilo::SetSourcePosition(__LINE__, __FILE__)
 
 // What is known about one fault, with the Windows exception code.
 struct FaultInfo {

@@ -147,6 +147,11 @@ void OnFault(int signal, siginfo_t* info, void* context) {
     fault.sourceLine = g_sourceLine;
     fault.sourceFile = g_sourceFile;
 
+    // A reader of standard error that went away must not end the process with a signal.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, nullptr);
+
     const size_t len = FormatFaultReport(fault, g_report, sizeof g_report);
     // Standard error gets ordinary line ends, so that a terminal or a log shows every line.
     std::memcpy(g_stderrReport, g_report, len);

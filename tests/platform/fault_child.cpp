@@ -1,5 +1,6 @@
-// Faults in the way named by its argument after installing the fault handler. The report
-// hook copies the report, as the message box would get it, to standard output.
+// Faults in the way named by its last argument after installing the fault handler. The
+// report hook copies the report, as the message box would get it, to standard output; a
+// first argument "nohook" leaves the hook unset, "badhook" sets one that faults itself.
 #include <unistd.h>
 
 #include <cstring>
@@ -18,6 +19,13 @@ void CopyToStdout(const char* report) {
 }
 
 volatile int g_zero = 0;
+int* volatile g_badPointer = nullptr;
+
+// A report hook that itself faults, as a message box might when the window is broken.
+void FaultingHook(const char*) {
+    *g_badPointer = 1;
+}
+
 volatile int g_dividend = 7;
 int* volatile g_null = nullptr;
 
@@ -33,7 +41,10 @@ int Recurse(int depth) {
 int main(int argc, char** argv) {
     vessilo::InstallFaultHandler();
     vessilo::InstallFaultHandler();  // a second call changes nothing
-    if (argc < 2 || std::strcmp(argv[1], "nohook") != 0) {
+    const char* hook = argc > 2 ? argv[1] : "";
+    if (std::strcmp(hook, "badhook") == 0) {
+        vessilo::SetFaultReportHook(FaultingHook);
+    } else if (std::strcmp(hook, "nohook") != 0) {
         vessilo::SetFaultReportHook(CopyToStdout);
     }
     const char* mode = argc > 1 ? argv[argc - 1] : "";

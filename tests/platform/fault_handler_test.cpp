@@ -18,7 +18,8 @@ struct ChildResult {
 };
 
 // Runs the faulting helper with the given arguments and collects both streams.
-ChildResult RunChild(std::vector<std::string> args) {
+// With `closedStderr` nobody reads standard error: writes to it fail with a broken pipe.
+ChildResult RunChild(std::vector<std::string> args, bool closedStderr = false) {
     int out[2], err[2];
     EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
     EXPECT_EQ(::pipe2(err, O_CLOEXEC), 0);
@@ -34,10 +35,11 @@ ChildResult RunChild(std::vector<std::string> args) {
     }
     ::close(out[1]);
     ::close(err[1]);
+    if (closedStderr) ::close(err[0]);
     ChildResult result;
-    struct pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    struct pollfd fds[2] = {{out[0], POLLIN, 0}, {closedStderr ? -1 : err[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
-    int open = 2;
+    int open = closedStderr ? 1 : 2;
     while (open > 0 && ::poll(fds, 2, 20000) > 0) {
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !fds[i].revents) continue;
@@ -142,6 +144,18 @@ TEST(FaultHandlerTest, WithoutAHookTheReportStillReachesStandardError) {
     EXPECT_EQ(child.out, "");
     EXPECT_EQ(child.err.rfind("A program error was detected:\n\nError Message:   Division", 0), 0u)
         << child.err;
+}
+
+TEST(FaultHandlerTest, AFaultInTheHookOrABrokenStderrStillEndsWithStatusZero) {
+    const ChildResult badHook = RunChild({"badhook", "null"});
+    ASSERT_TRUE(WIFEXITED(badHook.status));
+    EXPECT_EQ(WEXITSTATUS(badHook.status), 0);
+    EXPECT_EQ(badHook.err.rfind("A program error was detected:\n", 0), 0u) << badHook.err;
+
+    const ChildResult noReader = RunChild({"divide"}, true);
+    ASSERT_TRUE(WIFEXITED(noReader.status));
+    EXPECT_EQ(WEXITSTATUS(noReader.status), 0);
+    EXPECT_EQ(noReader.out.rfind("A program error was detected:\r", 0), 0u);
 }
 
 TEST(FaultHandlerTest, ReportTextHasTheFixedLayout) {
