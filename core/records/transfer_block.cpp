@@ -8,7 +8,12 @@ namespace vessilo {
 RecordLayout::RecordLayout(std::string_view fieldNameLine) : line_(fieldNameLine) {}
 
 int RecordLayout::Position(std::string_view name) const {
-    return FieldPosition(line_, name, "|");
+    for (const auto& [known, position] : known_) {
+        if (known == name) return position;
+    }
+    const int position = FieldPosition(line_, name, "|");
+    known_.emplace_back(name, position);
+    return position;
 }
 
 TransferBlock::TransferBlock(std::string_view block) : lines_(SplitTerminated(block, '\r')) {}

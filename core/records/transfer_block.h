@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/text/text_walker.h"
@@ -18,10 +19,12 @@ class RecordLayout {
     RecordLayout() = default;
     explicit RecordLayout(std::string_view fieldNameLine);
     // 1-based position of the field name, 0 when absent (which reads as empty text).
+    // Positions are remembered per name, so lookups inside a record loop stay cheap.
     int Position(std::string_view name) const;
 
   private:
     std::string line_;
+    mutable std::vector<std::pair<std::string, int>> known_;
 };
 
 class TransferBlock {
