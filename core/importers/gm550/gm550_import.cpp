@@ -18,12 +18,32 @@ constexpr int kSearchingText = 1029;  // "Searching meter on %s1"
 constexpr int kDetectedText = 1030;   // "Meter detected (%s1)..."
 constexpr const char* kCr = "\r";
 
-// Bytes left from an earlier reply that came late or too long would otherwise sit in
-// front of the next reply and make every later exchange fail as well.
-void DropStaleBytes(SerialPort& port) {
+// After a failed exchange the rest of a late or overlong reply may still be on its way; it
+// would sit in front of the next reply and cost the following readings as well. So the line
+// is drained until it has been quiet for a while (a byte takes about 1 ms at 9600 baud).
+constexpr uint32_t kQuietMs = 15;
+constexpr uint32_t kSettleLimitMs = 250;
+
+void DropWaitingBytes(SerialPort& port) {
     uint8_t byte;
     for (int left = port.BytesWaiting(); left > 0; --left)
         if (!port.ReadByte(byte)) break;
+}
+
+void SettleLine(SerialPort& port) {
+    const uint32_t start = TickCount();
+    uint32_t lastByte = start;
+    for (;;) {
+        const uint32_t now = TickCount();
+        if (port.BytesWaiting() > 0) {
+            DropWaitingBytes(port);
+            lastByte = now;
+        } else if (TickReached(now, lastByte + kQuietMs)) {
+            break;
+        }
+        if (TickReached(now, start + kSettleLimitMs) || Program().cancel != 0) break;
+        WaitDispatching(1);
+    }
 }
 }  // namespace
 
@@ -41,12 +61,13 @@ int Exchange(SerialPort& port, std::string_view command, int recordNumber, int r
 
     for (int attempt = 0; attempt <= retries; ++attempt) {
         if (Program().cancel != 0) return 0;
-        DropStaleBytes(port);
+        DropWaitingBytes(port);
         if (!port.Write(frame.data(), frame.size())) continue;
         WaitDispatching(settle);
         ReadCounted(port, reply, timeout, length);
         if (serialNumber ? gm550::IsSerialNumberReply(reply) : gm550::IsRecordReply(reply))
             return 1;
+        SettleLine(port);
     }
     return 0;
 }

@@ -33,8 +33,9 @@ const char kUsage[] =
     "  --long N[,N...]         answer with 12 bytes\n"
     "  --bad-checksum N[,N...] answer with a wrong checksum\n"
     "  --noise N[,N...]        send three stray bytes after the reply\n"
+    "  --late N[,N...]         answer 65 ms late (the reply ends after the deadline)\n"
     "  --stop-after N          answer nothing after record N\n"
-    "  --disconnect-after N    hang up the line after record N\n"
+    "  --disconnect-after N    hang up at the first command after record N\n"
     "  --header-answers K      answer the header request only K times\n"
     "  --no-serial-number      do not answer the serial-number request\n"
     "other:\n"
@@ -130,11 +131,12 @@ int main(int argc, char** argv) {
         } else if (arg == "--step") {
             if (!ToInt(v, &step)) return Fail("bad --step " + v);
         } else if (arg == "--short" || arg == "--long" || arg == "--bad-checksum" ||
-                   arg == "--noise") {
+                   arg == "--noise" || arg == "--late") {
             if (!IntList(v, &list)) return Fail("bad " + arg + " " + v);
             auto& set = arg == "--short"   ? options.faults.shortReplies
                         : arg == "--long"  ? options.faults.longReplies
                         : arg == "--noise" ? options.faults.noiseAfter
+                        : arg == "--late"  ? options.faults.lateReplies
                                            : options.faults.badChecksums;
             set.insert(list.begin(), list.end());
         } else if (arg == "--stop-after") {

@@ -3,6 +3,8 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
@@ -110,6 +112,12 @@ bool MeterSimulator::Start(std::string* error) {
         tcsetattr(master_, TCSANOW, &tio);
     }
     thread_ = std::thread([this] { Run(); });
+    // A meter is hardware of its own and answers in time however busy the computer is.
+    // Where allowed, the answering thread gets real-time priority; it always blocks or
+    // sleeps between bytes, so it cannot hold a processor.
+    sched_param priority{};
+    priority.sched_priority = 10;
+    pthread_setschedparam(thread_.native_handle(), SCHED_FIFO, &priority);
     return true;
 }
 
@@ -190,6 +198,10 @@ void MeterSimulator::Run() {
 
 void MeterSimulator::Answer(const std::vector<uint8_t>& command) {
     if (options_.log) std::fprintf(stderr, "meter_simulator: <- %s\n", Hex(command).c_str());
+    if (hangUpNext_) {
+        HangUp();
+        return;
+    }
     if (command[1] == kReadSerialNumber) {
         ++serialRequests_;
         if (options_.faults.silent || stopped_ || !options_.faults.answerSerialNumber) return;
@@ -225,9 +237,11 @@ void MeterSimulator::Answer(const std::vector<uint8_t>& command) {
     if (f.shortReplies.count(n)) reply.pop_back();
     if (f.longReplies.count(n)) reply.push_back(0x55);
     if (f.noiseAfter.count(n)) reply.insert(reply.end(), {0x4F, 0xF8, 0x00});
+    if (f.lateReplies.count(n)) std::this_thread::sleep_for(std::chrono::milliseconds(65));
     Send(reply, n);
     if (n == f.stopAfter) stopped_ = true;
-    if (n == f.disconnectAfter) HangUp();
+    // Hanging up at once would throw away the reply still in the line's buffer.
+    if (n == f.disconnectAfter) hangUpNext_ = true;
 }
 
 void MeterSimulator::Send(std::vector<uint8_t> reply, int recordNumber) {

@@ -34,8 +34,9 @@ struct MeterFaults {
     std::set<int> longReplies;   // ... with 12 bytes (the frame plus one byte)
     std::set<int> badChecksums;  // ... with a wrong checksum
     std::set<int> noiseAfter;    // ... followed by three stray bytes
+    std::set<int> lateReplies;   // ... 65 ms late, so the reply overruns the 70 ms budget
     int stopAfter = -1;          // after answering this record number, answer nothing more
-    int disconnectAfter = -1;    // after answering this record number, hang up the line
+    int disconnectAfter = -1;    // hang up at the first command after this record number
     int headerAnswers = -1;      // answer the header request at most this often (-1: always)
     bool answerSerialNumber = true;
 };
@@ -89,7 +90,8 @@ class MeterSimulator {
     std::atomic<int> headerRequests_{0};
     std::atomic<int> recordRequests_{0};
     std::atomic<int> serialRequests_{0};
-    bool stopped_ = false;  // stopAfter reached
+    bool stopped_ = false;     // stopAfter reached
+    bool hangUpNext_ = false;  // disconnectAfter answered: the next command finds no meter
     int headersAnswered_ = 0;
 };
 
