@@ -5,7 +5,13 @@
 
 namespace vessilo {
 
+std::function<std::string(int device, int port)>& ImporterOverride() {
+    static std::function<std::string(int, int)> importer;
+    return importer;
+}
+
 std::string CallImporter(int device, int port) {
+    if (ImporterOverride()) return ImporterOverride()(device, port);
     (void)port;
     switch (device) {
         default:

@@ -3,6 +3,7 @@
 // the transfer result ("HELVOR IMPORT FORMAT" + CR LF + transfer block, or "ERROR|" +
 // the first field of the answer).
 
+#include <functional>
 #include <string>
 
 namespace vessilo {
@@ -22,6 +23,9 @@ std::string RunTransfer(int device, int progressBar, int statusLine);
 
 // The importer of a device for one port attempt; "" for a device without importer.
 std::string CallImporter(int device, int port);
+
+// When set, answers every port attempt in place of the importer table (tests, simulators).
+std::function<std::string(int device, int port)>& ImporterOverride();
 
 // Step after a successful answer: time of import, emptied placeholders, "^^" reduced,
 // the format line in front. Exposed for tests.
