@@ -1,0 +1,67 @@
+// Arbitrary bytes as a history file: recognition, the header queries and every line.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "history_parser/include/vessilo.h"
+
+namespace {
+
+// Mutated files almost never pass the message checksums; a second pass with every
+// checksum made right lets the fuzzer reach the records, the day walk and the lines.
+void RepairChecksums(std::vector<unsigned char>& bytes) {
+    size_t p = 0;
+    while (p + 2 <= bytes.size()) {
+        const size_t n = (static_cast<size_t>(bytes[p]) << 8) | bytes[p + 1];
+        p += 2;
+        if (n > 5000 || p + n > bytes.size()) return;
+        if (n >= 3) {
+            unsigned sum = 0;
+            for (size_t i = 0; i < n - 2; ++i) sum += bytes[p + i];
+            bytes[p + n - 2] = static_cast<unsigned char>(sum >> 8);
+            bytes[p + n - 1] = static_cast<unsigned char>(sum);
+        }
+        p += n;
+    }
+}
+
+void ReadFile(const std::vector<unsigned char>& bytes) {
+    const int code =
+        SpecifyInputFile(bytes.empty() ? nullptr : bytes.data(), static_cast<int>(bytes.size()));
+    (void)GetHeaderLines();
+    (void)GetSerialNumber();
+    char maker[5000], product[5000];
+    GetProductID(maker, product);
+    if (code == 0) {
+        // Small buffers on some inputs, so that cutting is exercised too.
+        const int sizes[] = {1024, 1, 2, 37};
+        const int bufferSize = sizes[bytes.size() % 4];
+        std::vector<char> buffer(static_cast<size_t>(bufferSize));
+        int lines = 0;
+        while (GetNextRecord(buffer.data(), bufferSize) != VESSILO_LINE_NONE) {
+            if (std::memchr(buffer.data(), 0, buffer.size()) == nullptr) __builtin_trap();
+            ++lines;
+            // More lines than records and summaries a file can hold means a loop.
+            if (lines > 7181 * 2 + 3620 * 2 + 400) __builtin_trap();
+        }
+    } else {
+        char buffer[16];
+        GetNextRecord(buffer, sizeof buffer);
+    }
+    CloseInputFile();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 24)) return 0;
+    // Exact-size copies: any read beyond the caller's buffer is caught.
+    std::vector<unsigned char> bytes(data, data + size);
+    ReadFile(bytes);
+    RepairChecksums(bytes);
+    if (!std::equal(bytes.begin(), bytes.end(), data)) ReadFile(bytes);
+    return 0;
+}

@@ -1,0 +1,68 @@
+#include <string>
+
+#include "history_parser/src/history_record.h"
+
+namespace zevhist {
+namespace {
+
+struct TypeRow {
+    uint32_t type;
+    const char* name;  // as stored: padded with blanks and tabs to ten characters
+    int layoutSize;
+    bool decoded;
+};
+
+const TypeRow kTypes[] = {
+    {kTypeInvalid, "INVALID   ", 20, true},    {kTypeDeactivate, "DEACTIVATE", 20, true},
+    {kTypeTimeAdj, "TIME ADJ  ", 24, true},    {kTypeBolus, "BOLUS     ", 30, true},
+    {kTypeBasal, "BASAL     ", 28, true},      {kTypeSuspend, "SUSPEND   ", 20, true},
+    {kTypeDateChange, "DATE CHNG ", 24, true}, {kTypeSuggCalc, "SUGG CALC ", 64, true},
+    {kTypeRemoteHaz, "REMOTE HAZ", 36, true},  {kTypePumpHaz, "PUMP HAZ  ", 20, false},
+    {kTypePumpAdvs, "PUMP ADVS ", 20, false},  {kTypeAlarm, "ALARM     ", 36, true},
+    {kTypeBg, "BG\t       ", 76, true},        {kTypeCarb, "CARB      ", 24, true},
+    {kTypeTermBolus, "TERM BOLUS", 26, true},  {kTypeTermBasal, "TERM BASAL", 22, true},
+    {kTypeActivate, "ACTIVATE  ", 20, true},   {kTypeResume, "RESUME\t   ", 20, true},
+    {kTypeDownload, "DOWNLOAD  ", 20, true},   {kTypeCgm, "CGM       ", 20, false},
+    {kTypeOcclusion, "OCCLUSION ", 20, true},
+};
+
+const TypeRow* FindType(uint32_t type) {
+    type &= ~kHiddenBit;
+    for (const TypeRow& row : kTypes) {
+        if (row.type == type) return &row;
+    }
+    return nullptr;
+}
+
+// The table's names without their padding, made once.
+struct TrimmedNames {
+    std::string names[sizeof kTypes / sizeof kTypes[0]];
+    TrimmedNames() {
+        for (size_t i = 0; i < sizeof kTypes / sizeof kTypes[0]; ++i) {
+            std::string name = kTypes[i].name;
+            while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+            names[i] = name;
+        }
+    }
+};
+
+}  // namespace
+
+const char* HistoryTypeName(uint32_t type) {
+    static const TrimmedNames trimmed;
+    const TypeRow* row = FindType(type);
+    if (!row) return "Invalid History Type";
+    return trimmed.names[row - kTypes].c_str();
+}
+
+int HistoryLayoutSize(uint32_t type) {
+    const TypeRow* row = FindType(type);
+    return row ? row->layoutSize : 20;
+}
+
+bool IsUndecodedHistoryType(uint32_t type) {
+    const TypeRow* row = FindType(type);
+    return !row || !row->decoded;
+}
+
+}  // namespace zevhist

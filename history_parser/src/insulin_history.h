@@ -1,0 +1,38 @@
+#pragma once
+// The insulin history log (eLogHist): decoding and the history text line.
+
+#include <string>
+
+#include "history_parser/src/base_log.h"
+#include "history_parser/src/history_record.h"
+
+namespace zevhist {
+
+// How the correction part of a suggested calculation is shown.
+enum class CorrectionKind { kNone, kFormula, kThreshold };
+
+struct SuggestedBolus {
+    CorrectionKind kind = CorrectionKind::kNone;
+    int64_t hundredths = 0;
+};
+
+// The bolus calculator's suggestion from a suggested-calculation record.
+SuggestedBolus ComputeSuggestedBolus(const HistoryRecord& calculation);
+
+class CInsulinHistory : public BaseLog {
+  public:
+    CInsulinHistory();
+    std::string FormatRecord(RecordNumber number) const override;
+    int Capacity() const override { return kHistoryCapacity; }
+
+    // Record number of the bolus's suggested calculation, or -1 when it has none.
+    RecordNumber FindCalculation(RecordNumber bolus, const HistoryRecord& record) const;
+
+  protected:
+    void Decode(int slot, const ByteView& payload) override;
+
+  private:
+    std::string CalculationDetails(RecordNumber calculation) const;
+};
+
+}  // namespace zevhist

@@ -1,0 +1,117 @@
+// hxfdump FILE: loads the history parser library as the wizard does ("vessilo.dll"), hands it
+// the file and prints the header lines and every line it gives. Ends with status 0 when the
+// whole file was read, 1 when the library refused the file or stopped with a failure, 2 on a
+// usage or loading problem.
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "history_parser/include/vessilo.h"
+
+namespace {
+
+// "NAME.dll" stands for "libNAME.so", looked for beside the program first, then on the
+// system's library path.
+void* LoadByWindowsName(const std::string& fileName) {
+    std::string base = fileName;
+    const std::string dll = ".dll";
+    if (base.size() > dll.size() && base.compare(base.size() - dll.size(), dll.size(), dll) == 0) {
+        base.erase(base.size() - dll.size());
+    }
+    const std::string native = "lib" + base + ".so";
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0) {
+        std::string folder(self, static_cast<size_t>(length));
+        folder.erase(folder.find_last_of('/') + 1);
+        if (void* handle = dlopen((folder + native).c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
+    }
+    return dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+const char* ResultMeaning(int code) {
+    switch (code) {
+        case 1:
+            return "not a controller history file (empty, or unknown format header)";
+        case 2:
+            return "the controller revision message is missing or invalid";
+        case 3:
+            return "the basal program names are missing or invalid";
+        case 4:
+            return "the controller settings are missing or refer outside themselves";
+        case 5:
+            return "a profile is missing or invalid";
+        case 6:
+            return "the factory data are missing or unreadable";
+        case 7:
+            return "the file comes from another manufacturer or product";
+        default:
+            return "unknown result";
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: hxfdump FILE\n");
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "hxfdump: cannot open %s\n", argv[1]);
+        return 2;
+    }
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        std::fprintf(stderr, "hxfdump: %s is too large\n", argv[1]);
+        return 2;
+    }
+
+    void* library = LoadByWindowsName("vessilo.dll");
+    if (!library) {
+        std::fprintf(stderr, "hxfdump: cannot load vessilo.dll: %s\n", dlerror());
+        return 2;
+    }
+    auto specify =
+        reinterpret_cast<decltype(&SpecifyInputFile)>(dlsym(library, "SpecifyInputFile"));
+    auto next = reinterpret_cast<decltype(&GetNextRecord)>(dlsym(library, "GetNextRecord"));
+    auto header = reinterpret_cast<decltype(&GetHeaderLines)>(dlsym(library, "GetHeaderLines"));
+    auto close = reinterpret_cast<decltype(&CloseInputFile)>(dlsym(library, "CloseInputFile"));
+    if (!specify || !next || !header || !close) {
+        std::fprintf(stderr, "hxfdump: vessilo.dll lacks an export\n");
+        dlclose(library);
+        return 2;
+    }
+
+    int status = 0;
+    const int code = specify(bytes.data(), static_cast<int>(bytes.size()));
+    if (code != 0) {
+        std::fprintf(stderr, "hxfdump: %s refused (%d): %s\n", argv[1], code, ResultMeaning(code));
+        status = 1;
+    } else {
+        std::fputs(header(), stdout);
+        char line[1024];
+        int result;
+        while ((result = next(line, sizeof line)) != VESSILO_LINE_NONE) {
+            std::fputs(line, stdout);
+            if (result == VESSILO_LINE_CUT) std::fputs("\n", stdout);
+        }
+        if (line[0] != '\0') {
+            std::fputs(line, stdout);
+            std::fprintf(stderr, "hxfdump: the library stopped reading %s\n", argv[1]);
+            status = 1;
+        }
+    }
+    close();
+    dlclose(library);
+    return status;
+}
