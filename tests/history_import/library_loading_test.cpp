@@ -1,0 +1,76 @@
+// The history import when the library cannot be loaded or does not behave: this program
+// lies in a folder of its own, beside no library or beside a stand-in (see CMakeLists.txt).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/frame/program_state.h"
+#include "core/importers/history/history_file_reader.h"
+#include "core/importers/history/history_import.h"
+#include "core/text/list_ops.h"
+#include "core/text/text_ops.h"
+#include "tests/history_import/test_prefix.h"
+
+namespace vessilo {
+namespace {
+
+class LibraryLoading : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Program().headerTemplate =
+            "TRANSFER OK|METERNAME=[METERNAME]^METERTYPE=[METERTYPE]^RECORDS=[RECORDS]"
+            "^COM=[COM]\rBEGIN DATA";
+        Program().recordTemplate =
+            "[NO]|[DATE]|[TIME]|[DATA1]|[DATA2]|[DATA3]|[DATATYPE]|[EVENT]|[EVENTS]|[DESC]|"
+            "[COMMENT]|[FLAGS]|[USER]|[TEMP]|[UNIT]|[PARSEINFO]";
+        Program().runDevice = 1000;
+        Program().cancel = 0;
+        path = prefix.Folder("files") + "/some.hxf";
+        test::WriteFile(path, {1, 2, 3, 4});
+    }
+
+    test::TestPrefix prefix;
+    std::string path;
+};
+
+#if defined(LOADER_CASE_nolib)
+TEST_F(LibraryLoading, NoLibraryBesideTheProgramOrOnTheLibraryPath) {
+    EXPECT_EQ(ReadHistoryFile(path), "ERROR|NODLL");
+    EXPECT_EQ(ImportHistory(0, path), "ERROR|NODLL");
+    EXPECT_EQ(ReadHistoryFile(""), "ERROR|NOFILE");
+}
+#elif defined(LOADER_CASE_nospecify)
+TEST_F(LibraryLoading, LibraryWithoutSpecifyInputFile) {
+    EXPECT_EQ(ImportHistory(0, path), "ERROR|UNKNOWN FILE");
+}
+#elif defined(LOADER_CASE_nonext)
+TEST_F(LibraryLoading, LibraryWithoutGetNextRecordGivesTheHeaderAlone) {
+    const std::string answer = ImportHistory(0, path);
+    EXPECT_EQ(Field(answer, 1, "|"), "TRANSFER OK");
+    EXPECT_EQ(Count(answer, "\r"), 1);
+    EXPECT_EQ(GetKeyValue("RECORDS", answer, "^"), "0");
+}
+#elif defined(LOADER_CASE_longline)
+TEST_F(LibraryLoading, LineTooLongForTheBufferEndsTheReadingAndIsKeptCut) {
+    const std::string text = ReadHistoryFile(path);
+    ASSERT_EQ(Count(text, "\r"), 2);
+    EXPECT_EQ(Field(text, 1, "\r"), "User Setting\tLANGUAGE\tGerman");
+    EXPECT_EQ(Field(text, 2, "\r").size(), 1022u);
+
+    const std::string answer = ImportHistory(0, path);
+    EXPECT_EQ(GetKeyValue("RECORDS", answer, "^"), "2");
+    const std::string longRecord = Field(answer, 4, "\r");
+    EXPECT_EQ(GetRecordField(longRecord, 10, "|", ""), "LONG");
+    EXPECT_EQ(GetRecordField(longRecord, 4, "|", "").size(), 1022u - 18u);
+}
+
+TEST_F(LibraryLoading, EmptyOrMissingFileIsRefusedByTheLibrary) {
+    test::WriteFile(path, {});
+    EXPECT_EQ(ImportHistory(0, path), "ERROR|PARSING ERROR");
+    EXPECT_EQ(ImportHistory(0, path + ".missing"), "ERROR|PARSING ERROR");
+}
+#endif
+
+}  // namespace
+}  // namespace vessilo
