@@ -92,6 +92,12 @@ std::string ClearPlaceholders(std::string_view text, std::string_view placeholde
     return result;
 }
 
+std::string StripTrailing(std::string_view text, char separator) {
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == separator) --end;
+    return std::string(text.substr(0, end));
+}
+
 void FillPlaceholder(std::string& text, std::string_view placeholder, std::string_view value) {
     if (placeholder.empty() || text.find(placeholder) == std::string::npos) return;
     text = ReplaceAll(text, placeholder, value);

@@ -34,6 +34,9 @@ std::string GetKeyValue(std::string_view key, std::string_view data, std::string
 // An empty list means the record template (all sixteen record placeholders).
 std::string ClearPlaceholders(std::string_view text, std::string_view placeholderList);
 
+// The text without every trailing `separator` character ("a|b||" gives "a|b").
+std::string StripTrailing(std::string_view text, char separator);
+
 // Template filling as all producers do it: ReplaceAll(text, placeholder, value) in place,
 // so every occurrence is filled and a value holding another placeholder is filled later.
 void FillPlaceholder(std::string& text, std::string_view placeholder, std::string_view value);

@@ -80,6 +80,8 @@ TEST(ListOps, ClearPlaceholders) {
     EXPECT_EQ(ClearPlaceholders("001|[DATE]|[TIME]", ""), "001||");
     EXPECT_EQ(ClearPlaceholders("[A]x[B][C]", "[A]|[B]|"), "x[C]");
     EXPECT_EQ(ClearPlaceholders("[NO]|[PARSEINFO]|[OTHER]", ""), "||[OTHER]");
+    EXPECT_EQ(StripTrailing("1|a|||", '|'), "1|a");
+    EXPECT_EQ(StripTrailing("|||", '|'), "");
 }
 
 TEST(ListOps, TemplateFillingReplacesEveryOccurrenceInOrder) {
