@@ -1,0 +1,113 @@
+// From the bytes of a controller history file to the host import file: the library run
+// (loaded afresh each time), the mapping, the final order and duration pass, the completed
+// transfer result and the host import file, for a full-capacity file (7181 history and 3620
+// alarm records) and for a quarter of it. The time should grow with the file, no faster.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/format/date.h"
+#include "core/frame/program_state.h"
+#include "core/frame/transfer_run.h"
+#include "core/host_import/host_import_file.h"
+#include "core/host_import/host_import_text.h"
+#include "core/importers/history/history_file_reader.h"
+#include "core/importers/history/history_import.h"
+#include "core/text/text_ops.h"
+#include "tests/equipment/hxf_builder/demo_file.h"
+
+namespace {
+
+struct BenchFolder {
+    BenchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vessilo-import-bench-XXXXXX").string();
+        path = ::mkdtemp(&pattern[0]) ? pattern : std::string(".");
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+BenchFolder& Folder() {
+    static BenchFolder folder;
+    return folder;
+}
+
+// The history file for 1/divisor of the capacity, written once.
+const std::string& HistoryFile(int divisor) {
+    static std::string paths[5];
+    std::string& path = paths[divisor];
+    if (path.empty()) {
+        path = Folder().path + "/capacity-" + std::to_string(divisor) + ".hxf";
+        const hxf::Bytes bytes = hxf::FullCapacity(7181 / divisor, 3620 / divisor).Build();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    return path;
+}
+
+void PrepareRun() {
+    vessilo::ProgramState& program = vessilo::Program();
+    program.headerTemplate = vessilo::HeaderTemplate();
+    program.recordTemplate = vessilo::RecordTemplate();
+    program.runDevice = 1000;
+    program.cancel = 0;
+    program.serialNumber.clear();
+}
+
+// Everything but writing the file: the work the machine does.
+void BM_HistoryToHostImportText(benchmark::State& state) {
+    const std::string& path = HistoryFile(static_cast<int>(state.range(0)));
+    PrepareRun();
+    int64_t records = 0;
+    for (auto _ : state) {
+        const std::string answer = vessilo::ImportHistory(0, path);
+        const std::string transfer = vessilo::CompleteTransferAnswer(answer);
+        std::string text;
+        vessilo::BuildHostImportText(transfer, "", vessilo::Now(), text);
+        records = vessilo::Count(answer, "\r");
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["lines"] = static_cast<double>(records);
+}
+
+// The same with the host import file written in one piece (temporary file, rename).
+void BM_HistoryToHostImportFile(benchmark::State& state) {
+    const std::string& path = HistoryFile(static_cast<int>(state.range(0)));
+    const std::string target = Folder().path + "/host-import.00001";
+    PrepareRun();
+    for (auto _ : state) {
+        const std::string answer = vessilo::ImportHistory(0, path);
+        const int written =
+            vessilo::WriteHostImportFile(vessilo::CompleteTransferAnswer(answer), target, "");
+        if (written != vessilo::kHostImportWritten) state.SkipWithError("write failed");
+    }
+}
+
+// The library alone, for comparison: loading it, the file and every line.
+void BM_LibraryLines(benchmark::State& state) {
+    const std::string& path = HistoryFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const std::string text = vessilo::ReadHistoryFile(path);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+// Argument: the divisor of the capacity (1 the full file, 4 a quarter).
+BENCHMARK(BM_LibraryLines)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryToHostImportText)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryToHostImportFile)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
