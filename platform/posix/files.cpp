@@ -195,8 +195,16 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-    const std::string native = NativePath(path);
+    std::string native = NativePath(path);
     if (native.empty() || native.back() == '/') return false;
+    // A file that is a link to another is replaced where it really lies; the link stays.
+    struct stat link;
+    if (::lstat(native.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* real = ::realpath(native.c_str(), nullptr)) {
+            native = real;
+            std::free(real);
+        }
+    }
     const size_t slash = native.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : native.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? native : native.substr(slash + 1);

@@ -138,6 +138,19 @@ TEST(FilesTest, WriteReplacesInOnePieceAndLeavesNoTemporaryFile) {
     EXPECT_EQ(entries, 1);
 }
 
+TEST(FilesTest, WriteThroughALinkReplacesTheLinkedFile) {
+    test::TestPrefix prefix;
+    const std::string drive = prefix.AddDrive('c');
+    fs::create_directories(drive + "/real");
+    test::TestPrefix::WriteFile(drive + "/real/settings.ini", "old");
+    fs::create_symlink(drive + "/real/settings.ini", drive + "/settings.ini");
+    ASSERT_TRUE(WriteWholeFile("C:\\settings.ini", "new"));
+    EXPECT_TRUE(fs::is_symlink(drive + "/settings.ini"));
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(drive + "/real/settings.ini", text));
+    EXPECT_EQ(text, "new");
+}
+
 TEST(FilesTest, WriteOverAFolderFailsAndKeepsIt) {
     test::TestPrefix prefix;
     const std::string drive = prefix.AddDrive('c');
