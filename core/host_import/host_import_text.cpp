@@ -392,10 +392,7 @@ bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
         ++out.count;
         std::string line(layout.lineTemplate);
         FillLine(section, r, IntegerText(out.count), meterId, line);
-        line = ClearPlaceholders(line, layout.lineTemplate);
-        const size_t end = line.find_last_not_of('|');
-        line.erase(end == std::string::npos ? 0 : end + 1);
-        out.lines += line;
+        out.lines += StripTrailing(ClearPlaceholders(line, layout.lineTemplate), '|');
         out.lines += kCrLf;
         if (layout.hasDates) {
             const DateValue day = RecordDateValue(r[kDate], "0000");

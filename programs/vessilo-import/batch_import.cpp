@@ -1,5 +1,7 @@
 #include "programs/vessilo-import/batch_import.h"
 
+#include <set>
+
 #include "core/catalogue/device_catalogue.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/export/export_transfer.h"
@@ -56,10 +58,12 @@ int RunBatchImport(const BatchRequest& request, std::FILE* messages, std::FILE* 
         return 1;
     }
 
-    // The status line goes to the messages; the mapping's progress texts only every tenth.
+    // The status line goes to the messages: each text once (the transfer run may repeat a
+    // drive scan for every port it tries), and the mapping's progress only every tenth.
     int maximum = 0;
     int position = 0;
     int lastTenth = -1;
+    std::set<std::string> said;
     Hooks() = FrameHooks();
     Hooks().progress = [&](int pos, int max, int hide) {
         if (hide != 0) return;
@@ -75,6 +79,7 @@ int RunBatchImport(const BatchRequest& request, std::FILE* messages, std::FILE* 
             if (tenth == lastTenth) return;
             lastTenth = tenth;
         }
+        if (!said.insert(text).second) return;
         Say(messages, text);
     };
 
@@ -88,7 +93,8 @@ int RunBatchImport(const BatchRequest& request, std::FILE* messages, std::FILE* 
         } else if (reason == "ERROR") {
             Say(messages, "transfer failed: " + ReadFailure(program.importFilePath));
         } else {
-            Say(messages, "transfer failed: " + transfer);
+            Say(messages, "transfer failed: no importer answered for device " +
+                              IntegerText(program.deviceNumber));
         }
         return 1;
     }
