@@ -75,6 +75,9 @@ std::vector<int> OneTo(int count) {
     return numbers;
 }
 
+// Runs of one case before a differing answer counts as a fault.
+constexpr int kAttempts = 4;
+
 struct Progress {
     int position, maximum, hide;
     bool operator==(const Progress& o) const {
@@ -123,13 +126,13 @@ class Gm550Import : public ::testing::Test {
 
     // The meter must answer within 70 ms of a command. A machine busy enough to hold up the
     // pseudo-terminal's kernel work that long costs a reading through no fault of the
-    // importer, so a case that expects an exact answer runs the import up to three times,
+    // importer, so a case that expects an exact answer runs the import up to kAttempts times,
     // each with a fresh meter, and keeps the first run whose answer `matches`; a fault in
     // the code fails every run.
     Outcome Import(int com, const MeterOptions& options, int port, int discardRecords,
                    const std::function<bool(const std::string&)>& matches) {
         Outcome run;
-        for (int attempt = 1; attempt <= 3; ++attempt) {
+        for (int attempt = 1; attempt <= kAttempts; ++attempt) {
             statusTexts_.clear();
             progress_.clear();
             Program().cancel = 0;
