@@ -7,6 +7,7 @@
 
 #include "history_parser/src/alarm_history.h"
 #include "history_parser/src/basal_names.h"
+#include "history_parser/src/day_iteration.h"
 #include "history_parser/src/insulin_history.h"
 #include "history_parser/src/message_reader.h"
 #include "history_parser/src/parse_context.h"
@@ -24,6 +25,7 @@ struct LibraryState {
     std::unique_ptr<BasalProgramNames> basalNames;
     bool started = false;
     MessageBuffer message;
+    DayIteration days;
     // The logs of a closed file, kept for the next one: their storage is large, and
     // mapping it afresh for every file is what made opening a file slow.
     std::unique_ptr<CInsulinHistory> spareHistory;

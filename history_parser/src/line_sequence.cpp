@@ -3,26 +3,95 @@
 #include "history_parser/src/text_format.h"
 
 namespace zevhist {
-
 namespace {
-RecordNumber g_nextHistory = -1;
+
+const char kReceivedAlarm[] = "Stop\tReceived alarm\n";
+
+std::string ProfileLine(const Profile& p) {
+    std::string line = p.isBasal
+                           ? Format("Basal Profile\t%s\t%ld\t%s", p.name.c_str(),
+                                    static_cast<long>(p.value), p.active ? "E" : "")
+                           : Format("Profile\t%s\t%ld", p.name.c_str(), static_cast<long>(p.value));
+    line += p.entries;
+    line += "\n";
+    return line;
 }
 
+NextLine Line(std::string text) {
+    NextLine next;
+    next.ok = true;
+    next.line = std::move(text);
+    return next;
+}
+
+}  // namespace
+
 void StartLineSequence(LibraryState& state) {
-    g_nextHistory = state.history->Highest();
+    state.days.Setup(state.history.get(), state.alarms.get());
+    state.context->moreDays = true;
+    state.context->summaryPending = false;
+    state.context->sequenceEnded = false;
 }
 
 NextLine NextSequenceLine(LibraryState& state) {
-    NextLine result;
-    while (g_nextHistory >= state.history->Lowest() && g_nextHistory >= 0) {
-        std::string line = state.history->FormatRecord(g_nextHistory--);
-        if (!line.empty()) {
-            result.ok = true;
-            result.line = line;
-            return result;
-        }
+    ParseContext& context = *state.context;
+    DayIteration& days = state.days;
+    NextLine none;
+    // After the end (or a failure) every further request has no line.
+    if (context.sequenceEnded) return none;
+    auto end = [&context](NextLine last) {
+        context.sequenceEnded = true;
+        return last;
+    };
+    // The days are over: what is left are alarms that belonged to no day.
+    auto remainingAlarms = [&]() {
+        std::string alarm = days.NextRemainingAlarm();
+        if (!alarm.empty()) return Line(alarm);
+        return end(NextLine());
+    };
+
+    if (days.EngineError()) {
+        none.line = kReceivedAlarm;
+        return end(none);
     }
-    return result;
+    if (!context.factoryDataEmitted) {
+        context.factoryDataEmitted = true;
+        return Line("Factory Data\t" + context.factoryData + "\n");
+    }
+    if (context.settingIndex < state.settings.size()) {
+        const UserSetting& setting = state.settings[context.settingIndex++];
+        return Line("User Setting\t" + setting.name + "\t" + setting.value + "\n");
+    }
+    while (context.profileIndex < state.profiles.size()) {
+        const Profile& profile = state.profiles[context.profileIndex++];
+        if (!profile.name.empty()) return Line(ProfileLine(profile));
+    }
+
+    if (!context.moreDays) return remainingAlarms();
+    for (;;) {
+        if (context.summaryPending) {
+            const std::string summary = days.DailySummary();
+            bool keepError = false;
+            context.moreDays = days.StepToPreviousDay(keepError);
+            context.summaryPending = false;
+            if (!keepError) days.ClearEngineError();
+            if (!summary.empty()) return Line(summary);
+            if (keepError) {
+                none.line = kReceivedAlarm;
+                return end(none);
+            }
+            if (!context.moreDays) return remainingAlarms();
+            continue;
+        }
+        DayLine next = days.NextDayLine();
+        if (!next.ok) {
+            none.line = next.line;
+            return end(none);
+        }
+        if (!next.line.empty()) return Line(next.line);
+        context.summaryPending = true;
+        if (!context.moreDays) return remainingAlarms();
+    }
 }
 
 std::string BuildHeaderText(const ParseContext& c) {

@@ -3,10 +3,7 @@
 // whole file was read, 1 when the library refused the file or stopped with a failure, 2 on a
 // usage or loading problem.
 
-#include <dlfcn.h>
-#include <limits.h>
-#include <unistd.h>
-
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -14,27 +11,9 @@
 #include <vector>
 
 #include "history_parser/include/vessilo.h"
+#include "platform/dynamic_library.h"
 
 namespace {
-
-// "NAME.dll" stands for "libNAME.so", looked for beside the program first, then on the
-// system's library path.
-void* LoadByWindowsName(const std::string& fileName) {
-    std::string base = fileName;
-    const std::string dll = ".dll";
-    if (base.size() > dll.size() && base.compare(base.size() - dll.size(), dll.size(), dll) == 0) {
-        base.erase(base.size() - dll.size());
-    }
-    const std::string native = "lib" + base + ".so";
-    char self[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length > 0) {
-        std::string folder(self, static_cast<size_t>(length));
-        folder.erase(folder.find_last_of('/') + 1);
-        if (void* handle = dlopen((folder + native).c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
-    }
-    return dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
-}
 
 const char* ResultMeaning(int code) {
     switch (code) {
@@ -76,19 +55,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    void* library = LoadByWindowsName("vessilo.dll");
-    if (!library) {
-        std::fprintf(stderr, "hxfdump: cannot load vessilo.dll: %s\n", dlerror());
+    // Found as the wizard finds it: beside the program, then on the system's library path.
+    vessilo::DynamicLibrary library;
+    if (!library.Load("vessilo.dll")) {
+        std::fprintf(stderr, "hxfdump: cannot load vessilo.dll (%s)\n",
+                     vessilo::NativeLibraryName("vessilo.dll").c_str());
         return 2;
     }
     auto specify =
-        reinterpret_cast<decltype(&SpecifyInputFile)>(dlsym(library, "SpecifyInputFile"));
-    auto next = reinterpret_cast<decltype(&GetNextRecord)>(dlsym(library, "GetNextRecord"));
-    auto header = reinterpret_cast<decltype(&GetHeaderLines)>(dlsym(library, "GetHeaderLines"));
-    auto close = reinterpret_cast<decltype(&CloseInputFile)>(dlsym(library, "CloseInputFile"));
+        reinterpret_cast<decltype(&SpecifyInputFile)>(library.Symbol("SpecifyInputFile"));
+    auto next = reinterpret_cast<decltype(&GetNextRecord)>(library.Symbol("GetNextRecord"));
+    auto header = reinterpret_cast<decltype(&GetHeaderLines)>(library.Symbol("GetHeaderLines"));
+    auto close = reinterpret_cast<decltype(&CloseInputFile)>(library.Symbol("CloseInputFile"));
     if (!specify || !next || !header || !close) {
         std::fprintf(stderr, "hxfdump: vessilo.dll lacks an export\n");
-        dlclose(library);
         return 2;
     }
 
@@ -112,6 +92,5 @@ int main(int argc, char** argv) {
         }
     }
     close();
-    dlclose(library);
     return status;
 }

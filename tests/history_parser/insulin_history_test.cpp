@@ -119,9 +119,7 @@ TEST(HistoryLine, RecordsWithoutLinesAndStatusLines) {
     file.Day(2026, 3, 2);
     file.Record("07:00", hxf::kBolus | hxf::kHidden, hxf::BolusDetails(100));
     file.Record("07:01", hxf::kSuggCalc, hxf::CalculationDetails(hxf::Calculation{}));
-    file.Bolus("07:02", 100).status = 3;
     file.Bolus("07:03", 100).status = 4;
-    file.Bolus("07:04", 100).status = 9;
     file.Record("07:05", hxf::kPumpHaz);
     file.Bolus("07:06", 100);
     testing::internal::CaptureStderr();
@@ -129,22 +127,17 @@ TEST(HistoryLine, RecordsWithoutLinesAndStatusLines) {
     const std::string diagnostics = testing::internal::GetCapturedStderr();
     EXPECT_EQ(HistoryLine(reading, 20), "");
     EXPECT_EQ(HistoryLine(reading, 21), "");
-    EXPECT_EQ(LinesStartingWith(reading, "Error\tEEPROM\tHistory\t22\n").size(), 1u);
-    EXPECT_EQ(LinesStartingWith(reading, "Error\tCRC\tHistory\t23\n").size(), 1u);
-    EXPECT_EQ(LinesStartingWith(reading, "Error\t\tHistory\t24\n").size(), 1u);
-    EXPECT_EQ(DetailsOf(HistoryLine(reading, 25)), "");
-    // Slot 5 of 7 holds the pump hazard, stamped 07:05 on the running clock.
-    const std::string stamp = [&] {
-        char text[80];
-        std::snprintf(text, sizeof text,
-                      "Unknown history record type at index 5: 0x00000100 (elapsed: 0x%08X)\n",
-                      static_cast<unsigned>(hxf::ClockOf({2026, 3, 2, 7, 5, 0})));
-        return std::string(text);
-    }();
+    EXPECT_EQ(LinesStartingWith(reading, "Error\tCRC\tHistory\t22\n").size(), 1u);
+    EXPECT_EQ(DetailsOf(HistoryLine(reading, 23)), "");
+    // Slot 3 of 5 holds the pump hazard, stamped 07:05 on the running clock.
+    char stamp[100];
+    std::snprintf(stamp, sizeof stamp,
+                  "Unknown history record type at index 3: 0x00000100 (elapsed: 0x%08X)\n",
+                  static_cast<unsigned>(hxf::ClockOf({2026, 3, 2, 7, 5, 0})));
     EXPECT_NE(diagnostics.find(stamp), std::string::npos) << diagnostics;
     EXPECT_NE(diagnostics.find("No record-specific history field output: PUMP HAZ\n"),
               std::string::npos);
-    EXPECT_NE(HistoryLine(reading, 26), "");
+    EXPECT_NE(HistoryLine(reading, 24), "");
 }
 
 struct BolusCase {

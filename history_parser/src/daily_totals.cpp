@@ -1,0 +1,205 @@
+// The daily insulin summary: basal delivered between rate changes, boluses, and the share
+// of each.
+
+#include <cstdio>
+
+#include "history_parser/src/alarm_types.h"
+#include "history_parser/src/day_iteration.h"
+#include "history_parser/src/text_format.h"
+
+namespace zevhist {
+namespace {
+
+constexpr int kAlarmExpWarningType = kAlarmExpWarning;
+// Totals beyond this (hundredths of a unit) cannot come from a real pump; clamping keeps the
+// arithmetic below from overflowing on a corrupt file.
+constexpr int64_t kTotalLimit = int64_t{1} << 50;
+
+int64_t Clamp(__int128 value) {
+    if (value > kTotalLimit) return kTotalLimit;
+    if (value < -kTotalLimit) return -kTotalLimit;
+    return static_cast<int64_t>(value);
+}
+
+struct Totals {
+    __int128 basalSum = 0;  // rate x seconds
+    int64_t bolusTotal = 0;
+    bool basalUnconfirmed = false;
+    bool bolusUnconfirmed = false;
+    bool basalInProgress = false;
+    bool bolusInProgress = false;
+    bool remoteAlarm = false;
+    bool hasData = false;
+};
+
+std::string SummaryLine(const DayDate& date, const Totals& t, int64_t basalTotal, bool crc) {
+    const bool error = crc || t.remoteAlarm;
+    const int64_t total = basalTotal + t.bolusTotal;
+    int64_t percentBasal = 0;
+    if (total != 0) percentBasal = basalTotal == 0 ? 0 : (basalTotal * 200 + total) / (total * 2);
+    const int64_t percentBolus = 100 - percentBasal;
+
+    std::string line = Format("Insulin Summary\t%d/%d/%d\t", date.month, date.day, date.year);
+    if (error || total == 0 || basalTotal == 0) {
+        line += "Total Basal\t\tBasal Confirmed\t\tPercent Basal\t\t";
+    } else {
+        line += Format("Total Basal\t%s\tBasal Confirmed\t%s\tPercent Basal\t%lld%%\t",
+                       InsulinText(basalTotal).c_str(), t.basalUnconfirmed ? "N" : "Y",
+                       static_cast<long long>(percentBasal));
+    }
+    if (error || total == 0 || t.bolusTotal == 0) {
+        line += "Total Bolus\t\tBolus Confirmed\t\tPercent Bolus\t\t";
+    } else {
+        line += Format("Total Bolus\t%s\tBolus Confirmed\t%s\tPercent Bolus\t%lld%%\t",
+                       InsulinText(t.bolusTotal).c_str(), t.bolusUnconfirmed ? "N" : "Y",
+                       static_cast<long long>(percentBolus));
+    }
+    line += Format("Total Insulin\t%s\tError\t%s\tIn Progress\t%s\n",
+                   error ? "" : InsulinText(total).c_str(),
+                   crc ? "CRC Fail" : (t.remoteAlarm ? "Remote Alarm" : ""),
+                   (t.basalInProgress || t.bolusInProgress) ? "Yes" : "");
+    return line;
+}
+
+}  // namespace
+
+std::string DayIteration::DailySummary() {
+    Move(0);
+    if (start_ == -1) return std::string();
+    const DayDate summaryDate = date_;
+
+    int64_t segmentEnd = 0;
+    {
+        const uint8_t* after = nullptr;
+        const int status = history_->Read(start_ + 1, &after);
+        if (status == kRecordValid) {
+            segmentEnd = HistoryRecord(after).Elapsed();
+        } else if (status == kRecordCrc) {
+            summaryCrc_ = true;
+        } else if (status != kRecordOutOfRange) {
+            engineError_ = true;
+            return std::string();
+        }
+    }
+
+    // The working alarm: the newest one of the day or earlier.
+    RecordNumber a = alarmStart_;
+    const uint8_t* alarm = nullptr;
+    if (a != -1) {
+        const int status = alarms_->Read(a, &alarm);
+        if (status == kRecordOutOfRange) {
+            a = -1;
+        } else if (status != kRecordValid) {
+            engineError_ = true;
+            return std::string();
+        }
+    }
+    // Moves to the next older alarm, passing over those that failed their CRC.
+    auto olderAlarm = [&]() -> bool {
+        for (;;) {
+            --a;
+            if (a < alarms_->Lowest()) {
+                a = -1;
+                return true;
+            }
+            const int status = alarms_->Read(a, &alarm);
+            if (status == kRecordValid) return true;
+            if (status == kRecordOutOfRange) {
+                a = -1;
+                return true;
+            }
+            if (status != kRecordCrc) return false;
+        }
+    };
+
+    Totals t;
+    for (RecordNumber r = start_; r >= end_; --r) {
+        const uint8_t* bytes = nullptr;
+        const int status = history_->Read(r, &bytes);
+        if (status == kRecordOutOfRange) break;
+        if (status == kRecordCrc) {
+            summaryCrc_ = true;
+            continue;
+        }
+        if (status != kRecordValid) {
+            engineError_ = true;
+            return std::string();
+        }
+        const HistoryRecord record(bytes);
+        const int64_t elapsed = record.Elapsed();
+        while (a != -1 && elapsed < AlarmRecord(alarm).Elapsed()) {
+            const AlarmRecord current(alarm);
+            if (AlarmCategory(current.AlarmType()) == kTypePumpHaz) {
+                if (current.AlarmType() == kAlarmPumpComm) {
+                    t.basalUnconfirmed = true;
+                } else {
+                    segmentEnd = current.Elapsed();
+                }
+            }
+            if (!olderAlarm()) {
+                engineError_ = true;
+                return std::string();
+            }
+        }
+        const uint16_t flags = record.Flags();
+        const ByteView& v = record.View();
+        switch (record.Type()) {
+            case kTypeDeactivate:
+                if (flags & kFlagU) t.basalUnconfirmed = true;
+                segmentEnd = elapsed;
+                break;
+            case kTypeSuspend:
+                segmentEnd = elapsed;
+                break;
+            case kTypeRemoteHaz:
+                t.remoteAlarm = true;
+                segmentEnd = elapsed;
+                break;
+            case kTypeAlarm:
+                if (v.S16LE(28) == kAlarmExpWarningType) segmentEnd = elapsed;
+                break;
+            case kTypeDownload:
+                if (segmentEnd == 0) segmentEnd = elapsed;
+                break;
+            case kTypeBolus: {
+                if (flags & kFlagP) {
+                    t.bolusInProgress = true;
+                } else if (flags & kFlagU) {
+                    t.bolusUnconfirmed = true;
+                }
+                const int32_t volume = v.S32LE(20);
+                if (volume != 0) {
+                    t.bolusTotal = Clamp(static_cast<__int128>(t.bolusTotal) + volume);
+                    t.hasData = true;
+                }
+                break;
+            }
+            case kTypeBasal: {
+                if (flags & kFlagP) {
+                    t.basalInProgress = true;
+                } else if (flags & kFlagU) {
+                    t.basalUnconfirmed = true;
+                }
+                int64_t duration = segmentEnd - elapsed;
+                if (duration < 0) {
+                    std::fprintf(stderr, "**** Basal duration < 0, rec: %d\n", Wrap32(r));
+                    duration = 0;
+                }
+                t.basalSum += static_cast<__int128>(v.S32LE(20)) * duration;
+                segmentEnd = elapsed;
+                t.hasData = true;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    // To the nearest 0.05 unit below half-way up: (x + 2) / 5 * 5 of whole hundredths.
+    const int64_t basalHundredths = Clamp(t.basalSum / 3600);
+    const int64_t basalTotal = (basalHundredths + 2) / 5 * 5;
+    if (!t.hasData || gapDay_) return std::string();
+    return SummaryLine(summaryDate, t, basalTotal, summaryCrc_);
+}
+
+}  // namespace zevhist

@@ -1,0 +1,344 @@
+#include "history_parser/src/day_iteration.h"
+
+#include "history_parser/src/log_scan.h"
+#include "history_parser/src/text_format.h"
+
+namespace zevhist {
+namespace {
+
+// Every history type except SUGG CALC and the hidden bit.
+constexpr uint32_t kRecordTypeMask = 0x7FFFFFBF;
+constexpr int64_t kLastSecondOfDay = 23 * 3600 + 59 * 60 + 59;
+
+bool HasFlag(const uint8_t* record, uint16_t flag) {
+    return (HistoryRecord(record).Flags() & flag) != 0;
+}
+
+}  // namespace
+
+void DayIteration::Setup(const CInsulinHistory* history, const CAlarmHistory* alarms) {
+    *this = DayIteration();
+    history_ = history;
+    alarms_ = alarms;
+    lastHistoryOut_ = history_->Highest() + 1;
+    lastAlarmOut_ = alarms_->Highest() + 1;
+    start_ = end_ = alarmStart_ = -1;
+    if (history_->Count() > 0) date_ = HistoryAt(history_->Highest()).Date();
+    newest_ = ScanSkippingCrc(*history_, history_->Highest(), -1, history_->Lowest(), AnyRecord);
+    ResetDayFlags();
+}
+
+void DayIteration::ResetDayFlags() {
+    moreHistory_ = moreAlarms_ = true;
+    firstCall_ = true;
+    historyPending_ = false;
+    alarmCrc_ = false;
+    dayStartElapsed_ = 0;
+    summaryCrc_ = false;
+}
+
+bool DayIteration::FindN(RecordNumber from, int step) {
+    const ScanResult found =
+        ScanSkippingCrc(*history_, from, step, step < 0 ? history_->Lowest() : history_->Highest(),
+                        [](const uint8_t* r) { return HasFlag(r, kFlagN); });
+    if (found.kind == ScanResult::kFound) {
+        end_ = found.record;
+    } else if (found.kind == ScanResult::kStatus) {
+        end_ = -1;
+        return false;
+    } else if (step < 0) {
+        end_ = history_->Lowest();
+    }
+    return true;
+}
+
+bool DayIteration::FindE(RecordNumber from, int step) {
+    const ScanResult found =
+        ScanSkippingCrc(*history_, from, step, step < 0 ? history_->Lowest() : history_->Highest(),
+                        [](const uint8_t* r) { return HasFlag(r, kFlagE); });
+    if (found.kind == ScanResult::kFound) {
+        start_ = found.record;
+    } else if (found.kind == ScanResult::kStatus) {
+        start_ = -1;
+        return false;
+    } else if (step > 0) {
+        start_ = history_->Highest();
+    }
+    return true;
+}
+
+void DayIteration::FindAlarmStart() {
+    const HistoryRecord start = HistoryAt(start_);
+    const uint32_t type = start.Type();
+    int64_t until = start.Elapsed();
+    if (!((type & kTypeDateChange) && !(type & kHiddenBit))) {
+        until += kLastSecondOfDay - start.SecondOfDay();
+    }
+    const bool fromNewest = alarmStart_ == -1;
+    if (fromNewest && noAlarmBelowKnown_ && until <= noAlarmBelow_) {
+        alarmStart_ = -1;  // the same scan already found nothing at or below a later clock
+        return;
+    }
+    const ScanResult found = ScanSkippingCrc(
+        *alarms_, fromNewest ? alarms_->Highest() : alarmStart_, -1, alarms_->Lowest(),
+        [until](const uint8_t* r) { return AlarmRecord(r).Elapsed() <= until; });
+    alarmStart_ = found.kind == ScanResult::kFound ? found.record : -1;
+    if (fromNewest && alarmStart_ == -1) {
+        noAlarmBelowKnown_ = true;
+        noAlarmBelow_ = until;
+    }
+}
+
+DayIteration::MoveResult DayIteration::Move(int direction) {
+    const DayDate rememberedDate = date_;
+    const RecordNumber rememberedStart = start_;
+    auto fail = [&](MoveResult why) {
+        date_ = rememberedDate;
+        start_ = end_ = alarmStart_ = -1;
+        engineError_ = true;
+        return why;
+    };
+
+    if (newest_.kind == ScanResult::kNone) return fail(MoveResult::kNoRecords);
+    if (newest_.kind != ScanResult::kFound) return fail(MoveResult::kReadFailure);
+
+    if (direction < 0) {
+        if (end_ != -1) {
+            if (!FindE(end_ - 1, -1)) return fail(MoveResult::kReadFailure);
+        } else {
+            start_ = newest_.record;
+        }
+        if (!FindN(start_, -1)) return fail(MoveResult::kReadFailure);
+    } else if (start_ != -1) {
+        if (!FindE(start_, +1)) return fail(MoveResult::kReadFailure);
+        if (!FindN(start_, -1)) return fail(MoveResult::kReadFailure);
+    } else if (!date_.Later(HistoryAt(newest_.record).Date())) {
+        const DayDate wanted = date_;
+        const ScanResult sameDay = ScanSkippingCrc(
+            *history_, history_->Highest(), -1, history_->Lowest(),
+            [wanted](const uint8_t* r) { return HistoryRecord(r).Date() == wanted; });
+        start_ = sameDay.kind == ScanResult::kFound ? sameDay.record : newest_.record;
+        if (!FindN(start_, -1)) return fail(MoveResult::kReadFailure);
+    }
+
+    if (start_ == -1 || end_ == -1) start_ = end_ = -1;
+    if (start_ != -1) date_ = HistoryAt(start_).Date();
+
+    if (start_ == -1) {
+        alarmStart_ = -1;
+    } else if (!(direction == 0 && rememberedStart != -1)) {
+        FindAlarmStart();
+    }
+    return (date_ != rememberedDate || start_ != rememberedStart) ? MoveResult::kChanged
+                                                                  : MoveResult::kUnchanged;
+}
+
+bool DayIteration::StepToPreviousDay(bool& keepError) {
+    keepError = false;
+    const RecordNumber oldEnd = end_;
+    const RecordNumber oldStart = start_;
+    const bool afterGap = gapDay_;
+    const MoveResult moved = Move(-1);
+    // A failed move ends the walk: going on would start again from the newest day.
+    if (moved == MoveResult::kReadFailure) keepError = true;
+    if (moved != MoveResult::kChanged) return false;
+    gapDay_ = false;
+    // Records between two marked days belong to neither: they make a day of their own. Never
+    // twice over the same records, or a gap of hidden records would repeat for ever.
+    if (!afterGap && oldStart != -1 && oldEnd != -1 && start_ + 1 != oldEnd &&
+        lastHistoryOut_ >= oldEnd) {
+        end_ = start_ + 1;
+        start_ = oldEnd - 1;
+        gapDay_ = true;
+    }
+    ResetDayFlags();
+    return true;
+}
+
+void DayIteration::TakeHistory() {
+    const ScanResult found = Scan(*history_, historyCursor_, -1, end_, [](const uint8_t* r) {
+        const uint32_t type = HistoryRecord(r).Type();
+        return !(type & kHiddenBit) && (type & kRecordTypeMask) != 0;
+    });
+    historyCursor_ = found.position;
+    if (found.kind == ScanResult::kFound) {
+        moreHistory_ = true;
+        historyCrc_ = false;
+        historyRecord_ = found.record;
+    } else if (found.kind == ScanResult::kStatus && found.status == kRecordCrc) {
+        moreHistory_ = true;
+        historyCrc_ = true;
+        historyRecord_ = found.record;
+    } else {
+        moreHistory_ = false;
+    }
+}
+
+void DayIteration::TakeAlarm() {
+    const RecordNumber at = alarmCursor_;
+    alarmCursor_ = at - 1;
+    const int status = alarms_->Read(at, nullptr);
+    if (status == kRecordValid) {
+        moreAlarms_ = true;
+        alarmCrc_ = false;
+        currentAlarm_ = at;
+    } else if (status == kRecordCrc) {
+        moreAlarms_ = true;
+        alarmCrc_ = true;
+        // Its number is kept, so that its error line is handed out where it was met; without
+        // it an alarm that failed its CRC with no older alarm after it would be lost.
+        currentAlarm_ = at;
+    } else {
+        moreAlarms_ = false;
+    }
+}
+
+std::string DayIteration::NextRemainingAlarm() {
+    while (lastAlarmOut_ - 1 >= alarms_->Lowest()) {
+        --lastAlarmOut_;
+        std::string line = alarms_->FormatRecord(lastAlarmOut_);
+        if (!line.empty()) return line;
+    }
+    return std::string();
+}
+
+DayLine DayIteration::NextDayLine() {
+    DayLine out;
+    if (firstCall_) {
+        RecordNumber dayStartRecord;
+        if (gapDay_) {
+            date_ = HistoryAt(start_).Date();
+            dayDate_ = date_;
+            dayStartRecord = end_ - 1;  // the record just below the gap
+        } else {
+            Move(0);
+            dayDate_ = date_;
+            const uint8_t* end = nullptr;
+            endElapsed_ =
+                history_->Read(end_, &end) == kRecordValid ? HistoryRecord(end).Elapsed() : -1;
+            dayStartRecord = end_;
+        }
+        historyCursor_ = start_;
+        firstCall_ = false;
+        alarmCursor_ = alarmStart_;
+        TakeAlarm();
+        if (endElapsed_ != -1) {
+            const uint8_t* record = nullptr;
+            if (history_->Read(dayStartRecord, &record) == kRecordValid) {
+                const HistoryRecord r(record);
+                dayStartElapsed_ = r.Elapsed() - r.SecondOfDay();
+            }
+        }
+        if (start_ != -1) {
+            const ScanResult above =
+                ScanSkippingCrc(*history_, start_ + 1, +1, history_->Highest(), AnyRecord);
+            if (above.kind == ScanResult::kStatus) {
+                // Reported, not swallowed: the records below would otherwise be lost silently.
+                engineError_ = true;
+                out.ok = false;
+                out.line = "Stop\tReceived alarm\n";
+                return out;
+            }
+        }
+        historyCursor_ = start_;
+    }
+
+    enum class Step { kA, kD, kF, kG } step = Step::kA;
+    for (;;) {
+        switch (step) {
+            case Step::kA:
+                if (!moreHistory_ && !moreAlarms_) return out;  // the day is done
+                if (!moreHistory_) {
+                    step = Step::kD;
+                    break;
+                }
+                if (!historyPending_) {
+                    TakeHistory();
+                    if (moreHistory_ && !historyCrc_) {
+                        const HistoryRecord r = HistoryAt(historyRecord_);
+                        if (endElapsed_ == -1) dayStartElapsed_ = r.Elapsed() - r.SecondOfDay();
+                        if (dayDate_.year < 2009) dayDate_ = r.Date();
+                        historyPending_ = true;
+                    }
+                }
+                step = moreAlarms_ ? Step::kD : Step::kF;
+                break;
+
+            case Step::kD: {
+                bool toHistory = false;
+                while (moreAlarms_) {
+                    std::string line;
+                    bool passOver = false;
+                    if (!alarmCrc_) {
+                        const AlarmRecord alarm(alarms_->Slot(currentAlarm_));
+                        const DayDate alarmDate{alarm.AlarmDay(), alarm.AlarmMonth(),
+                                                alarm.AlarmYear()};
+                        if (alarm.Elapsed() < dayStartElapsed_ || alarmDate != dayDate_) {
+                            // No more alarms for this day; undated days keep them for later.
+                            if (dayDate_.year < 2009 && moreHistory_) {
+                                toHistory = true;
+                            } else {
+                                moreAlarms_ = false;
+                            }
+                            break;
+                        }
+                        if (moreHistory_ &&
+                            (historyCrc_ ||
+                             alarm.Elapsed() < HistoryAt(historyRecord_).Elapsed())) {
+                            toHistory = true;
+                            break;
+                        }
+                        if ((static_cast<uint32_t>(alarm.AlarmType()) & kRecordTypeMask) == 0)
+                            passOver = true;
+                    }
+                    if (!passOver) {
+                        const RecordNumber a = currentAlarm_;
+                        if (a == -1 || a == lastAlarmOut_) {
+                            line.clear();
+                        } else if (lastAlarmOut_ < a) {
+                            return out;  // the day ends
+                        } else if (lastAlarmOut_ - 1 > a) {
+                            // Alarms skipped between the last one out and this one come first.
+                            out.line = alarms_->FormatRecord(lastAlarmOut_ - 1);
+                            lastAlarmOut_ -= 1;
+                            return out;
+                        } else {
+                            line = alarms_->FormatRecord(a);
+                            lastAlarmOut_ = a;
+                        }
+                    }
+                    TakeAlarm();
+                    if (!line.empty()) {
+                        out.line = line;
+                        return out;
+                    }
+                }
+                step = toHistory ? Step::kG : Step::kF;
+                break;
+            }
+
+            case Step::kF:
+                step = moreHistory_ ? Step::kG : Step::kA;
+                break;
+
+            case Step::kG: {
+                const RecordNumber n = historyRecord_;
+                if (n > lastHistoryOut_) {
+                    out.ok = false;
+                    out.line =
+                        Format("Stop\tBad record index, last record written: %d, new index: %d\n",
+                               Wrap32(lastHistoryOut_), Wrap32(n));
+                } else {
+                    out.line = history_->FormatRecord(n);
+                }
+                lastHistoryOut_ = n;
+                historyPending_ = false;
+                if (!out.line.empty()) return out;
+                step = Step::kA;
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace zevhist

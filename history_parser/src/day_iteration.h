@@ -1,0 +1,84 @@
+#pragma once
+// The walk over the history day by day, newest day first. Days follow the controller's
+// marks: N on the first record of a day, E on its last. Within a day, history and alarm
+// records are merged newest first by the running clock they share.
+
+#include <string>
+
+#include "history_parser/src/alarm_history.h"
+#include "history_parser/src/insulin_history.h"
+#include "history_parser/src/log_scan.h"
+
+namespace zevhist {
+
+struct DayLine {
+    bool ok = true;  // false: the walk failed; line holds the failure text (or "")
+    std::string line;
+};
+
+class DayIteration {
+  public:
+    void Setup(const CInsulinHistory* history, const CAlarmHistory* alarms);
+
+    // The next record line of the current day; "" when the day is done.
+    DayLine NextDayLine();
+    // The current day's summary line, or "" when the day has none.
+    std::string DailySummary();
+    // Moves to the previous day. False when there is none; keepError then tells whether a
+    // read failure ended the walk (the caller reports it).
+    bool StepToPreviousDay(bool& keepError);
+
+    // After the last day: the next alarm older than the last one handed out, as a line;
+    // "" when none is left. Alarms that fell into no day are not dropped.
+    std::string NextRemainingAlarm();
+
+    bool EngineError() const { return engineError_; }
+    void ClearEngineError() { engineError_ = false; }
+
+  private:
+    enum class MoveResult { kChanged, kUnchanged, kNoRecords, kReadFailure };
+
+    MoveResult Move(int direction);
+    bool FindN(RecordNumber from, int step);
+    bool FindE(RecordNumber from, int step);
+    void FindAlarmStart();
+    void ResetDayFlags();
+    void TakeHistory();
+    void TakeAlarm();
+    HistoryRecord HistoryAt(RecordNumber r) const { return HistoryRecord(history_->Slot(r)); }
+
+    const CInsulinHistory* history_ = nullptr;
+    const CAlarmHistory* alarms_ = nullptr;
+
+    // The newest readable history record never changes: found once.
+    ScanResult newest_;
+
+    DayDate date_;
+    RecordNumber start_ = -1;
+    RecordNumber end_ = -1;
+    RecordNumber alarmStart_ = -1;
+    // An alarm scan from the newest alarm that found none at or below this clock value.
+    bool noAlarmBelowKnown_ = false;
+    int64_t noAlarmBelow_ = 0;
+
+    RecordNumber lastHistoryOut_ = 0;
+    RecordNumber lastAlarmOut_ = 0;
+    DayDate dayDate_;
+    int64_t endElapsed_ = -1;
+    int64_t dayStartElapsed_ = 0;
+    RecordNumber historyCursor_ = -1;
+    RecordNumber alarmCursor_ = -1;
+    RecordNumber historyRecord_ = -1;  // pending (or CRC-failed) history record
+    RecordNumber currentAlarm_ = -1;
+    bool historyPending_ = false;
+    bool historyCrc_ = false;
+    bool alarmCrc_ = false;
+    bool moreHistory_ = true;
+    bool moreAlarms_ = true;
+    bool firstCall_ = true;
+    bool gapDay_ = false;
+    bool engineError_ = false;
+    bool summaryCrc_ = false;
+};
+
+}  // namespace zevhist
