@@ -2,6 +2,8 @@
 
 #include "core/frame/program_state.h"
 #include "core/frame/transfer_run.h"
+#include "core/importers/gm550/gm550_import.h"
+#include "core/importers/history/history_import.h"
 
 namespace vessilo {
 
@@ -12,8 +14,16 @@ std::function<std::string(int device, int port)>& ImporterOverride() {
 
 std::string CallImporter(int device, int port) {
     if (ImporterOverride()) return ImporterOverride()(device, port);
-    (void)port;
     switch (device) {
+        case 123:
+        case 124:
+        case 125:
+        case 148:
+            return ImportSerialMeter(port, 0);  // 0 keeps the record lines
+        case 157:
+            return ImportHistory(0, "");
+        case 1000:
+            return ImportHistory(0, Program().importFilePath);
         default:
             return "";
     }

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "tests/ui/wizard_fixture.h"
 #include "core/frame/invocation.h"
+#include "tests/ui/wizard_fixture.h"
 #include "ui/wizard/main_procedure.h"
 
 namespace vessilo {
@@ -18,21 +18,14 @@ class StartupTest : public WizardTest {
   protected:
     void SetUp() override {
         WizardTest::SetUp();
-        prefix_ = ::testing::TempDir() + "startup_prefix";
-        mkdir(prefix_.c_str(), 0700);
+        prefix_ = prefix;
         mkdir((prefix_ + "/h5").c_str(), 0700);
         mkdir((prefix_ + "/h5/lang").c_str(), 0700);
-        std::remove((prefix_ + "/registry.reg").c_str());
         std::remove((prefix_ + "/h5/lang/language.ini").c_str());
-        setenv("VESSILO_PREFIX", prefix_.c_str(), 1);
         // The loop ends once the script is played out.
         tk.beforeWait = [](HeadlessToolkit& t) {
             if (t.Waits() > 40 && t.Queued() == 0) t.RequestClose();
         };
-    }
-    void TearDown() override {
-        unsetenv("VESSILO_PREFIX");
-        WizardTest::TearDown();
     }
     void Registry(const std::string& values) {
         std::ofstream("" + prefix_ + "/registry.reg")

@@ -2,8 +2,10 @@
 // A wizard on the headless toolkit, with the program state reset and a fake importer.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +35,11 @@ class WizardTest : public ::testing::Test {
         BuildCatalogue();
         Program().deviceList = CatalogueText();
         Program().settingsPath = ::testing::TempDir() + "wizard_test.ini";
+        // An empty installation of our own: nothing of the machine's is read or written.
+        prefix = ::testing::TempDir() + "wizard_prefix";
+        mkdir(prefix.c_str(), 0700);
+        std::remove((prefix + "/registry.reg").c_str());
+        setenv("VESSILO_PREFIX", prefix.c_str(), 1);
         std::remove(Program().settingsPath.c_str());
     }
     void TearDown() override {
@@ -40,6 +47,7 @@ class WizardTest : public ::testing::Test {
         Hooks() = FrameHooks{};
         InstallToolkit(nullptr);
         std::remove(Program().settingsPath.c_str());
+        unsetenv("VESSILO_PREFIX");
     }
 
     // What the frame does before its event loop.
@@ -107,6 +115,7 @@ class WizardTest : public ::testing::Test {
 
     HeadlessToolkit tk;
     int attempts = 0;
+    std::string prefix;
 };
 
 }  // namespace vessilo

@@ -1,5 +1,8 @@
 // The page sequence, the file-import redirect, the error page and the user page.
 
+#include <fstream>
+
+#include "core/format/date.h"
 #include "tests/ui/wizard_fixture.h"
 
 namespace vessilo {
@@ -190,6 +193,27 @@ TEST_F(WizardTest, FileImportChoosesTheFileFirst) {
     Click(kNextButton);
     EXPECT_EQ(Page(), "COMPLETE");
     EXPECT_EQ(paths, (std::vector<std::string>{"/media/pump/H1.HXF"}));
+}
+
+TEST_F(WizardTest, ActionStepWritesTheHostImportFile) {
+    const std::string folder = prefix + "/import";
+    mkdir(folder.c_str(), 0700);
+    std::ofstream(prefix + "/registry.reg")
+        << "Windows Registry Editor Version 5.00\r\n\r\n"
+        << "[HKEY_CURRENT_USER\\software\\norvantis\\HELVOR5]\r\n"
+        << "\"importdir\"=\"" << folder << "\"\r\n";
+    Program().editionKey = "HELVOR5";
+    Program().fileNumber = 42;
+    Answer(OkAnswer());
+    SetFixedNow(MakeDate(2011, 1, 5, 14, 3, 9));
+    Open(157);
+    Click(kNextButton);
+    SetFixedNow(kInvalidDate);
+    EXPECT_EQ(Page(), "COMPLETE");
+    const std::string name = "05012011140309.00042";
+    std::ifstream written(folder + "/" + name, std::ios::binary);
+    EXPECT_TRUE(written.good()) << name;
+    std::remove((folder + "/" + name).c_str());
 }
 
 TEST_F(WizardTest, ErrorPageWithRestrictedWizardReturnsToTheDeviceChoice) {

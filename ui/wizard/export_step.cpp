@@ -1,7 +1,11 @@
 #include "ui/wizard/export_step.h"
 
+#include "core/export/export_transfer.h"
+
 namespace vessilo {
 
-void RunExportStep() {}
+void RunExportStep() {
+    ExportTransfer();
+}
 
 }  // namespace vessilo
