@@ -1,0 +1,225 @@
+#!/usr/bin/env bash
+# The meter import end to end in the real window under Xvfb: the meter simulator on a COM
+# link of a test prefix, bg_vessilo for device 148, Next through the wizard, the host import
+# file in the import folder and the port remembered in the settings file; then a second run
+# that goes to the remembered port first, and a cancelled run that leaves no file.
+# Usage: meter_window_test.sh <bg_vessilo> <meter_simulator> <screenshot folder>
+# Exit 77 (skipped) when Xvfb or the X tools are missing.
+set -u
+
+wizard=$1
+simulator=$2
+shots=$3
+
+for tool in Xvfb xdotool import convert; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIPPED: $tool is not installed (install xvfb, xdotool and imagemagick)"
+        exit 77
+    fi
+done
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+meter_pids=()
+stop_meters() {
+    for pid in "${meter_pids[@]}"; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    meter_pids=()
+}
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    stop_meters
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=""
+for n in $(seq 161 230); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+        display=":$n"
+        break
+    fi
+done
+[ -n "$display" ] || { echo "SKIPPED: no free X display number"; exit 77; }
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "SKIPPED: Xvfb did not start"; exit 77; }
+
+# The prefix: a host installation with its import folder.
+mkdir -p "$work/prefix/dosdevices" "$work/prefix/h5/lang" "$work/import" "$shots"
+rm -f "$shots"/*.png
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\software\\norvantis\\helvor5]\r\n"path"="%s/prefix/h5/"\r\n"importdir"="%s/import"\r\n' \
+    "$work" "$work" >"$work/prefix/registry.reg"
+export VESSILO_PREFIX=$work/prefix
+cp "$wizard" "$work/bg_vessilo"  # its settings file lands beside it
+cd "$work" || exit 1
+
+# Starts a meter on a COM port; waits until it answers.
+meter() {
+    local com=$1
+    shift
+    "$simulator" --prefix "$work/prefix" --com "$com" --lifetime 280 "$@" \
+        >"$work/meter$com.out" 2>"$work/meter$com.err" &
+    meter_pids+=($!)
+    for _ in $(seq 50); do
+        grep -q '^ready' "$work/meter$com.out" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    fail "meter on COM$com did not start: $(cat "$work/meter$com.err")"
+    return 1
+}
+
+window=""
+wx=0
+wy=0
+start() {
+    ./bg_vessilo "$@" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name '^Data Import Assistant' 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    if [ -z "$window" ]; then
+        fail "no wizard window for $*: $(cat "$work/app.log")"
+        return 1
+    fi
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    wx=$X
+    wy=$Y
+    sleep 0.5
+}
+
+click() {
+    xdotool mousemove $((wx + $1)) $((wy + $2)) sleep 0.05 click 1
+    sleep "${3:-0.4}"
+}
+
+shot() {
+    import -window root "$work/root.png" &&
+        convert "$work/root.png" -crop "636x327+$wx+$wy" +repage "$shots/$1.png"
+}
+
+finish() {
+    local status
+    for _ in $(seq 50); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$app_pid" 2>/dev/null; then
+        fail "bg_vessilo did not end: $1"
+        kill "$app_pid"
+    fi
+    wait "$app_pid"
+    status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || fail "exit status $status: $1"
+}
+
+# Waits (up to 60 s) for the one host import file in the import folder; prints its name.
+written_file() {
+    for _ in $(seq 600); do
+        name=$(ls "$work/import" 2>/dev/null | grep -E '^[0-9]{14}\.00042$' | head -1)
+        [ -n "$name" ] && { sleep 0.3; echo "$name"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Lines of one section of a host import file.
+section() {
+    awk -v want="$2" 'index($0, "[") == 1 { inside = (index($0, want) == 1); next }
+                      inside && NF { print }' "$1" | tr -d '\r'
+}
+
+settings_port() {
+    awk 'index($0, "[148]") == 1 { inside = 1; next } index($0, "[") == 1 { inside = 0 }
+         inside { gsub(/[ \r]/, ""); if (index($0, "COM=") == 1) print substr($0, 5) }' \
+        "$work/bg_vessilo.ini"
+}
+
+next=(580 300)
+
+# 1. A meter with 40 readings on COM5, nothing remembered yet: the search finds it.
+meter 5 --count 40 --glucose 95,5,700,180 --marks -,-,CTRL,DEL+TEMP || exit 1
+if start "HELVOR5|42|x|148"; then
+    shot 41_meter_instructions
+    click "${next[@]}" 0.5
+    shot 42_meter_reading
+    if name=$(written_file); then
+        sleep 0.5
+        shot 43_meter_complete
+        file="$work/import/$name"
+        grep -aqF '[GLUCOSE]' "$file" || fail "no [GLUCOSE] section"
+        section "$file" '[GLUCOSE]' >"$work/glucose.txt"
+        grep -q '^Entries=40$' "$work/glucose.txt" || fail "[GLUCOSE] does not hold 40 entries"
+        # Readings 1 to 4: plain, LO, control solution with HI, deleted with temperature.
+        for line in '1=01012011|0800|P095' '2=01012011|1200|P009|||LO' \
+            '3=01012011|1600|P601|||HI|1|1' '4=01012011|2000|P180||||2|1'; do
+            grep -qxF "$line" "$work/glucose.txt" || fail "no glucose line $line"
+        done
+        section "$file" '[METERSETTINGS]' >"$work/settings.txt"
+        grep -qx 'COM=COM5' "$work/settings.txt" || fail "the file does not name COM5"
+        grep -qx 'RECORDS=40' "$work/settings.txt" || fail "RECORDS is not 40"
+        cp "$file" "$shots/first_import.txt"
+    else
+        fail "no host import file after the meter import: $(cat "$work/app.log")"
+    fi
+    [ "$(settings_port)" = "5" ] || fail "COM 5 not remembered: $(cat "$work/bg_vessilo.ini" 2>&1)"
+    click "${next[@]}"  # Finish
+    finish "Finish after the meter import"
+fi
+
+# 2. The next run tries the remembered COM5 before COM2, where another meter now answers.
+rm -rf "$work/import"/*
+meter 2 --count 3 --glucose 250 || exit 1
+if start "HELVOR5|42|x|148"; then
+    click "${next[@]}" 0.5
+    if name=$(written_file); then
+        file="$work/import/$name"
+        section "$file" '[METERSETTINGS]' | grep -qx 'COM=COM5' ||
+            fail "second run did not read the remembered COM5"
+    else
+        fail "no host import file after the second run"
+    fi
+    click "${next[@]}"
+    finish "Finish after the second run"
+fi
+stop_meters
+
+# 3. Cancel while a large meter is read: the error page, and nothing in the import folder.
+rm -rf "$work/import"/*
+meter 5 --count 400 || exit 1
+if start "HELVOR5|42|x|148"; then
+    click "${next[@]}" 2.5
+    shot 44_meter_reading_large
+    click "${next[@]}" 1.5  # Cancel shares the place
+    shot 45_meter_cancelled
+    sleep 1
+    [ -z "$(ls -A "$work/import")" ] || fail "a cancelled run left a file: $(ls "$work/import")"
+    click 195 300  # Exit
+    finish "Exit after cancelling"
+fi
+stop_meters
+requests=$(sed -n 's/.* \([0-9]*\) reading, .*/\1/p' "$work/meter5.err")
+[ -n "$requests" ] && [ "$requests" -lt 400 ] ||
+    fail "the cancelled run went on reading ($requests reading requests)"
+
+echo "screenshots in $shots"
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "PASSED"
