@@ -109,11 +109,11 @@ HxfFile FullCapacity(int historyRecords, int alarmRecords) {
     HxfFile f;
     f.firstHistoryNumber = 50000;
     f.firstAlarmNumber = 9000;
-    // Twenty history records a day; an alarm on roughly every second record.
+    // Twenty history records a day; the alarms spread evenly between them.
     const int perDay = 20;
     int year = 2025, month = 1, day = 1;
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int written = 0, alarms = 0;
+    int written = 0;
     while (written < historyRecords) {
         f.Day(year, month, day);
         for (int i = 0; i < perDay && written < historyRecords; ++i, ++written) {
@@ -136,10 +136,11 @@ HxfFile FullCapacity(int historyRecords, int alarmRecords) {
                     f.Basal(time, 60, 60, 50);
                     break;
             }
-            if (alarms < alarmRecords && i % 2 == 0) {
-                std::snprintf(time, sizeof time, "%02d:%02d:30", i, (i * 7) % 60);
-                f.Alarm(time, static_cast<int16_t>(21 + (i % 8)));
-                ++alarms;
+            const long before = static_cast<long>(written) * alarmRecords / historyRecords;
+            const long after = static_cast<long>(written + 1) * alarmRecords / historyRecords;
+            for (long k = before; k < after; ++k) {
+                std::snprintf(time, sizeof time, "%02d:%02d:%02ld", i, (i * 7) % 60, 20 + k % 30);
+                f.Alarm(time, static_cast<int16_t>(21 + (k % 8)));
             }
         }
         if (++day > kDays[month - 1]) {
