@@ -96,6 +96,7 @@ DayIteration::MoveResult DayIteration::Move(int direction) {
         date_ = rememberedDate;
         start_ = end_ = alarmStart_ = -1;
         engineError_ = true;
+        if (navigationFailure_ == MoveResult::kChanged) navigationFailure_ = why;
         return why;
     };
 
@@ -138,9 +139,11 @@ bool DayIteration::StepToPreviousDay(bool& keepError) {
     const RecordNumber oldEnd = end_;
     const RecordNumber oldStart = start_;
     const bool afterGap = gapDay_;
-    const MoveResult moved = Move(-1);
-    // A failed move ends the walk: going on would start again from the newest day.
-    if (moved == MoveResult::kReadFailure) keepError = true;
+    // A failed navigation, in this step or during the day, ends the walk: going on would
+    // start again from the newest day.
+    const MoveResult moved =
+        navigationFailure_ == MoveResult::kChanged ? Move(-1) : navigationFailure_;
+    if (navigationFailure_ == MoveResult::kReadFailure) keepError = true;
     if (moved != MoveResult::kChanged) return false;
     gapDay_ = false;
     // Records between two marked days belong to neither: they make a day of their own. Never

@@ -79,6 +79,8 @@ class DayIteration {
     bool gapDay_ = false;
     bool engineError_ = false;
     bool summaryCrc_ = false;
+    // The first navigation that failed; it ends the walk at the next day step.
+    MoveResult navigationFailure_ = MoveResult::kChanged;
 };
 
 }  // namespace zevhist
