@@ -39,6 +39,31 @@ hxf::HxfFile SmallDays() {
     return f;
 }
 
+// Days without marks between marked days, one of hidden records only; alarms outside every
+// day and one that failed its CRC.
+hxf::HxfFile GapsAndStrayAlarms() {
+    hxf::HxfFile f;
+    f.firstAlarmNumber = 20;
+    f.Day(2026, 2, 1);
+    f.Alarm("07:00", 21);
+    f.Day(2026, 2, 2);
+    f.Basal("08:00", 100);
+    f.Alarm("09:00", 14).status = 4;
+    f.Bolus("10:00", 200);
+    f.Day(2026, 2, 3, hxf::DayMarks{false, false});
+    f.Record("08:00", hxf::kBolus | hxf::kHidden, hxf::BolusDetails(100));
+    f.Day(2026, 2, 4);
+    f.Bolus("08:00", 100);
+    f.Alarm("08:00", 17);
+    f.Day(2026, 2, 5, hxf::DayMarks{false, false});
+    f.Glucose("08:00", 140, "Control");
+    f.Day(2026, 2, 6);
+    f.Record("08:00", hxf::kSuspend);
+    f.Record("09:00", hxf::kResume);
+    f.Alarm("09:00", 20).alarmWhen = hxf::DateTime{2019, 5, 5, 9, 0, 0};
+    return f;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,5 +87,6 @@ int main(int argc, char** argv) {
     gaps.history[2].flags = hxf::kFlagE;
     gaps.history[4].number = 40;
     ok = Write(folder, "out_of_order.hxf", gaps.Build()) && ok;
+    ok = Write(folder, "gaps_and_stray_alarms.hxf", GapsAndStrayAlarms().Build()) && ok;
     return ok ? 0 : 1;
 }
