@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The real wizard window under Xvfb: starts bg_vessilo with a test prefix, clicks through the
 # pages by the controls' positions and keeps a screenshot of every page reached.
-# Usage: wizard_window_test.sh <bg_vessilo> <screenshot folder>
+# Usage: wizard_window_test.sh <bg_vessilo> <screenshot folder> [<libvessilo.so> <hxf-build-demo>]
+# With the library and the demo builder it also runs a whole file import to the end.
 # Exit 77 (skipped) when Xvfb or the X tools are missing.
 set -u
 
 program=$1
 shots=$2
+library=${3:-}
+demo=${4:-}
 
 for tool in Xvfb xdotool import convert; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -14,6 +17,9 @@ for tool in Xvfb xdotool import convert; do
         exit 77
     fi
 done
+
+# In a sanitizer build: the X and font libraries keep memory until the process ends.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan_suppressions.txt"
 
 failures=0
 fail() {
@@ -52,8 +58,9 @@ xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "SKIPPED: Xvfb did not star
 # The prefix: a host installation named by the registry.
 mkdir -p "$work/prefix/h5/lang" "$shots"
 rm -f "$shots"/*.png
-printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\software\\norvantis\\helvor5]\r\n"path"="%s/prefix/h5/"\r\n' \
-    "$work" >"$work/prefix/registry.reg"
+mkdir -p "$work/import"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\software\\norvantis\\helvor5]\r\n"path"="%s/prefix/h5/"\r\n\r\n[HKEY_CURRENT_USER\\software\\norvantis\\helvor5]\r\n"importdir"="%s/import"\r\n' \
+    "$work" "$work" >"$work/prefix/registry.reg"
 export VESSILO_PREFIX=$work/prefix
 cp "$program" "$work/bg_vessilo"  # its settings file lands beside it, not in the build
 cd "$work" || exit 1
@@ -183,13 +190,62 @@ if start "HELVOR5|42|x|1000||/media/pump/H1.HXF"; then
     finish "Exit on the file page"
 fi
 
-# 5. An illegal call shows its box over the open window; confirming it ends the program.
+# 5. A whole file import: the file page, the transfer, the completion page with its summary,
+#    and the host import file in the import folder.
+if [ -n "$library" ] && [ -n "$demo" ]; then
+    cp "$library" "$work/"
+    "$demo" "$work/demo.hxf" >/dev/null
+    if start "HELVOR5|42|x|1000||$work/demo.hxf"; then
+        click "${next[@]}" 0.2
+        written=""
+        for _ in $(seq 100); do
+            written=$(ls "$work/import" 2>/dev/null | head -1)
+            [ -n "$written" ] && break
+            sleep 0.1
+        done
+        if [ -z "$written" ]; then
+            fail "the file import wrote no host import file"
+        else
+            case "$written" in
+                *.00042) ;;
+                *) fail "host import file name: $written" ;;
+            esac
+        fi
+        sleep 0.7
+        shot 10_complete
+        click "${next[@]}"  # Finish
+        finish "Finish on the completion page"
+    fi
+fi
+
+# 6. An illegal call shows its box over the open window; confirming it ends the program.
 if start "HELVOR5|42|x|"; then
     sleep 0.3
-    import -window root "$shots/10_illegal_call.png"
+    import -window root "$shots/11_illegal_call.png"
     xdotool key Return
     finish "confirming the illegal call"
 fi
+
+# 7. Without the host installation only the warning appears; confirming it ends the program.
+mkdir -p "$work/empty"
+VESSILO_PREFIX=$work/empty ./bg_vessilo "HELVOR5|42|x|157" >"$work/app.log" 2>&1 &
+app_pid=$!
+box=""
+for _ in $(seq 100); do
+    box=$(xdotool search --onlyvisible --name '^Warning$' 2>/dev/null | head -1)
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+if [ -z "$box" ]; then
+    fail "no installation warning"
+else
+    sleep 0.3
+    import -window root "$shots/12_installation_failed.png"
+    [ -z "$(xdotool search --onlyvisible --name '^Data Import Assistant' 2>/dev/null)" ] ||
+        fail "the wizard opened without an installation"
+    xdotool key Return
+fi
+finish "confirming the installation warning"
 
 echo "screenshots in $shots"
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
