@@ -45,6 +45,7 @@ NextLine FirstLine(LibraryState& state) {
     }
     if (!context.logsResult) {
         result.line = context.lastError;
+        context.sequenceEnded = true;  // nothing follows a file that could not be read
         return result;
     }
     return NextSequenceLine(state);

@@ -28,6 +28,7 @@ bool CloseContext(LibraryState& state) {
     state.profiles.clear();
     state.settings.clear();
     state.started = false;
+    state.days = DayIteration();
     if (!state.context) return false;
     state.spareHistory = std::move(state.history);
     state.spareAlarms = std::move(state.alarms);

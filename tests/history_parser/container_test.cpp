@@ -240,6 +240,7 @@ TEST(Framing, StopTexts) {
         EXPECT_EQ(reading.code, 0);
         EXPECT_TRUE(reading.lines.empty());
         EXPECT_EQ(reading.failure, expected);
+        EXPECT_FALSE(reading.afterEnd);
     }
 }
 

@@ -37,6 +37,7 @@ std::string Walk(const Reading& reading) {
         walk += (walk.empty() ? "" : " ") + token;
     }
     if (!reading.failure.empty()) walk += " | " + reading.failure;
+    if (reading.afterEnd) walk += " | lines after the end";
     return walk;
 }
 

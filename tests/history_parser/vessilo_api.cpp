@@ -49,6 +49,12 @@ Reading ReadAll(const hxf::Bytes& bytes, int bufferSize) {
         const int result = api.next(buffer.data(), bufferSize);
         if (result == VESSILO_LINE_NONE) {
             reading.failure = buffer.data();
+            // Nothing may follow the end, whatever it was.
+            for (int again = 0; again < 2; ++again) {
+                if (api.next(buffer.data(), bufferSize) != VESSILO_LINE_NONE || buffer[0] != '\0') {
+                    reading.afterEnd = true;
+                }
+            }
             break;
         }
         reading.lines.push_back(buffer.data());

@@ -30,6 +30,7 @@ struct Reading {
     int code = -1;                   // SpecifyInputFile result
     std::vector<std::string> lines;  // every line handed out with 0 or 1
     std::string failure;             // the buffer with the final result 2
+    bool afterEnd = false;           // a line came after the final result 2
 };
 
 // Specifies the bytes, reads every line until result 2, closes. The bytes are kept alive
