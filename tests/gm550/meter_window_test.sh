@@ -18,6 +18,9 @@ for tool in Xvfb xdotool import convert; do
     fi
 done
 
+# In a sanitizer build: the X and font libraries keep memory until the process ends.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan_suppressions.txt"
+
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -128,7 +131,7 @@ finish() {
     wait "$app_pid"
     status=$?
     app_pid=""
-    [ "$status" -eq 0 ] || fail "exit status $status: $1"
+    [ "$status" -eq 0 ] || { fail "exit status $status: $1"; tail -20 "$work/app.log"; }
 }
 
 # Waits (up to 60 s) for the one host import file in the import folder; prints its name.
