@@ -104,7 +104,7 @@ int RunBatchImport(const BatchRequest& request, std::FILE* messages, std::FILE* 
     const ExportOutcome outcome = ExportTransfer();
     switch (outcome.kind) {
         case ExportOutcome::Kind::Written:
-            Say(messages, "wrote the host import file " + outcome.path);
+            Say(messages, "wrote the host import file " + NativePath(outcome.path));
             std::fprintf(result, "%s\n", NativePath(outcome.path).c_str());
             std::fflush(result);
             return 0;

@@ -37,22 +37,27 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A display number of our own: other window tests may be starting theirs at the same time,
+# so a server that does not come up makes us try the next number.
 display=""
-for n in $(seq 161 230); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+for n in $(seq 231 300); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+        DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1 && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$xvfb_pid" 2>/dev/null && DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
         display=":$n"
         break
     fi
+    kill "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
 done
-[ -n "$display" ] || { echo "SKIPPED: no free X display number"; exit 77; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
+[ -n "$display" ] || { echo "SKIPPED: Xvfb did not start on any free display"; exit 77; }
 export DISPLAY=$display
-for _ in $(seq 50); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "SKIPPED: Xvfb did not start"; exit 77; }
 
 # The prefix: a host installation with its import folder, and the controller as drive E:.
 mkdir -p "$work/prefix/dosdevices" "$work/prefix/h5/lang" "$work/import" "$work/batch" \
@@ -76,7 +81,7 @@ window=""
 wx=0
 wy=0
 start() {
-    ./bg_vessilo "$@" >"$work/app.log" 2>&1 &
+    ./bg_vessilo "$@" >>"$work/app.log" 2>&1 &
     app_pid=$!
     window=""
     for _ in $(seq 100); do
@@ -85,7 +90,7 @@ start() {
         sleep 0.1
     done
     if [ -z "$window" ]; then
-        fail "no wizard window for $*"
+        fail "no wizard window for $*: $(cat "$work/app.log")"
         return 1
     fi
     eval "$(xdotool getwindowgeometry --shell "$window")"
