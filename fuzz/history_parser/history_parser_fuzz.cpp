@@ -47,6 +47,10 @@ void ReadFile(const std::vector<unsigned char>& bytes) {
             // More lines than records and summaries a file can hold means a loop.
             if (lines > 7181 * 2 + 3620 * 2 + 400) __builtin_trap();
         }
+        // Nothing may follow the end, whatever ended the sequence.
+        if (GetNextRecord(buffer.data(), bufferSize) != VESSILO_LINE_NONE || buffer[0] != '\0') {
+            __builtin_trap();
+        }
     } else {
         char buffer[16];
         GetNextRecord(buffer, sizeof buffer);
