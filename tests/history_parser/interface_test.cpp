@@ -1,5 +1,6 @@
 // The exported interface: revision arithmetic, calls without a file, the caller's buffer.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -26,6 +27,13 @@ TEST(Revision, LongFormAndSupport) {
         EXPECT_EQ(Api().revToLong(&c.revision), c.longForm);
         EXPECT_EQ(Api().checkRevSupport(&c.revision), c.support);
     }
+}
+
+TEST(Interface, OnlyTheElevenFunctionsAreExported) {
+    // Internal functions stay hidden (zevhist::Library() and zevhist::RevisionLong()).
+    EXPECT_EQ(dlsym(LibraryHandle(), "_ZN7zevhist7LibraryEv"), nullptr);
+    EXPECT_EQ(dlsym(LibraryHandle(), "_ZN7zevhist12RevisionLongERKNS_8RevisionE"), nullptr);
+    EXPECT_NE(dlsym(LibraryHandle(), "CheckRevSupport"), nullptr);
 }
 
 TEST(Interface, WithoutAFile) {

@@ -7,14 +7,22 @@
 
 namespace vessilo_test {
 
-const VessiloApi& Api() {
-    static const VessiloApi api = [] {
-        VessiloApi a;
-        void* library = dlopen(VESSILO_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
+void* LibraryHandle() {
+    static void* const library = [] {
+        void* handle = dlopen(VESSILO_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
             std::fprintf(stderr, "cannot load %s: %s\n", VESSILO_LIBRARY_PATH, dlerror());
             std::abort();
         }
+        return handle;
+    }();
+    return library;
+}
+
+const VessiloApi& Api() {
+    static const VessiloApi api = [] {
+        VessiloApi a;
+        void* library = LibraryHandle();
         auto get = [library](auto& function, const char* name) {
             function =
                 reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));

@@ -23,6 +23,8 @@ struct VessiloApi {
     decltype(&CloseInputFile) close = nullptr;
 };
 
+// The handle of the loaded library.
+void* LibraryHandle();
 // Loaded once per test program; aborts the test program when the library cannot be loaded.
 const VessiloApi& Api();
 
