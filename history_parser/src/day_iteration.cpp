@@ -144,6 +144,16 @@ bool DayIteration::StepToPreviousDay(bool& keepError) {
     const MoveResult moved =
         navigationFailure_ == MoveResult::kChanged ? Move(-1) : navigationFailure_;
     if (navigationFailure_ == MoveResult::kReadFailure) keepError = true;
+    if (moved == MoveResult::kUnchanged && !afterGap && oldStart != -1 && oldEnd != -1 &&
+        oldEnd > history_->Lowest() && lastHistoryOut_ >= oldEnd) {
+        // No E mark below the last day: the oldest records would be lost, so they make a day
+        // of their own, as records between two marked days do.
+        start_ = oldEnd - 1;
+        end_ = history_->Lowest();
+        gapDay_ = true;
+        ResetDayFlags();
+        return true;
+    }
     if (moved != MoveResult::kChanged) return false;
     gapDay_ = false;
     // Records between two marked days belong to neither: they make a day of their own. Never

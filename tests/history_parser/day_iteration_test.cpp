@@ -72,6 +72,8 @@ TEST(DayWalk, MissingMarks) {
         {"oldest record without N", {false, true}, {}, "H3 H2 S3/3 H1 H0 S3/2"},
         // Without an N the newer day runs down to the next N below: one day of four records.
         {"newer day without N", {}, {false, true}, "H3 H2 H1 H0 S3/3"},
+        // Without an E below the last day the oldest records still come, as a day of their own.
+        {"oldest day without E", {true, false}, {}, "H3 H2 S3/3 H1 H0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
