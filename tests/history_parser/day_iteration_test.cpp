@@ -144,17 +144,25 @@ TEST(DayWalk, CrcFailuresInTheMiddleOfADay) {
 }
 
 TEST(DayWalk, RecordsDatedBefore2009KeepAlarmsFlowing) {
-    // The controller's clock was never set: the day takes the date of its first record for
-    // matching alarms, and alarms keep coming while history remains.
-    HxfFile file;
-    file.firstAlarmNumber = 1;
-    file.Day(2008, 1, 1);
-    file.Bolus("08:00", 100);  // H0
-    file.Alarm("09:00", 21);   // A1
-    file.Bolus("10:00", 100);  // H1
-    file.Alarm("11:00", 21);   // A2
-    file.Bolus("12:00", 100);  // H2
-    EXPECT_EQ(Walk(ReadAll(file)), "H2 A2 H1 A1 H0 S1/1");
+    // A day whose newest record carries another date than the rest. Before 2009 (the clock
+    // was never set) the day takes the date of each record as it comes, and alarms wait
+    // while history remains; later, an alarm of another date belongs to no day.
+    struct Case {
+        int year;
+        const char* walk;
+    } cases[] = {{2008, "H2 H1 A1 H0 S1/2"}, {2010, "H2 H1 H0 S1/2 A1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        HxfFile file;
+        file.firstAlarmNumber = 1;
+        file.Day(c.year, 1, 1);
+        file.Bolus("08:00", 100);  // H0
+        file.Alarm("09:00", 21);   // A1
+        file.Bolus("10:00", 100);  // H1
+        file.Day(c.year, 1, 2, DayMarks{false, true});
+        file.Bolus("12:00", 100);  // H2
+        EXPECT_EQ(Walk(ReadAll(file)), c.walk);
+    }
 }
 
 TEST(DayWalk, DayOfSuspendAndResumeOnlyHasNoSummary) {
