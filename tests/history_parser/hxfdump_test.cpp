@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -18,7 +19,8 @@ struct DumpRun {
 };
 
 DumpRun Dump(const hxf::Bytes& bytes, const std::string& name) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path =
+        testing::TempDir() + "hxfdump_test_" + std::to_string(getpid()) + "_" + name;
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
