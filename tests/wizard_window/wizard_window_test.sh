@@ -107,6 +107,17 @@ pixel() {
         sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -1
 }
 
+# Confirms a message box: the pointer into it (keys go where the pointer is), then Return.
+confirm() {
+    local box
+    box=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    if [ -z "$box" ]; then
+        fail "no message box $1"
+        return
+    fi
+    xdotool mousemove --window "$box" 20 20 sleep 0.1 key Return
+}
+
 finish() {
     local status
     for _ in $(seq 50); do
@@ -220,9 +231,9 @@ fi
 
 # 6. An illegal call shows its box over the open window; confirming it ends the program.
 if start "HELVOR5|42|x|"; then
-    sleep 0.3
+    sleep 0.5
     import -window root "$shots/11_illegal_call.png"
-    xdotool key Return
+    confirm '^Info$'
     finish "confirming the illegal call"
 fi
 
@@ -243,7 +254,7 @@ else
     import -window root "$shots/12_installation_failed.png"
     [ -z "$(xdotool search --onlyvisible --name '^Data Import Assistant' 2>/dev/null)" ] ||
         fail "the wizard opened without an installation"
-    xdotool key Return
+    confirm '^Warning$'
 fi
 finish "confirming the installation warning"
 

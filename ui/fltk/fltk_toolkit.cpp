@@ -734,6 +734,7 @@ void FltkToolkit::MessageBox(const std::string& title, const std::string& text) 
         return;
     }
     fl_open_display();
+    fl_message_hotspot(0);  // centred on the screen, not under the pointer
     fl_message_title(Utf8Lines(title).c_str());
     fl_message("%s", Utf8Lines(text).c_str());
 }
@@ -791,6 +792,7 @@ Event FltkToolkit::WaitEvent(int ms) {
 void FltkToolkit::ShowFaultReport(const char* report) {
     if (!report || !DisplayReachable()) return;
     fl_open_display();
+    fl_message_hotspot(0);
     fl_message_title("Error");
     fl_message("%s", Utf8Lines(report).c_str());
 }
