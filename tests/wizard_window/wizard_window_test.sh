@@ -37,23 +37,27 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number.
+# A free display number of our own: Xvfb refuses a number that is taken, so try the next.
 display=""
-for n in $(seq 91 160); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+first=$((100 + $$ % 400))
+for n in $(seq "$first" $((first + 40))); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        xdotool getdisplaygeometry >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    if kill -0 "$xvfb_pid" 2>/dev/null && xdotool getdisplaygeometry >/dev/null 2>&1; then
         display=":$n"
         break
     fi
+    kill "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
 done
-[ -n "$display" ] || { echo "SKIPPED: no free X display number"; exit 77; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "SKIPPED: Xvfb did not start"; exit 77; }
+[ -n "$display" ] || { echo "SKIPPED: Xvfb did not start"; exit 77; }
 
 # The prefix: a host installation named by the registry.
 mkdir -p "$work/prefix/h5/lang" "$shots"

@@ -22,7 +22,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -91,11 +93,27 @@ std::string MenuText(const std::string& text) {
     return out;
 }
 
+// The process ends with status 0 whatever happens, also when the display goes away.
+void FatalToolkitError(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stderr, format, arguments);
+    va_end(arguments);
+    std::fputc('\n', stderr);
+    std::_Exit(0);
+}
+
+int DisplayLost(Display*) {
+    std::fprintf(stderr, "bg_vessilo: the connection to the display was lost\n");
+    std::_Exit(0);
+}
+
+// Opens the display for FLTK once; false (and no fatal end) when there is none.
 bool DisplayReachable() {
     if (fl_display) return true;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
-    XCloseDisplay(display);
+    fl_open_display(display);
     return true;
 }
 
@@ -167,7 +185,10 @@ struct FltkToolkit::WindowHolder {
     bool shown = false;
 };
 
-FltkToolkit::FltkToolkit() : window_(new WindowHolder) {}
+FltkToolkit::FltkToolkit() : window_(new WindowHolder) {
+    Fl::fatal = FatalToolkitError;
+    XSetIOErrorHandler(DisplayLost);
+}
 
 FltkToolkit::~FltkToolkit() {
     if (window_->window) {
@@ -190,7 +211,6 @@ const FltkToolkit::Control* FltkToolkit::Get(int id) const {
 bool FltkToolkit::OpenWindow(const std::string& title, int clientWidth, int clientHeight) {
     if (window_->window) return true;
     if (!DisplayReachable()) return false;
-    fl_open_display();
     Fl::scheme("gtk+");
     Fl::background(240, 240, 240);
     Fl::set_font(kArial, " Arial");
@@ -733,7 +753,6 @@ void FltkToolkit::MessageBox(const std::string& title, const std::string& text) 
         std::fprintf(stderr, "%s: %s\n", Utf8Lines(title).c_str(), Utf8Lines(text).c_str());
         return;
     }
-    fl_open_display();
     fl_message_hotspot(0);  // centred on the screen, not under the pointer
     fl_message_title(Utf8Lines(title).c_str());
     fl_message("%s", Utf8Lines(text).c_str());
@@ -791,7 +810,6 @@ Event FltkToolkit::WaitEvent(int ms) {
 
 void FltkToolkit::ShowFaultReport(const char* report) {
     if (!report || !DisplayReachable()) return;
-    fl_open_display();
     fl_message_hotspot(0);
     fl_message_title("Error");
     fl_message("%s", Utf8Lines(report).c_str());
