@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,9 +36,11 @@ class WizardTest : public ::testing::Test {
         Hooks().tickCount = [this] { return tk.Clock(); };
         BuildCatalogue();
         Program().deviceList = CatalogueText();
-        Program().settingsPath = ::testing::TempDir() + "wizard_test.ini";
+        // Per process: ctest runs the tests of this program side by side.
+        const std::string own = ::testing::TempDir() + "wizard_test_" + std::to_string(getpid());
+        Program().settingsPath = own + ".ini";
         // An empty installation of our own: nothing of the machine's is read or written.
-        prefix = ::testing::TempDir() + "wizard_prefix";
+        prefix = own + "_prefix";
         mkdir(prefix.c_str(), 0700);
         std::remove((prefix + "/registry.reg").c_str());
         setenv("VESSILO_PREFIX", prefix.c_str(), 1);
@@ -47,6 +51,8 @@ class WizardTest : public ::testing::Test {
         Hooks() = FrameHooks{};
         InstallToolkit(nullptr);
         std::remove(Program().settingsPath.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(prefix, ignored);
         unsetenv("VESSILO_PREFIX");
     }
 

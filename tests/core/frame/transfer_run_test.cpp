@@ -1,6 +1,7 @@
 #include "core/frame/transfer_run.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -37,7 +38,8 @@ class TransferRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Program() = ProgramState{};
-        settings_ = ::testing::TempDir() + "transfer_run_test.ini";
+        // Per process: ctest runs the tests of this program side by side.
+        settings_ = ::testing::TempDir() + "transfer_run_test_" + std::to_string(getpid()) + ".ini";
         std::remove(settings_.c_str());
         Program().settingsPath = settings_;
         Hooks() = FrameHooks{};
