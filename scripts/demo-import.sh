@@ -12,7 +12,13 @@ if [[ "${1:-}" != "--no-deps" ]]; then
   scripts/install-deps.sh
 fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+# What the demo needs: the library, the wizard (when the window toolkit was found), the
+# batch importer and the HXF builder's demo program.
+targets=(vessilo vessilo-import hxf-build-demo)
+if cmake --build build --target help | grep -q '\bbg_vessilo\b'; then
+  targets+=(bg_vessilo)
+fi
+cmake --build build -j"$(nproc)" --target "${targets[@]}"
 
 prefix="$root/build/demo-prefix"
 rm -rf "$prefix"
@@ -43,7 +49,7 @@ else
   build/bin/vessilo-import HELVOR5 "$file_number" "$prefix/controller/week.hxf"
 fi
 
-written=$(ls -t "$prefix/import" | head -n 1)
+written=$(ls -t "$prefix/import" | head -n 1 || true)
 if [[ -z "$written" ]]; then
   echo "No host import file was written into $prefix/import."
   exit 1

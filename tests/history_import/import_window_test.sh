@@ -21,6 +21,9 @@ for tool in Xvfb xdotool import convert; do
     fi
 done
 
+# Under the leak checker: what the X and font libraries keep until the end is theirs.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/lsan_suppressions.txt"
+
 failures=0
 fail() {
     echo "FAIL: $*"
