@@ -102,7 +102,10 @@ start() {
     sleep 0.5
 }
 
+# "mousemove --sync" waits for the pointer to move, so it first leaves the spot: Finish lies
+# where Next was clicked before.
 click() {
+    xdotool mousemove $((wx + $1 - 20)) $((wy + $2 - 20))
     xdotool mousemove --sync $((wx + $1)) $((wy + $2)) click 1
     sleep "${3:-0.4}"
 }
