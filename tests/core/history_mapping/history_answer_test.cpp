@@ -170,3 +170,78 @@ TEST_F(HistoryAnswerTest, CancelAtAProgressPointStopsTheMapping) {
 
 }  // namespace
 }  // namespace vessilo
+
+namespace vessilo {
+namespace {
+
+// Lines of every kind with odd field values: every record keeps its sixteen fields, the
+// answer keeps its shape, and nothing faults.
+TEST_F(HistoryAnswerTest, OddFieldValuesKeepTheRecordShape) {
+    const std::vector<std::string> values = {"",
+                                             "0",
+                                             "-1",
+                                             "HIGH",
+                                             "low",
+                                             "---",
+                                             "2,5",
+                                             "99999999999",
+                                             "1e308",
+                                             "off",
+                                             "N",
+                                             "TAG1",
+                                             "Control",
+                                             "25:61",
+                                             "13/40/0",
+                                             "[DATE]",
+                                             "[NO]",
+                                             "%3i",
+                                             "\\n",
+                                             "n\xFC"
+                                             "chtern",
+                                             "00:00",
+                                             "12:30:00",
+                                             "TIME ADJ",
+                                             "SUSPEND",
+                                             "Fixed temp",
+                                             "Percent temp",
+                                             "AlrmHAZ_PUMP_OCCL",
+                                             "1/5/2011"};
+    const std::vector<std::string> kinds = {"History",        "Pump Alarm",    "User Setting",
+                                            "Profile",        "Basal Profile", "Factory Data",
+                                            "Insulin Summary"};
+    const std::vector<std::string> types = {"BG",        "CARB",      "BOLUS",      "BASAL",
+                                            "RESUME",    "TIME ADJ",  "SUSPEND",    "TERM BASAL",
+                                            "PUMP HAZ",  "ALARM",     "REMOTE HAZ", "DATE CHNG",
+                                            "PUMP ADVS", "OCCLUSION", "CGM",        ""};
+    uint32_t seed = 12345;
+    auto next = [&seed](size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<size_t>((seed >> 8) % n);
+    };
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i) {
+        std::string line = kinds[next(kinds.size())];
+        const size_t fields = next(60);
+        for (size_t k = 2; k <= fields; ++k) {
+            line += '\t';
+            line +=
+                k == 6 && next(4) != 0 ? types[next(types.size())] : values[next(values.size())];
+        }
+        if (next(3) == 0)
+            line = test::HistoryLine(values[next(values.size())], values[next(values.size())],
+                                     types[next(types.size())], line);
+        lines.push_back(line);
+    }
+    const std::string answer = HistoryAnswer(HistoryText(lines), "x.hxf", 157);
+    const std::vector<std::string_view> out = SplitItems(answer, '\r');
+    ASSERT_GT(out.size(), 4u);
+    const int64_t records = ReadInteger(GetKeyValue("RECORDS", answer, "^"));
+    EXPECT_EQ(static_cast<int64_t>(out.size()) - 5, records);
+    for (size_t k = 3; k + 2 < out.size(); ++k) {
+        EXPECT_EQ(std::count(out[k].begin(), out[k].end(), '|'), 15) << out[k];
+        EXPECT_EQ(out[k].find('['), std::string_view::npos) << out[k];
+    }
+}
+
+}  // namespace
+}  // namespace vessilo
