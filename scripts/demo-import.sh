@@ -15,7 +15,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # What the demo needs: the library, the wizard (when the window toolkit was found), the
 # batch importer and the HXF builder's demo program.
 targets=(vessilo vessilo-import hxf-build-demo)
-if cmake --build build --target help | grep -q '\bbg_vessilo\b'; then
+if [[ "$(cmake --build build --target help)" == *" bg_vessilo"* ]]; then
   targets+=(bg_vessilo)
 fi
 cmake --build build -j"$(nproc)" --target "${targets[@]}"
