@@ -70,6 +70,12 @@ TEST_F(LibraryLoading, EmptyOrMissingFileIsRefusedByTheLibrary) {
     EXPECT_EQ(ImportHistory(0, path), "ERROR|PARSING ERROR");
     EXPECT_EQ(ImportHistory(0, path + ".missing"), "ERROR|PARSING ERROR");
 }
+#elif defined(LOADER_CASE_endless)
+TEST_F(LibraryLoading, ALibraryThatNeverEndsIsStoppedAfterAMillionLines) {
+    const std::string text = ReadHistoryFile(path);
+    EXPECT_EQ(Count(text, "\r"), 1000000);
+    EXPECT_EQ(Field(text, 1, "\r"), "Insulin Summary\t3/2/2026");
+}
 #endif
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Stand-ins for the history parser library that lack part of its interface or hand out a
-// line too long for the program's buffer.
+// Stand-ins for the history parser library that lack part of its interface, hand out a
+// line too long for the program's buffer, or never report the end of the lines.
 
 #include <cstring>
 #include <string>
@@ -27,6 +27,11 @@ int Hand(char* buffer, int size, const std::string& line, int result) {
 }  // namespace
 
 STANDIN_EXPORT int GetNextRecord(char* buffer, int size) {
+#if defined(STANDIN_endless)
+    // Never reports the end.
+    ++calls;
+    return Hand(buffer, size, "Insulin Summary\t3/2/2026\n", 0);
+#endif
     switch (calls++) {
         case 0:
             return Hand(buffer, size, "User Setting\tLANGUAGE\tGerman\n", 0);

@@ -15,6 +15,9 @@ using SpecifyInputFileFn = int (*)(const unsigned char* data, int size);
 using GetNextRecordFn = int (*)(char* buffer, int size);
 constexpr int kLineBufferSize = 1024;
 constexpr int kWholeLine = 0;
+// A full controller file gives about twelve thousand lines; a library that never reports
+// the end must not make the import run until memory is gone.
+constexpr int kMaxLines = 1000000;
 }  // namespace
 
 std::string ReadHistoryFile(const std::string& path) {
@@ -41,7 +44,7 @@ std::string ReadHistoryFile(const std::string& path) {
     if (next == nullptr) return text;
     std::vector<char> line(kLineBufferSize + 1, '\0');
     int result = kWholeLine;
-    while (result == kWholeLine) {
+    for (int lines = 0; result == kWholeLine && lines < kMaxLines; ++lines) {
         result = next(line.data(), kLineBufferSize);
         // Up to the first NUL, never past the buffer; the spare byte keeps it terminated.
         line[kLineBufferSize] = '\0';
