@@ -1,0 +1,902 @@
+#include "ui/win32/win32_toolkit.h"
+
+// The wide API throughout; the toolkit interface's MessageBox hides the system's macro.
+#include <windows.h>
+#undef MessageBox
+#include <commctrl.h>
+#include <commdlg.h>
+#include <wincodec.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/win32/encoding.h"
+
+namespace vessilo {
+
+namespace {
+
+const wchar_t kWindowClass[] = L"VessiloWizard";
+const wchar_t kPanelClass[] = L"VessiloPanel";
+const wchar_t kPictureClass[] = L"VessiloPicture";
+constexpr int kCheckListHeader = 20;
+
+Win32Toolkit* g_toolkit = nullptr;
+
+// 1252 text with CR or LF line ends as the controls want it: UTF-16 with CR LF.
+std::wstring WideLines(const std::string& text) {
+    std::string lines;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            lines += "\r\n";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            lines += text[i];
+        }
+    }
+    return win32::WideFromAnsi(lines);
+}
+
+COLORREF Colour(Rgb c) {
+    return RGB(c.r, c.g, c.b);
+}
+
+// A path the program can use: its short form where the long name is not Windows-1252.
+std::string ProgramTextOfPath(const std::wstring& path) {
+    if (!win32::FitsAnsi(path)) {
+        wchar_t shortPath[MAX_PATH * 2];
+        const DWORD n = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH * 2);
+        if (n > 0 && n < MAX_PATH * 2) return win32::AnsiFromWide(std::wstring(shortPath, n));
+    }
+    return win32::AnsiFromWide(path);
+}
+
+}  // namespace
+
+struct Win32Toolkit::Control {
+    int id = 0;
+    ControlKind kind = ControlKind::StaticText;
+    HWND hwnd = nullptr;
+    HWND header = nullptr;  // the column title of a check list
+    int parent = 0;
+    std::string text;
+    struct Row {
+        std::string text;
+        int number = 0;
+        bool checked = false;
+    };
+    std::vector<Row> rows;
+    int selected = -1;
+    std::vector<std::pair<std::string, int>> columns;
+    int progressMaximum = 100;
+    int progressPosition = 0;
+    bool visible = true;
+    bool enabled = true;
+    bool ownColours = false;
+    bool ownBackground = false;
+    COLORREF textColour = 0;
+    COLORREF backColour = 0;
+    HBRUSH backBrush = nullptr;
+    TextAlign align = TextAlign::Left;
+    // A picture, blended over the window colour once, as 32-bit BGRX rows from the top.
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    std::vector<uint8_t> pixels;
+    bool filling = false;  // rows being set by the program: no events
+};
+
+struct Win32Toolkit::Native {
+    HINSTANCE instance = nullptr;
+    HWND window = nullptr;
+    bool shown = false;
+    bool repaintPending = false;
+    bool comReady = false;
+    IWICImagingFactory* imaging = nullptr;
+    std::map<std::pair<int, bool>, HFONT> fonts;
+    std::map<HWND, Control*> byWindow;
+    HBRUSH windowBrush = nullptr;
+
+    HFONT Font(FontSpec spec) {
+        const auto key = std::make_pair(spec.points, spec.bold);
+        auto found = fonts.find(key);
+        if (found != fonts.end()) return found->second;
+        HDC screen = GetDC(nullptr);
+        const int height = -MulDiv(spec.points, GetDeviceCaps(screen, LOGPIXELSY), 72);
+        ReleaseDC(nullptr, screen);
+        HFONT font = CreateFontW(height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                                 FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                 DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial");
+        fonts[key] = font;
+        return font;
+    }
+
+    Image Decode(IWICBitmapDecoder* decoder) {
+        Image out;
+        IWICBitmapFrameDecode* frame = nullptr;
+        IWICBitmapSource* converted = nullptr;
+        UINT w = 0, h = 0;
+        if (SUCCEEDED(decoder->GetFrame(0, &frame)) &&
+            SUCCEEDED(WICConvertBitmapSource(GUID_WICPixelFormat32bppRGBA, frame, &converted)) &&
+            SUCCEEDED(converted->GetSize(&w, &h)) && w > 0 && h > 0 && w <= 16384 && h <= 16384) {
+            out = BlankImage(static_cast<int>(w), static_cast<int>(h));
+            if (FAILED(converted->CopyPixels(nullptr, w * 4, static_cast<UINT>(out.rgba.size()),
+                                             out.rgba.data())))
+                out = Image();
+        }
+        if (converted) converted->Release();
+        if (frame) frame->Release();
+        return out;
+    }
+};
+
+namespace {
+
+// Messages of the controls reach the window or the panel holding them; both hand them on.
+LRESULT ControlMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    bool handled = false;
+    const LRESULT result = ControlMessage(hwnd, message, wParam, lParam, handled);
+    if (handled) return result;
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        bool handled = false;
+        ControlMessage(hwnd, message, wParam, lParam, handled);
+        if (handled) return 0;
+    }
+    if (message == WM_ERASEBKGND) return 1;
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+Win32Toolkit::Win32Toolkit() : native_(new Native) {
+    g_toolkit = this;
+    native_->instance = GetModuleHandleW(nullptr);
+    INITCOMMONCONTROLSEX common{sizeof common,
+                                ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&common);
+    native_->comReady = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    native_->windowBrush = GetSysColorBrush(COLOR_BTNFACE);
+}
+
+Win32Toolkit::~Win32Toolkit() {
+    if (native_->window) DestroyWindow(native_->window);
+    for (auto& entry : controls_) {
+        if (entry.second->backBrush) DeleteObject(entry.second->backBrush);
+    }
+    for (auto& font : native_->fonts) DeleteObject(font.second);
+    if (native_->imaging) native_->imaging->Release();
+    if (native_->comReady) CoUninitialize();
+    if (g_toolkit == this) g_toolkit = nullptr;
+}
+
+Win32Toolkit::Control* Win32Toolkit::Get(int id) {
+    auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second.get();
+}
+
+const Win32Toolkit::Control* Win32Toolkit::Get(int id) const {
+    auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second.get();
+}
+
+bool Win32Toolkit::OpenWindow(const std::string& title, int clientWidth, int clientHeight) {
+    if (native_->window) return true;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = native_->instance;
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.hbrBackground = native_->windowBrush;
+    windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+    windowClass.lpszClassName = kWindowClass;
+    RegisterClassExW(&windowClass);
+    windowClass.lpszClassName = kPanelClass;
+    windowClass.style = 0;
+    RegisterClassExW(&windowClass);
+    windowClass.lpfnWndProc = PictureProc;
+    windowClass.hbrBackground = nullptr;
+    windowClass.lpszClassName = kPictureClass;
+    RegisterClassExW(&windowClass);
+
+    // A fixed size: no sizing border, no maximise box.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    RECT frame{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+    native_->window = CreateWindowExW(0, kWindowClass, WideLines(title).c_str(), style, x, y, w, h,
+                                      nullptr, nullptr, native_->instance, nullptr);
+    if (!native_->window) return false;
+    title_ = title;
+    return true;
+}
+
+bool Win32Toolkit::WindowOpen() const {
+    return native_->window != nullptr;
+}
+
+void Win32Toolkit::SetWindowTitle(const std::string& title) {
+    if (!native_->window) return;
+    title_ = title;
+    SetWindowTextW(native_->window, WideLines(title).c_str());
+}
+
+void Win32Toolkit::EnsureShown() {
+    if (!native_->window || native_->shown) return;
+    native_->shown = true;
+    ShowWindow(native_->window, SW_SHOWNORMAL);
+    UpdateWindow(native_->window);
+}
+
+void Win32Toolkit::KeepOnTop() {
+    if (!native_->window) return;
+    EnsureShown();
+    // No close box: the user leaves through the wizard's own buttons.
+    EnableMenuItem(GetSystemMenu(native_->window, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    SetWindowPos(native_->window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void Win32Toolkit::RepaintNow() {
+    if (!native_->window) return;
+    RedrawWindow(native_->window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void Win32Toolkit::Create(int id, ControlKind kind, int parent, Rect rect,
+                          const std::string& text) {
+    if (!native_->window || Exists(id)) return;
+    HWND parentWindow = native_->window;
+    if (parent != 0) {
+        Control* p = Get(parent);
+        if (!p || p->kind != ControlKind::Panel) return;
+        parentWindow = p->hwnd;
+    }
+    auto control = std::make_unique<Control>();
+    Control& c = *control;
+    c.id = id;
+    c.kind = kind;
+    c.parent = parent;
+    c.text = text;
+    const DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+    const wchar_t* windowClass = L"STATIC";
+    DWORD style = child;
+    DWORD exStyle = 0;
+    int height = rect.h;
+    std::wstring caption = WideLines(text);
+    switch (kind) {
+        case ControlKind::PushButton:
+            windowClass = L"BUTTON";
+            style |= BS_PUSHBUTTON | WS_TABSTOP | BS_MULTILINE;
+            break;
+        case ControlKind::StaticText:
+            style |= SS_LEFT | SS_NOPREFIX;
+            break;
+        case ControlKind::Picture:
+            windowClass = kPictureClass;
+            caption.clear();
+            break;
+        case ControlKind::Panel:
+            windowClass = kPanelClass;
+            style |= WS_CLIPCHILDREN;
+            exStyle = WS_EX_CONTROLPARENT;
+            caption.clear();
+            break;
+        case ControlKind::Frame:
+            windowClass = L"BUTTON";
+            style = WS_CHILD | WS_VISIBLE | BS_GROUPBOX;
+            break;
+        case ControlKind::DropDown:
+            windowClass = L"COMBOBOX";
+            style |= CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+            height = rect.h + 200;  // the size of the opened list
+            caption.clear();
+            break;
+        case ControlKind::ListBox:
+            windowClass = L"LISTBOX";
+            style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
+            caption.clear();
+            break;
+        case ControlKind::CheckList:
+        case ControlKind::ReportList:
+            windowClass = WC_LISTVIEWW;
+            style |= LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP;
+            caption.clear();
+            break;
+        case ControlKind::ProgressBar:
+            windowClass = PROGRESS_CLASSW;
+            caption.clear();
+            break;
+    }
+    c.hwnd = CreateWindowExW(exStyle, windowClass, caption.c_str(), style, rect.x, rect.y, rect.w,
+                             height, parentWindow, nullptr, native_->instance, nullptr);
+    if (!c.hwnd) return;
+    SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(native_->Font(FontSpec())), TRUE);
+    if (kind == ControlKind::CheckList || kind == ControlKind::ReportList) {
+        DWORD extended = LVS_EX_FULLROWSELECT;
+        if (kind == ControlKind::CheckList) extended |= LVS_EX_CHECKBOXES;
+        SendMessageW(c.hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
+    }
+    if (kind == ControlKind::ProgressBar) SendMessageW(c.hwnd, PBM_SETRANGE32, 0, 100);
+    native_->byWindow[c.hwnd] = &c;
+    controls_[id] = std::move(control);
+}
+
+void Win32Toolkit::SetText(int id, const std::string& text) {
+    Control* c = Get(id);
+    if (!c) return;
+    c->text = text;
+    switch (c->kind) {
+        case ControlKind::PushButton:
+        case ControlKind::StaticText:
+        case ControlKind::Frame:
+            SetWindowTextW(c->hwnd, WideLines(text).c_str());
+            break;
+        default:
+            break;
+    }
+}
+
+std::string Win32Toolkit::Text(int id) const {
+    const Control* c = Get(id);
+    return c ? c->text : "";
+}
+
+void Win32Toolkit::SetVisible(int id, bool visible) {
+    Control* c = Get(id);
+    if (!c) return;
+    if (visible && !c->visible && c->kind == ControlKind::Panel) native_->repaintPending = true;
+    c->visible = visible;
+    ShowWindow(c->hwnd, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+bool Win32Toolkit::Visible(int id) const {
+    const Control* c = Get(id);
+    return c && c->visible;
+}
+
+bool Win32Toolkit::Shown(int id) const {
+    if (!native_->window) return false;
+    for (const Control* c = Get(id); c; c = c->parent ? Get(c->parent) : nullptr) {
+        if (!c->visible) return false;
+        if (c->parent == 0) return true;
+    }
+    return false;
+}
+
+void Win32Toolkit::SetEnabled(int id, bool enabled) {
+    Control* c = Get(id);
+    if (!c) return;
+    c->enabled = enabled;
+    // A picture keeps its colours: it takes no clicks anyway.
+    if (c->kind == ControlKind::Picture) return;
+    EnableWindow(c->hwnd, enabled ? TRUE : FALSE);
+}
+
+bool Win32Toolkit::Enabled(int id) const {
+    const Control* c = Get(id);
+    return c && c->enabled;
+}
+
+void Win32Toolkit::Move(int id, Rect rect) {
+    Control* c = Get(id);
+    if (!c) return;
+    const int height = c->kind == ControlKind::DropDown ? rect.h + 200 : rect.h;
+    MoveWindow(c->hwnd, rect.x, rect.y, rect.w, height, TRUE);
+}
+
+void Win32Toolkit::SetFont(int id, FontSpec font) {
+    Control* c = Get(id);
+    if (!c) return;
+    SendMessageW(c->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(native_->Font(font)), TRUE);
+}
+
+void Win32Toolkit::SetColours(int id, Rgb text, Rgb background, bool defaultBackground) {
+    Control* c = Get(id);
+    if (!c) return;
+    c->ownColours = true;
+    c->textColour = Colour(text);
+    c->ownBackground = !defaultBackground;
+    c->backColour = Colour(background);
+    if (c->backBrush) DeleteObject(c->backBrush);
+    c->backBrush = defaultBackground ? nullptr : CreateSolidBrush(c->backColour);
+    if (c->kind == ControlKind::ListBox || c->kind == ControlKind::CheckList ||
+        c->kind == ControlKind::ReportList) {
+        if (c->kind != ControlKind::ListBox) {
+            SendMessageW(c->hwnd, LVM_SETTEXTCOLOR, 0, c->textColour);
+            if (!defaultBackground) {
+                SendMessageW(c->hwnd, LVM_SETBKCOLOR, 0, c->backColour);
+                SendMessageW(c->hwnd, LVM_SETTEXTBKCOLOR, 0, c->backColour);
+            }
+        }
+    }
+    InvalidateRect(c->hwnd, nullptr, TRUE);
+}
+
+void Win32Toolkit::SetAlign(int id, TextAlign align) {
+    Control* c = Get(id);
+    if (!c || c->kind != ControlKind::StaticText) return;
+    c->align = align;
+    LONG_PTR style = GetWindowLongPtrW(c->hwnd, GWL_STYLE);
+    style &= ~static_cast<LONG_PTR>(SS_TYPEMASK | SS_CENTERIMAGE);
+    switch (align) {
+        case TextAlign::Left:
+            style |= SS_LEFT;
+            break;
+        case TextAlign::Center:
+            style |= SS_CENTER;
+            break;
+        case TextAlign::Right:
+            style |= SS_RIGHT;
+            break;
+        case TextAlign::CenterBoth:
+            style |= SS_CENTER | SS_CENTERIMAGE;
+            break;
+    }
+    SetWindowLongPtrW(c->hwnd, GWL_STYLE, style);
+    InvalidateRect(c->hwnd, nullptr, TRUE);
+}
+
+// The rows of a list control, filled anew from the control's own record of them.
+void Win32Toolkit::FillRows(Control& c) {
+    c.filling = true;
+    switch (c.kind) {
+        case ControlKind::DropDown:
+            SendMessageW(c.hwnd, CB_RESETCONTENT, 0, 0);
+            for (const Control::Row& row : c.rows)
+                SendMessageW(c.hwnd, CB_ADDSTRING, 0,
+                             reinterpret_cast<LPARAM>(win32::WideFromAnsi(row.text).c_str()));
+            SendMessageW(c.hwnd, CB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
+            break;
+        case ControlKind::ListBox:
+            SendMessageW(c.hwnd, LB_RESETCONTENT, 0, 0);
+            for (const Control::Row& row : c.rows)
+                SendMessageW(c.hwnd, LB_ADDSTRING, 0,
+                             reinterpret_cast<LPARAM>(win32::WideFromAnsi(row.text).c_str()));
+            SendMessageW(c.hwnd, LB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
+            break;
+        case ControlKind::CheckList:
+        case ControlKind::ReportList: {
+            SendMessageW(c.hwnd, LVM_DELETEALLITEMS, 0, 0);
+            for (size_t i = 0; i < c.rows.size(); ++i) {
+                const std::string& text = c.rows[i].text;
+                // A line feed separates the columns of a row.
+                size_t start = 0;
+                for (int column = 0;; ++column) {
+                    const size_t end = text.find('\n', start);
+                    std::wstring cell = win32::WideFromAnsi(
+                        text.substr(start, end == std::string::npos ? end : end - start));
+                    std::replace(cell.begin(), cell.end(), L'\r', L' ');
+                    LVITEMW item{};
+                    item.mask = LVIF_TEXT;
+                    item.iItem = static_cast<int>(i);
+                    item.iSubItem = column;
+                    item.pszText = &cell[0];
+                    if (column == 0) {
+                        SendMessageW(c.hwnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+                    } else {
+                        SendMessageW(c.hwnd, LVM_SETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
+                    }
+                    if (end == std::string::npos) break;
+                    start = end + 1;
+                }
+                if (c.kind == ControlKind::CheckList) {
+                    LVITEMW state{};
+                    state.stateMask = LVIS_STATEIMAGEMASK;
+                    state.state = INDEXTOSTATEIMAGEMASK(c.rows[i].checked ? 2 : 1);
+                    SendMessageW(c.hwnd, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
+                }
+            }
+            if (c.selected >= 0) {
+                LVITEMW state{};
+                state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+                state.state = LVIS_SELECTED | LVIS_FOCUSED;
+                SendMessageW(c.hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(c.selected),
+                             reinterpret_cast<LPARAM>(&state));
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    c.filling = false;
+}
+
+void Win32Toolkit::ClearRows(int id) {
+    Control* c = Get(id);
+    if (!c) return;
+    c->rows.clear();
+    c->selected = -1;
+    FillRows(*c);
+}
+
+void Win32Toolkit::AddRow(int id, const std::string& text, int rowNumber) {
+    Control* c = Get(id);
+    if (!c) return;
+    switch (c->kind) {
+        case ControlKind::DropDown:
+        case ControlKind::ListBox:
+        case ControlKind::CheckList:
+        case ControlKind::ReportList:
+            c->rows.push_back({text, rowNumber, false});
+            FillRows(*c);
+            break;
+        default:
+            break;
+    }
+}
+
+int Win32Toolkit::RowCount(int id) const {
+    const Control* c = Get(id);
+    return c ? static_cast<int>(c->rows.size()) : 0;
+}
+
+int Win32Toolkit::RowNumber(int id, int index) const {
+    const Control* c = Get(id);
+    if (!c || index < 0 || index >= static_cast<int>(c->rows.size())) return 0;
+    return c->rows[index].number;
+}
+
+std::string Win32Toolkit::RowText(int id, int index) const {
+    const Control* c = Get(id);
+    if (!c || index < 0 || index >= static_cast<int>(c->rows.size())) return "";
+    return c->rows[index].text;
+}
+
+void Win32Toolkit::Select(int id, int index) {
+    Control* c = Get(id);
+    if (!c) return;
+    c->selected = (index >= 0 && index < static_cast<int>(c->rows.size())) ? index : -1;
+    c->filling = true;
+    switch (c->kind) {
+        case ControlKind::DropDown:
+            SendMessageW(c->hwnd, CB_SETCURSEL, static_cast<WPARAM>(c->selected), 0);
+            break;
+        case ControlKind::ListBox:
+            SendMessageW(c->hwnd, LB_SETCURSEL, static_cast<WPARAM>(c->selected), 0);
+            break;
+        case ControlKind::CheckList:
+        case ControlKind::ReportList: {
+            LVITEMW state{};
+            state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+            SendMessageW(c->hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(&state));
+            if (c->selected >= 0) {
+                state.state = LVIS_SELECTED | LVIS_FOCUSED;
+                SendMessageW(c->hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(c->selected),
+                             reinterpret_cast<LPARAM>(&state));
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    c->filling = false;
+}
+
+int Win32Toolkit::SelectedIndex(int id) const {
+    const Control* c = Get(id);
+    return c ? c->selected : -1;
+}
+
+void Win32Toolkit::SetChecked(int id, int index, bool checked) {
+    Control* c = Get(id);
+    if (!c || index < 0 || index >= static_cast<int>(c->rows.size())) return;
+    c->rows[index].checked = checked;
+    if (c->kind != ControlKind::CheckList) return;
+    c->filling = true;
+    LVITEMW state{};
+    state.stateMask = LVIS_STATEIMAGEMASK;
+    state.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+    SendMessageW(c->hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&state));
+    c->filling = false;
+}
+
+bool Win32Toolkit::Checked(int id, int index) const {
+    const Control* c = Get(id);
+    if (!c || index < 0 || index >= static_cast<int>(c->rows.size())) return false;
+    return c->rows[index].checked;
+}
+
+void Win32Toolkit::InsertColumn(int id, int position, const std::string& title, int width) {
+    Control* c = Get(id);
+    if (!c) return;
+    position = std::clamp(position, 0, static_cast<int>(c->columns.size()));
+    c->columns.insert(c->columns.begin() + position, {title, width});
+    if (c->kind != ControlKind::CheckList && c->kind != ControlKind::ReportList) return;
+    std::wstring caption = win32::WideFromAnsi(title);
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = width;
+    column.pszText = &caption[0];
+    SendMessageW(c->hwnd, LVM_INSERTCOLUMNW, static_cast<WPARAM>(position),
+                 reinterpret_cast<LPARAM>(&column));
+}
+
+void Win32Toolkit::RemoveColumn(int id, int position) {
+    Control* c = Get(id);
+    if (!c || position < 0 || position >= static_cast<int>(c->columns.size())) return;
+    c->columns.erase(c->columns.begin() + position);
+    if (c->kind == ControlKind::CheckList || c->kind == ControlKind::ReportList)
+        SendMessageW(c->hwnd, LVM_DELETECOLUMN, static_cast<WPARAM>(position), 0);
+}
+
+int Win32Toolkit::ColumnCount(int id) const {
+    const Control* c = Get(id);
+    return c ? static_cast<int>(c->columns.size()) : 0;
+}
+
+void Win32Toolkit::SetProgressRange(int id, int maximum) {
+    Control* c = Get(id);
+    if (!c || c->kind != ControlKind::ProgressBar) return;
+    c->progressMaximum = maximum;
+    SendMessageW(c->hwnd, PBM_SETRANGE32, 0, maximum > 0 ? maximum : 1);
+    SendMessageW(c->hwnd, PBM_SETPOS, std::clamp(c->progressPosition, 0, std::max(maximum, 0)), 0);
+}
+
+void Win32Toolkit::SetProgressPosition(int id, int position) {
+    Control* c = Get(id);
+    if (!c || c->kind != ControlKind::ProgressBar) return;
+    c->progressPosition = position;
+    SendMessageW(c->hwnd, PBM_SETPOS, std::clamp(position, 0, std::max(c->progressMaximum, 0)), 0);
+}
+
+int Win32Toolkit::ProgressPosition(int id) const {
+    const Control* c = Get(id);
+    return c ? c->progressPosition : 0;
+}
+
+int Win32Toolkit::ProgressMaximum(int id) const {
+    const Control* c = Get(id);
+    return c ? c->progressMaximum : 0;
+}
+
+void Win32Toolkit::SetPicture(int id, const Image& image) {
+    Control* c = Get(id);
+    if (!c || c->kind != ControlKind::Picture) return;
+    c->pictureWidth = image.Empty() ? 0 : image.width;
+    c->pictureHeight = image.Empty() ? 0 : image.height;
+    c->pixels.assign(static_cast<size_t>(c->pictureWidth) * c->pictureHeight * 4, 0);
+    // Blended once over the window's colour, as the picture shows there.
+    const COLORREF back = GetSysColor(COLOR_BTNFACE);
+    const int br = GetRValue(back), bg = GetGValue(back), bb = GetBValue(back);
+    for (size_t i = 0; i + 3 < c->pixels.size(); i += 4) {
+        const int a = image.rgba[i + 3];
+        c->pixels[i + 0] = static_cast<uint8_t>((image.rgba[i + 2] * a + bb * (255 - a)) / 255);
+        c->pixels[i + 1] = static_cast<uint8_t>((image.rgba[i + 1] * a + bg * (255 - a)) / 255);
+        c->pixels[i + 2] = static_cast<uint8_t>((image.rgba[i + 0] * a + br * (255 - a)) / 255);
+    }
+    InvalidateRect(c->hwnd, nullptr, FALSE);
+}
+
+Image Win32Toolkit::DecodePng(const unsigned char* data, std::size_t size) {
+    if (!data || size == 0 || size > 64u * 1024 * 1024) return {};
+    if (!native_->imaging &&
+        FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_PPV_ARGS(&native_->imaging))))
+        return {};
+    Image out;
+    IWICStream* stream = nullptr;
+    IWICBitmapDecoder* decoder = nullptr;
+    if (SUCCEEDED(native_->imaging->CreateStream(&stream)) &&
+        SUCCEEDED(
+            stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))) &&
+        SUCCEEDED(native_->imaging->CreateDecoderFromStream(
+            stream, &GUID_ContainerFormatPng, WICDecodeMetadataCacheOnDemand, &decoder)))
+        out = native_->Decode(decoder);
+    if (decoder) decoder->Release();
+    if (stream) stream->Release();
+    return out;
+}
+
+Image Win32Toolkit::LoadBmpFile(const std::string& path) {
+    if (path.empty()) return {};
+    if (!native_->imaging &&
+        FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_PPV_ARGS(&native_->imaging))))
+        return {};
+    Image out;
+    IWICBitmapDecoder* decoder = nullptr;
+    if (SUCCEEDED(native_->imaging->CreateDecoderFromFilename(
+            win32::WideFromAnsi(path).c_str(), &GUID_ContainerFormatBmp, GENERIC_READ,
+            WICDecodeMetadataCacheOnDemand, &decoder)))
+        out = native_->Decode(decoder);
+    if (decoder) decoder->Release();
+    return out;
+}
+
+void Win32Toolkit::MessageBox(const std::string& title, const std::string& text) {
+    MessageBoxW(native_->window, WideLines(text).c_str(), WideLines(title).c_str(),
+                MB_OK | MB_TASKMODAL);
+}
+
+std::string Win32Toolkit::OpenFileDialog(const std::string& title, const std::string& startPath,
+                                         const std::string& filter) {
+    if (!native_->window) return "";
+    // "description|pattern|..." becomes "description\0pattern\0...\0\0".
+    std::wstring filters = win32::WideFromAnsi(filter);
+    if (!filters.empty() && filters.back() != L'|') filters += L'|';
+    std::replace(filters.begin(), filters.end(), L'|', L'\0');
+    filters += L'\0';
+    std::wstring file(32768, L'\0');
+    std::wstring folder;
+    if (!startPath.empty()) {
+        const std::wstring start = win32::WideFromAnsi(startPath);
+        const size_t slash = start.find_last_of(L"\\/");
+        if (slash != std::wstring::npos) folder = start.substr(0, slash);
+        const std::wstring name = start.substr(slash == std::wstring::npos ? 0 : slash + 1);
+        std::copy(name.begin(), name.begin() + std::min(name.size(), file.size() - 1),
+                  file.begin());
+    }
+    const std::wstring caption = WideLines(title);
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = native_->window;
+    dialog.lpstrFilter = filters.size() > 1 ? filters.c_str() : nullptr;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = &file[0];
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.lpstrTitle = caption.c_str();
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetOpenFileNameW(&dialog)) return "";
+    return ProgramTextOfPath(std::wstring(file.c_str()));
+}
+
+Event Win32Toolkit::WaitEvent(int ms) {
+    EnsureShown();
+    const DWORD start = GetTickCount();
+    const DWORD wait = static_cast<DWORD>(std::max(ms, 0));
+    for (;;) {
+        MSG message;
+        while (queue_.empty() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            // Tab and arrow keys move between the controls, as in a dialog.
+            if (!native_->window || !IsDialogMessageW(native_->window, &message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+        if (!queue_.empty()) {
+            Event event = queue_.front();
+            queue_.pop_front();
+            return event;
+        }
+        if (native_->repaintPending) {
+            native_->repaintPending = false;
+            return {kEventRepaint, 0, 0};
+        }
+        const DWORD passed = GetTickCount() - start;
+        if (passed >= wait) return {};
+        MsgWaitForMultipleObjectsEx(0, nullptr, wait - passed, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+}
+
+void Win32Toolkit::ShowFaultReport(const char* report) {
+    if (!report) return;
+    HWND owner = GetForegroundWindow();
+    MessageBoxW(owner, WideLines(report).c_str(), L"Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+intptr_t Win32Toolkit::HandleMessage(void* handle, unsigned message, uintptr_t wParam,
+                                     intptr_t lParam, bool& handled) {
+    const HWND hwnd = static_cast<HWND>(handle);
+    auto find = [this](HWND control) -> Control* {
+        auto it = native_->byWindow.find(control);
+        return it == native_->byWindow.end() ? nullptr : it->second;
+    };
+    switch (message) {
+        case WM_CLOSE:
+            if (hwnd != native_->window) return 0;
+            // Only queued: the wizard decides whether the window closes.
+            queue_.push_back({kEventClose, 0, 0});
+            handled = true;
+            return 0;
+        case WM_PAINT: {
+            if (hwnd == native_->window) {
+                native_->repaintPending = true;  // reported as a repaint event
+                return 0;
+            }
+            Control* c = find(hwnd);
+            if (!c || c->kind != ControlKind::Picture) return 0;
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(hwnd, &paint);
+            RECT area;
+            GetClientRect(hwnd, &area);
+            FillRect(dc, &area, native_->windowBrush);
+            if (c->pictureWidth > 0) {
+                BITMAPINFO info{};
+                info.bmiHeader.biSize = sizeof info.bmiHeader;
+                info.bmiHeader.biWidth = c->pictureWidth;
+                info.bmiHeader.biHeight = -c->pictureHeight;  // rows from the top
+                info.bmiHeader.biPlanes = 1;
+                info.bmiHeader.biBitCount = 32;
+                info.bmiHeader.biCompression = BI_RGB;
+                SetDIBitsToDevice(dc, 0, 0, c->pictureWidth, c->pictureHeight, 0, 0, 0,
+                                  c->pictureHeight, c->pixels.data(), &info, DIB_RGB_COLORS);
+            }
+            EndPaint(hwnd, &paint);
+            handled = true;
+            return 0;
+        }
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORLISTBOX: {
+            Control* c = find(reinterpret_cast<HWND>(lParam));
+            if (!c || !c->ownColours) return 0;
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            SetTextColor(dc, c->textColour);
+            handled = true;
+            if (c->ownBackground) {
+                SetBkColor(dc, c->backColour);
+                return reinterpret_cast<intptr_t>(c->backBrush);
+            }
+            SetBkMode(dc, TRANSPARENT);
+            return reinterpret_cast<intptr_t>(native_->windowBrush);
+        }
+        case WM_COMMAND: {
+            Control* c = find(reinterpret_cast<HWND>(lParam));
+            if (!c || c->filling) return 0;
+            const unsigned code = HIWORD(wParam);
+            handled = true;
+            if (c->kind == ControlKind::PushButton && code == BN_CLICKED) {
+                queue_.push_back({kEventControl, c->id, kKindClick});
+            } else if (c->kind == ControlKind::DropDown && code == CBN_SELCHANGE) {
+                c->selected = static_cast<int>(SendMessageW(c->hwnd, CB_GETCURSEL, 0, 0));
+                queue_.push_back({kEventControl, c->id, kKindSelectionChange});
+            } else if (c->kind == ControlKind::ListBox &&
+                       (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
+                c->selected = static_cast<int>(SendMessageW(c->hwnd, LB_GETCURSEL, 0, 0));
+                queue_.push_back(
+                    {kEventControl, c->id, code == LBN_DBLCLK ? kKindDoubleClick : kKindClick});
+            }
+            return 0;
+        }
+        case WM_NOTIFY: {
+            const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+            Control* c = header ? find(header->hwndFrom) : nullptr;
+            if (!c || c->filling) return 0;
+            if (header->code == LVN_ITEMCHANGED) {
+                const NMLISTVIEW* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+                const int row = change->iItem;
+                if (row < 0 || row >= static_cast<int>(c->rows.size()) ||
+                    !(change->uChanged & LVIF_STATE))
+                    return 0;
+                if (change->uNewState & LVIS_SELECTED) c->selected = row;
+                if (c->kind == ControlKind::CheckList &&
+                    ((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK)) {
+                    const bool checked = ((change->uNewState & LVIS_STATEIMAGEMASK) >> 12) == 2;
+                    if (checked != c->rows[row].checked) {
+                        c->rows[row].checked = checked;
+                        queue_.push_back({kEventControl, c->id, kKindClick});
+                    }
+                }
+            } else if (c->kind == ControlKind::ReportList &&
+                       (header->code == NM_CLICK || header->code == NM_DBLCLK)) {
+                c->selected =
+                    static_cast<int>(SendMessageW(c->hwnd, LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+                queue_.push_back({kEventControl, c->id,
+                                  header->code == NM_DBLCLK ? kKindDoubleClick : kKindClick});
+            }
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+namespace {
+
+LRESULT ControlMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    Win32Toolkit* toolkit = g_toolkit;
+    if (!toolkit) return 0;
+    return toolkit->HandleMessage(hwnd, message, wParam, lParam, handled);
+}
+
+}  // namespace
+
+}  // namespace vessilo
