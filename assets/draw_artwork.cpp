@@ -175,14 +175,15 @@ void SegmentDigit(Canvas& c, int digit, float x, float y, float w, float h, floa
                   Colour colour) {
     static const int kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
     const int s = kSegments[digit % 10];
-    const float m = h / 2;
-    if (s & 0x01) c.Fill(RoundRect(x + t, y, w - 2 * t, t, t / 2), colour);              // a
-    if (s & 0x02) c.Fill(RoundRect(x + w - t, y + t, t, m - t, t / 2), colour);          // b
-    if (s & 0x04) c.Fill(RoundRect(x + w - t, y + m, t, m - t, t / 2), colour);          // c
-    if (s & 0x08) c.Fill(RoundRect(x + t, y + h - t, w - 2 * t, t, t / 2), colour);      // d
-    if (s & 0x10) c.Fill(RoundRect(x, y + m, t, m - t, t / 2), colour);                  // e
-    if (s & 0x20) c.Fill(RoundRect(x, y + t, t, m - t, t / 2), colour);                  // f
-    if (s & 0x40) c.Fill(RoundRect(x + t, y + m - t / 2, w - 2 * t, t, t / 2), colour);  // g
+    const float m = h / 2, g = 0.6f;  // g: the gap that keeps segments apart
+    const float across = w - 2 * t - 2 * g, down = m - t / 2 - t / 2 - 2 * g;
+    if (s & 0x01) c.Fill(RoundRect(x + t + g, y, across, t, t / 2), colour);                    // a
+    if (s & 0x02) c.Fill(RoundRect(x + w - t, y + t / 2 + g, t, down + t / 2, t / 2), colour);  // b
+    if (s & 0x04) c.Fill(RoundRect(x + w - t, y + m + g, t, down + t / 2, t / 2), colour);      // c
+    if (s & 0x08) c.Fill(RoundRect(x + t + g, y + h - t, across, t, t / 2), colour);            // d
+    if (s & 0x10) c.Fill(RoundRect(x, y + m + g, t, down + t / 2, t / 2), colour);              // e
+    if (s & 0x20) c.Fill(RoundRect(x, y + t / 2 + g, t, down + t / 2, t / 2), colour);          // f
+    if (s & 0x40) c.Fill(RoundRect(x + t + g, y + m - t / 2, across, t, t / 2), colour);        // g
 }
 
 // Deterministic pseudo-random numbers, so every build draws the same pictures.
@@ -334,9 +335,9 @@ Canvas Meter() {
     // Display with a reading.
     c.Fill(RoundRect(49, 29, 50, 42, 3), Vertical(Rgb(206, 226, 208), Rgb(176, 202, 180), 29, 71));
     const Colour ink = Rgb(30, 44, 36);
-    SegmentDigit(c, 1, 53, 35, 12, 22, 3, ink);
-    SegmentDigit(c, 1, 67, 35, 12, 22, 3, ink);
-    SegmentDigit(c, 2, 81, 35, 12, 22, 3, ink);
+    SegmentDigit(c, 1, 51, 34, 13, 24, 2.6f, ink);
+    SegmentDigit(c, 1, 66, 34, 13, 24, 2.6f, ink);
+    SegmentDigit(c, 2, 81, 34, 13, 24, 2.6f, ink);
     c.Fill(Rect(74, 62, 20, 2.5f), ink);
     c.Fill(Rect(54, 62, 14, 2.5f), ink);
     // Buttons and a maker's stripe.
