@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vessilo {
 namespace gm550 {
 namespace {
@@ -102,9 +104,11 @@ TEST(Gm550Decoding, Readings) {
          {2255, 16, 32, 31, 255, 16, false, false, false}},
     };
     for (const DecodeCase& c : cases) {
-        Bytes reply = {0x4F, 0xF8};
-        reply.insert(reply.end(), c.data.begin(), c.data.end());
-        reply.push_back(0);
+        // Filled in place: gcc 12 warns falsely about inserting into a short vector.
+        Bytes reply(2 + c.data.size() + 1, 0);
+        reply[0] = 0x4F;
+        reply[1] = 0xF8;
+        std::copy(c.data.begin(), c.data.end(), reply.begin() + 2);
         const Reading r = DecodeReading(reply);
         const Reading& e = c.expected;
         EXPECT_EQ(r.year, e.year) << c.what;
