@@ -2,7 +2,11 @@
 # The Windows build under Wine: cross-builds (scripts/build-windows.sh), then runs in a fresh
 # Wine prefix the core and Win32 platform test programs, the COM port test against the meter
 # simulator of the Linux build on a pseudo-terminal linked as COM42, and compares the lines
-# of vessilo.dll with those of libvessilo.so on files made by the HXF builder.
+# of vessilo.dll with those of libvessilo.so on files made by the HXF builder. Under Xvfb it
+# then runs bg_vessilo.exe: the deliberate-fault build must show the program-error report and
+# end with status 0, and whole transfers for devices 1000 (a named file), 157 (a file on a
+# drive linked in dosdevices) and 148 (the meter simulator on COM42) must each leave the same
+# host import file as the Linux bg_vessilo for the same input, apart from the moment.
 # Needs scripts/install-windows-deps.sh and scripts/install-deps.sh first.
 set -uo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -18,7 +22,7 @@ BUILD_DIR="$win" JOBS="$jobs" bash "$top/scripts/build-windows.sh" >"$top/.windo
   tail -40 "$top/.windows-build.log"; echo "0 passed, 1 failed"; exit 1; }
 rm -f "$top/.windows-build.log"
 cmake -S "$top" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESSILO_BENCH=OFF >/dev/null &&
-  cmake --build "$linux" -j "$jobs" --target vessilo hxfdump meter_simulator >/dev/null || {
+  cmake --build "$linux" -j "$jobs" --target vessilo hxfdump meter_simulator bg_vessilo hxf-build-demo >/dev/null || {
   echo "test-windows: the Linux build failed"; echo "0 passed, 1 failed"; exit 1; }
 g++ -std=c++17 -O1 -I"$top" "$top/tests/windows/hxf_samples.cpp" \
   "$top/tests/equipment/hxf_builder/hxf_builder.cpp" "$top/tests/equipment/hxf_builder/demo_file.cpp" \
@@ -28,8 +32,12 @@ work="$(mktemp -d /tmp/vessilo-windows-XXXXXX)"
 export WINEPREFIX="$work/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all WINEARCH=win64
 unset DISPLAY
 meter_pid=""
+xvfb_pid=""
+app_pid=""
 cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
   [ -n "$meter_pid" ] && kill "$meter_pid" 2>/dev/null && wait "$meter_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wineserver -k 2>/dev/null
   rm -rf "$work"
 }
@@ -69,6 +77,146 @@ for file in "$work"/samples/*.hxf; do
     diff "$work/$name.linux" "$work/$name.windows" | head -10
   fi
 done
+
+# --- bg_vessilo.exe in a real window under Xvfb -------------------------------------------
+display=""
+first=$((500 + $$ % 300))
+for n in $(seq "$first" $((first + 40))); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if xdotool getdisplaygeometry >/dev/null 2>&1; then display=":$n"; break; fi
+  kill "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+done
+shots="$win/screenshots"
+mkdir -p "$shots"
+if [ -z "$display" ]; then
+  fail "Xvfb did not start: no window tests"
+else
+  drive_c="$WINEPREFIX/drive_c"
+  mkdir -p "$drive_c/vessilo" "$drive_c/h5/lang" "$drive_c/import" "$drive_c/data" "$work/stick"
+  cp "$bin/bg_vessilo.exe" "$bin/bg_vessilo_fault.exe" "$bin/vessilo.dll" "$drive_c/vessilo/"
+  "$linux/bin/hxf-build-demo" "$drive_c/data/demo.hxf" >/dev/null
+  cp "$drive_c/data/demo.hxf" "$work/stick/H1.HXF"
+  ln -s "$work/stick" "$WINEPREFIX/dosdevices/e:"
+  wine reg add 'HKLM\software\norvantis\helvor5' /v path /t REG_SZ /d 'C:\h5\' /f >/dev/null 2>&1
+  wine reg add 'HKCU\software\norvantis\helvor5' /v importdir /t REG_EXPAND_SZ /d 'C:\import' /f >/dev/null 2>&1
+
+  # The Linux wizard's prefix: the same drives and port, its own import folder.
+  linux_prefix="$work/linux-prefix"
+  mkdir -p "$linux_prefix/dosdevices" "$work/linux-import" "$work/linux-program"
+  ln -s "$drive_c" "$linux_prefix/dosdevices/c:"
+  ln -s "$work/stick" "$linux_prefix/dosdevices/e:"
+  ln -s "$(readlink "$WINEPREFIX/dosdevices/com42")" "$linux_prefix/dosdevices/com42"
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\software\\norvantis\\helvor5]\r\n"path"="C:\\\\h5\\\\"\r\n\r\n[HKEY_CURRENT_USER\\software\\norvantis\\helvor5]\r\n"importdir"="%s"\r\n' \
+    "$work/linux-import" >"$linux_prefix/registry.reg"
+  cp "$linux/bin/bg_vessilo" "$linux/bin/libvessilo.so" "$work/linux-program/"
+
+  # Starts a wizard (the command and its arguments), waits for its window; sets wx, wy.
+  wx=0; wy=0
+  start_wizard() {
+    "$@" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    local window=""
+    for _ in $(seq 150); do
+      window=$(xdotool search --onlyvisible --name '^Data Import Assistant' 2>/dev/null | head -1)
+      [ -n "$window" ] && break
+      sleep 0.1
+    done
+    [ -n "$window" ] || return 1
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    wx=$X; wy=$Y
+    sleep 1
+  }
+  click() { xdotool mousemove $((wx + $1)) $((wy + $2)) sleep 0.1 click 1; sleep "${3:-0.5}"; }
+  # Waits up to $2 seconds for the process to end; its status, or 124 when it did not.
+  wait_end() {
+    for _ in $(seq $(($2 * 10))); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$1" 2>/dev/null; then kill "$1"; wait "$1" 2>/dev/null; return 124; fi
+    wait "$1"
+  }
+  # One whole transfer: Next, the host import file, a screenshot, Finish, status 0.
+  transfer() { # name folder command...
+    local name=$1 folder=$2 written=""
+    shift 2
+    if ! start_wizard "$@"; then echo "no wizard window for $name: $(cat "$work/app.log")"; return 1; fi
+    click 580 300
+    for _ in $(seq 600); do
+      written=$(ls "$folder" 2>/dev/null | head -1)
+      [ -n "$written" ] && break
+      sleep 0.1
+    done
+    sleep 1
+    import -window root "$shots/$name.png" 2>/dev/null
+    click 580 300
+    wait_end "$app_pid" 10; local status=$?
+    app_pid=""
+    [ -n "$written" ] || { echo "$name wrote no host import file"; return 1; }
+    [ "$status" -eq 0 ] || { echo "$name ended with status $status"; return 1; }
+  }
+  # The host import files of both builds, apart from the moment in name and header.
+  same_import() { # name
+    local w l
+    w=$(ls "$drive_c/import"/* 2>/dev/null | head -1)
+    l=$(ls "$work/linux-import"/* 2>/dev/null | head -1)
+    if [ -z "$w" ] || [ -z "$l" ]; then fail "$1: a host import file is missing"; return; fi
+    if [ "${w##*.}" != "${l##*.}" ]; then fail "$1: file numbers ${w##*.} and ${l##*.}"; return; fi
+    if diff <(sed 's/Time of Import=[0-9]*/Time of Import=/; s/Date of Import=[0-9]*/Date of Import=/' "$w") \
+            <(sed 's/Time of Import=[0-9]*/Time of Import=/; s/Date of Import=[0-9]*/Date of Import=/' "$l") >"$work/import.diff"; then
+      pass "$1: identical host import files ($(tr '\r' '\n' <"$w" | grep -c .) lines)"
+    else
+      fail "$1: the host import files differ"; head -20 "$work/import.diff"
+    fi
+    rm -f "$drive_c/import"/* "$work/linux-import"/*
+  }
+
+  # The deliberate fault: the report in a box titled "Error", then status 0.
+  (cd "$drive_c/vessilo" && exec wine bg_vessilo_fault.exe "HELVOR5|42|x|1000") >"$work/fault.out" 2>"$work/fault.err" &
+  fault_pid=$!
+  box=""
+  for _ in $(seq 150); do
+    box=$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+  import -window root "$shots/fault_report.png" 2>/dev/null
+  if [ -n "$box" ]; then
+    # Without a window manager there is no activation; the box has the focus already.
+    xdotool windowfocus "$box" 2>/dev/null
+    xdotool key Return
+  fi
+  wait_end "$fault_pid" 20; fault_status=$?
+  if [ -n "$box" ] && [ "$fault_status" -eq 0 ] && grep -q '^Error Code:      -1073741676' "$work/fault.err" &&
+     grep -q '^Error Message:   Division by zero $' "$work/fault.err"; then
+    pass "deliberate division by zero: report with code -1073741676, status 0"
+  else
+    fail "deliberate division by zero (box '${box}', status $fault_status)"; cat "$work/fault.err"
+  fi
+
+  for device in 1000 157 148; do
+    case $device in
+      1000) invocation='HELVOR5|42|x|1000||C:\data\demo.hxf' ;;
+      *) invocation="HELVOR5|42|x|$device" ;;
+    esac
+    if transfer "windows_$device" "$drive_c/import" \
+         sh -c 'cd "$1" && exec wine bg_vessilo.exe "$2"' _ "$drive_c/vessilo" "$invocation" &&
+       transfer "linux_$device" "$work/linux-import" \
+         env VESSILO_PREFIX="$linux_prefix" "$work/linux-program/bg_vessilo" "$invocation"; then
+      same_import "device $device"
+    else
+      fail "device $device: the transfer did not complete"
+      rm -f "$drive_c/import"/* "$work/linux-import"/*
+    fi
+  done
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

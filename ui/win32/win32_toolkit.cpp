@@ -59,6 +59,7 @@ struct Win32Toolkit::Control {
     HWND hwnd = nullptr;
     HWND header = nullptr;  // the column title of a check list
     int parent = 0;
+    Rect rect;
     std::string text;
     struct Row {
         std::string text;
@@ -261,6 +262,7 @@ void Win32Toolkit::Create(int id, ControlKind kind, int parent, Rect rect,
     c.id = id;
     c.kind = kind;
     c.parent = parent;
+    c.rect = rect;
     c.text = text;
     const DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     const wchar_t* windowClass = L"STATIC";
@@ -288,7 +290,7 @@ void Win32Toolkit::Create(int id, ControlKind kind, int parent, Rect rect,
             break;
         case ControlKind::Frame:
             windowClass = L"BUTTON";
-            style = WS_CHILD | WS_VISIBLE | BS_GROUPBOX;
+            style |= BS_GROUPBOX;
             break;
         case ControlKind::DropDown:
             windowClass = L"COMBOBOX";
@@ -305,6 +307,8 @@ void Win32Toolkit::Create(int id, ControlKind kind, int parent, Rect rect,
         case ControlKind::ReportList:
             windowClass = WC_LISTVIEWW;
             style |= LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP;
+            // A report list shows its columns without titles; a check list titles its one.
+            if (kind == ControlKind::ReportList) style |= LVS_NOCOLUMNHEADER;
             caption.clear();
             break;
         case ControlKind::ProgressBar:
@@ -315,6 +319,9 @@ void Win32Toolkit::Create(int id, ControlKind kind, int parent, Rect rect,
     c.hwnd = CreateWindowExW(exStyle, windowClass, caption.c_str(), style, rect.x, rect.y, rect.w,
                              height, parentWindow, nullptr, native_->instance, nullptr);
     if (!c.hwnd) return;
+    // Later controls lie over earlier ones, as the wizard places them (a page's background
+    // picture first, its texts over it); Windows puts a new child below its siblings.
+    SetWindowPos(c.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(native_->Font(FontSpec())), TRUE);
     if (kind == ControlKind::CheckList || kind == ControlKind::ReportList) {
         DWORD extended = LVS_EX_FULLROWSELECT;
@@ -385,6 +392,7 @@ bool Win32Toolkit::Enabled(int id) const {
 void Win32Toolkit::Move(int id, Rect rect) {
     Control* c = Get(id);
     if (!c) return;
+    c->rect = rect;
     const int height = c->kind == ControlKind::DropDown ? rect.h + 200 : rect.h;
     MoveWindow(c->hwnd, rect.x, rect.y, rect.w, height, TRUE);
 }
@@ -783,6 +791,30 @@ void Win32Toolkit::ShowFaultReport(const char* report) {
     MessageBoxW(owner, WideLines(report).c_str(), L"Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
+void Win32Toolkit::PaintUnderneath(const Control& c, void* deviceContext) {
+    HDC dc = static_cast<HDC>(deviceContext);
+    RECT area{0, 0, c.rect.w, c.rect.h};
+    FillRect(dc, &area, native_->windowBrush);
+    for (const auto& entry : controls_) {
+        const Control& p = *entry.second;
+        if (p.kind != ControlKind::Picture || p.parent != c.parent || !p.visible ||
+            p.pictureWidth == 0)
+            continue;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = p.pictureWidth;
+        info.bmiHeader.biHeight = -p.pictureHeight;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        // The picture shows no more than its control's size.
+        const int w = std::min(p.pictureWidth, p.rect.w);
+        const int h = std::min(p.pictureHeight, p.rect.h);
+        StretchDIBits(dc, p.rect.x - c.rect.x, p.rect.y - c.rect.y, w, h, 0, 0, w, h,
+                      p.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    }
+}
+
 intptr_t Win32Toolkit::HandleMessage(void* handle, unsigned message, uintptr_t wParam,
                                      intptr_t lParam, bool& handled) {
     const HWND hwnd = static_cast<HWND>(handle);
@@ -825,18 +857,21 @@ intptr_t Win32Toolkit::HandleMessage(void* handle, unsigned message, uintptr_t w
             return 0;
         }
         case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORLISTBOX: {
+        case WM_CTLCOLORBTN: {
             Control* c = find(reinterpret_cast<HWND>(lParam));
-            if (!c || !c->ownColours) return 0;
+            if (!c) return 0;
             HDC dc = reinterpret_cast<HDC>(wParam);
-            SetTextColor(dc, c->textColour);
+            if (c->ownColours) SetTextColor(dc, c->textColour);
             handled = true;
             if (c->ownBackground) {
                 SetBkColor(dc, c->backColour);
                 return reinterpret_cast<intptr_t>(c->backBrush);
             }
+            // Without a background of its own a text shows what lies under it: the window's
+            // colour and the pictures of its page.
+            PaintUnderneath(*c, dc);
             SetBkMode(dc, TRANSPARENT);
-            return reinterpret_cast<intptr_t>(native_->windowBrush);
+            return reinterpret_cast<intptr_t>(GetStockObject(NULL_BRUSH));
         }
         case WM_COMMAND: {
             Control* c = find(reinterpret_cast<HWND>(lParam));

@@ -80,6 +80,7 @@ class Win32Toolkit final : public Toolkit {
     const Control* Get(int id) const;
     void EnsureShown();
     void FillRows(Control& c);
+    void PaintUnderneath(const Control& c, void* deviceContext);
 
     std::unique_ptr<Native> native_;
     std::string title_;
