@@ -34,9 +34,10 @@ std::string TimeWithSeconds(DateValue t) {
     return FormatDate(kRecordTimeSecondsTemplate, t);
 }
 
-// Hours and minutes of an "hh:mm" text as minutes.
+// Hours and minutes of an "hh:mm" text as minutes. Like every number read from a line, each
+// part keeps its low 32 bits, so the product cannot overflow.
 int64_t DurationMinutes(std::string_view text) {
-    return ReadInteger(Field(text, 1, ":")) * 60 + ReadInteger(Field(text, 2, ":"));
+    return int64_t{ReadInt(Field(text, 1, ":"))} * 60 + ReadInt(Field(text, 2, ":"));
 }
 
 std::string TrimSeparators(std::string_view text, char separator) {
@@ -221,7 +222,7 @@ bool HistoryMapping::MapHistory(int i) {
     FillPlaceholder(record, ph::kData3, w.data3);
     if (Find(w.flags, "TEMP", 1) > 0) {
         // Temporary rates: 100 + percent, and the duration in place of the description.
-        const std::string value = IntegerText(ReadInteger(w.data2) + 100);
+        const std::string value = IntegerText(int64_t{ReadInt(w.data2)} + 100);
         FillPlaceholder(record, ph::kTemp, value);
         FillPlaceholder(record, ph::kDesc, w.data3);
         FillPlaceholder(record, ph::kData2, value);
@@ -419,8 +420,8 @@ void HistoryMapping::FillByType(const std::string& type, int i, DateValue t, Wor
         const std::string rateText = NormaliseDecimalText(field(12));
         const std::string percentText = NormaliseDecimalText(field(16));
         const std::string durationText = NormaliseDecimalText(field(18));
-        const int64_t seconds = ReadInteger(Field(durationText, 1, ":")) * 3600 +
-                                ReadInteger(Field(durationText, 2, ":")) * 60;
+        const int64_t seconds = int64_t{ReadInt(Field(durationText, 1, ":"))} * 3600 +
+                                int64_t{ReadInt(Field(durationText, 2, ":"))} * 60;
         w.datatype = datatype::kBasalRate;
         w.unit = unit::kInsulinUnits;
         if (Upper(rateText) == "OFF") {
