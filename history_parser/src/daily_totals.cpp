@@ -94,7 +94,9 @@ std::string DayIteration::DailySummary() {
             return std::string();
         }
     }
-    // Moves to the next older alarm, passing over those that failed their CRC.
+    // Moves to the next older alarm, passing over those that failed their CRC. Such an alarm
+    // may have been a pump hazard that ended the basal, so the day's totals cannot be trusted:
+    // it marks the summary as a CRC failure rather than showing a basal never delivered.
     auto olderAlarm = [&]() -> bool {
         for (;;) {
             --a;
@@ -109,6 +111,7 @@ std::string DayIteration::DailySummary() {
                 return true;
             }
             if (status != kRecordCrc) return false;
+            summaryCrc_ = true;
         }
     };
 

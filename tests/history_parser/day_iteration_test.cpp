@@ -303,6 +303,15 @@ TEST(DailySummary, ArithmeticAndRounding) {
          "Total Basal\t0.50\tBasal Confirmed\tY\tPercent Basal\t100%\tTotal Bolus\t\tBolus "
          "Confirmed\t\t"
          "Percent Bolus\t\tTotal Insulin\t0.50\tError\t\tIn Progress\t"},
+        {"an alarm that failed its CRC inside the day voids the totals",
+         [](HxfFile& f) {
+             f.Basal("08:00", 100);
+             f.Alarm("09:00", 17).status = 4;  // may have ended the basal at 09:00
+             f.Alarm("09:30", 21);
+             f.Record("12:00", hxf::kSuspend);
+         },
+         "Total Basal\t\tBasal Confirmed\t\tPercent Basal\t\tTotal Bolus\t\tBolus Confirmed\t\t"
+         "Percent Bolus\t\tTotal Insulin\t\tError\tCRC Fail\tIn Progress\t"},
         {"unconfirmed deactivation",
          [](HxfFile& f) {
              f.Basal("08:00", 100);
