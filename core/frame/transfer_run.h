@@ -6,10 +6,9 @@
 #include <functional>
 #include <string>
 
-namespace vessilo {
+#include "core/records/import_record.h"  // kTransferOk, kImportFormatLine
 
-inline constexpr const char* kTransferOk = "TRANSFER OK";
-inline constexpr const char* kImportFormatLine = "HELVOR IMPORT FORMAT";
+namespace vessilo {
 
 // The header template every importer starts its answer from, ending in CR "BEGIN DATA".
 const std::string& HeaderTemplate();
