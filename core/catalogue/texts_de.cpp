@@ -85,6 +85,10 @@ const CatalogueEntry kEntries[] = {
      "funktionsf\xE4hig ist. Der dem Kabel zugewiesene COM-Anschlu\xDF darf nicht durch andere "
      "Anwendungen blockiert sein."},
     {2501, "Export nach: %s1"},
+    {2502,
+     "Die Daten konnten nicht an %s1 \xFC"
+     "bergeben werden: Die Datei '%s2' konnte nicht geschrieben werden.\\n\\nBitte stellen Sie "
+     "sicher, da\xDF der Importordner existiert und beschrieben werden darf."},
     {2550,
      "Bitte pr\xFC"
      "fen Sie Datum und Uhrzeit des Messger\xE4ts! Zeitabweichung zum PC: %s1 min."},

@@ -68,6 +68,9 @@ const CatalogueEntry kEntries[] = {
      "Please make sure, that the interface cable must be installed properly and must be "
      "working.\\nThe assigned COM port must not be in use by another application."},
     {2501, "Export to: %s1"},
+    {2502,
+     "The data could not be handed over to %s1: the file '%s2' could not be written.\\n\\nPlease "
+     "make sure that the import folder exists and that it may be written to."},
     {2550, "Please check meter date time settings !\\Time difference to PC:%s1 min."},
     {3000, "Serial No"},
     {3001, "Data Source"},

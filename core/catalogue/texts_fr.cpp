@@ -87,6 +87,12 @@ const CatalogueEntry kEntries[] = {
     {2005,
      "Please make sure, that the interface cable must be installed properly and must be working. "
      "The assigned COM port must not be in use by another application."},
+    {2502,
+     "Les donn\xE9"
+     "es n'ont pas pu \xEAtre transmises \xE0 %s1 : le fichier '%s2' n'a pas pu \xEAtre \xE9"
+     "crit.\\n\\nVeuillez vous assurer que le dossier d'importation existe et qu'il est "
+     "accessible en \xE9"
+     "criture."},
     {2550,
      "Veuillez v\xE9rifier la date et l'heure du lecteur ! \xC9"
      "cart avec le PC : %s1 min."},

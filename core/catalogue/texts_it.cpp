@@ -71,6 +71,9 @@ const CatalogueEntry kEntries[] = {
      "Questo driver \xE8 spedito insieme al cavo del USB o pu\xF2 essere ottenuto dal fornitore "
      "del cavo."},
     {2501, "Esportazione in: %s1"},
+    {2502,
+     "Non \xE8 stato possibile consegnare i dati a %s1: impossibile scrivere il file '%s2'.\\n\\n"
+     "Assicurarsi che la cartella di importazione esista e sia accessibile in scrittura."},
     {2550, "Controllare data e ora dello strumento! Differenza rispetto al PC: %s1 min."},
     {3000, "Numero di serie"},
     {3001, "Origine dati"},

@@ -70,6 +70,9 @@ const CatalogueEntry kEntries[] = {
      "Zorg ervoor dat de interface kabel moet naar behoren worden ge\xEFnstalleerd en moet "
      "werken.\\nDe toegewezen COM-poort mag niet worden gebruikt door een andere toepassing."},
     {2501, "Exporteren naar: %s1"},
+    {2502,
+     "De gegevens konden niet aan %s1 worden overgedragen: het bestand '%s2' kon niet worden "
+     "geschreven.\\n\\nZorg ervoor dat de importmap bestaat en dat erin geschreven mag worden."},
     {2550, "Controleer de datum- en tijdinstelling van de meter! Tijdverschil met de PC: %s1 min."},
     {3000, "Serienummer"},
     {3001, "Gegevensbron"},

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,6 +69,16 @@ class WizardTest : public ::testing::Test {
         tk.SetText(control::kInstructionsText, ConnectionInstructions(device, 0));
         GotoPage(+1, "");
         program.busy = 0;
+    }
+
+    // The host installation's import folder, named for edition HELVOR5 and file number 42.
+    void ImportFolder(const std::string& folder) {
+        std::ofstream(prefix + "/registry.reg")
+            << "Windows Registry Editor Version 5.00\r\n\r\n"
+            << "[HKEY_CURRENT_USER\\software\\norvantis\\HELVOR5]\r\n"
+            << "\"importdir\"=\"" << folder << "\"\r\n";
+        Program().editionKey = "HELVOR5";
+        Program().fileNumber = 42;
     }
 
     // Every attempt answers `answer`; the attempts are counted.

@@ -1,6 +1,7 @@
 // The page sequence, the file-import redirect, the error page and the user page.
 
 #include <fstream>
+#include <iterator>
 
 #include "core/format/date.h"
 #include "tests/ui/wizard_fixture.h"
@@ -122,6 +123,41 @@ TEST_P(WizardPagesTest, UserPageBuildsTheSelectedUsersFilter) {
     EXPECT_EQ(tk.RowText(kSummaryList, 3), GetTextIn(language, 1058) + ":\n2");
 }
 
+// The host import file cannot be written: the user must not be told that the data arrived.
+TEST_P(WizardPagesTest, FailedExportEndsOnTheErrorPage) {
+    const int language = GetParam();
+    const std::string folder = prefix + "/missing";
+    ImportFolder(folder);
+    Answer(OkAnswer());
+    SetFixedNow(MakeDate(2011, 1, 5, 14, 3, 9));
+    Open(157, language);
+    Click(kNextButton);
+    SetFixedNow(kInvalidDate);
+    EXPECT_EQ(Page(), "ERROR");
+    EXPECT_TRUE(Shown(kPageError));
+    EXPECT_FALSE(Shown(kPageComplete));
+    const std::string file = folder + "\\05012011140309.00042";
+    EXPECT_EQ(tk.Text(kErrorText), GetTextIn(language, 2502, "HELVOR", file));
+    EXPECT_NE(tk.Text(kErrorText).find(file), std::string::npos);
+    if (language != kLanguageEnglish) {  // its own text, not the English fallback
+        EXPECT_NE(tk.Text(kErrorText), GetTextIn(kLanguageEnglish, 2502, "HELVOR", file));
+    }
+    EXPECT_EQ(Buttons(), (Ids{kOkButton, kExitButton}));
+    const Rgb icon = Pixel(kPageError, 435 + 12, 2 + 37);  // inside the warning triangle
+    EXPECT_GT(icon.r, 200);
+    EXPECT_GT(icon.g, 150);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    // OK starts over, and a folder that is there now takes the next transfer.
+    Click(kOkButton);
+    EXPECT_EQ(Page(), "INSTRUCTIONS");
+    mkdir(folder.c_str(), 0700);
+    Click(kNextButton);
+    EXPECT_EQ(Page(), "COMPLETE");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, WizardPagesTest,
                          ::testing::Values(kLanguageEnglish, kLanguageGerman, kLanguageDutch));
 
@@ -198,12 +234,7 @@ TEST_F(WizardTest, FileImportChoosesTheFileFirst) {
 TEST_F(WizardTest, ActionStepWritesTheHostImportFile) {
     const std::string folder = prefix + "/import";
     mkdir(folder.c_str(), 0700);
-    std::ofstream(prefix + "/registry.reg")
-        << "Windows Registry Editor Version 5.00\r\n\r\n"
-        << "[HKEY_CURRENT_USER\\software\\norvantis\\HELVOR5]\r\n"
-        << "\"importdir\"=\"" << folder << "\"\r\n";
-    Program().editionKey = "HELVOR5";
-    Program().fileNumber = 42;
+    ImportFolder(folder);
     Answer(OkAnswer());
     SetFixedNow(MakeDate(2011, 1, 5, 14, 3, 9));
     Open(157);

@@ -11,16 +11,26 @@
 
 namespace vessilo {
 
+namespace {
+
+constexpr int kExportFailedText = 2502;
+constexpr const char* kHostName = "HELVOR";
+
+void DrawErrorIcon(Artwork icon) {
+    Image& background = Wizard().pageBackground[control::kPageError];
+    FillRect(background, 435, 2, 48, 48, kWhite);
+    DrawWithAlpha(background, LoadArtwork(icon), 435, 2);
+    Tk().SetPicture(control::kPageError + control::kBackgroundOffset, background);
+}
+
+}  // namespace
+
 std::string BuildErrorMessage(const std::string& transferResult) {
     ProgramState& program = Program();
     std::string message;
-    Image& background = Wizard().pageBackground[control::kPageError];
-    FillRect(background, 435, 2, 48, 48, kWhite);
     const bool cancelled = program.cancel != 0;
     if (cancelled) message = GetText(2003);
-    DrawWithAlpha(background, LoadArtwork(cancelled ? Artwork::CancelledIcon : Artwork::FailedIcon),
-                  435, 2);
-    Tk().SetPicture(control::kPageError + control::kBackgroundOffset, background);
+    DrawErrorIcon(cancelled ? Artwork::CancelledIcon : Artwork::FailedIcon);
     if (!cancelled) {
         const std::string reason = Field(transferResult, 2, "|");
         const std::string name =
@@ -36,6 +46,11 @@ std::string BuildErrorMessage(const std::string& transferResult) {
         }
     }
     return message;
+}
+
+std::string BuildExportErrorMessage(const std::string& hostImportFile) {
+    DrawErrorIcon(Artwork::FailedIcon);
+    return GetText(kExportFailedText, kHostName, hostImportFile);
 }
 
 }  // namespace vessilo

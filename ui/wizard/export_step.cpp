@@ -1,11 +1,23 @@
 #include "ui/wizard/export_step.h"
 
 #include "core/export/export_transfer.h"
+#include "ui/wizard/wizard.h"
+#include "ui/wizard/wizard_controls.h"
 
 namespace vessilo {
 
-void RunExportStep() {
-    ExportTransfer();
+bool RunExportStep() {
+    const ExportOutcome outcome = ExportTransfer();
+    switch (outcome.kind) {
+        case ExportOutcome::Kind::Written:
+        case ExportOutcome::Kind::NoFolder:
+            return true;
+        case ExportOutcome::Kind::Refused:
+        case ExportOutcome::Kind::WriteFailed:
+            break;
+    }
+    Tk().SetText(control::kErrorText, BuildExportErrorMessage(outcome.path));
+    return false;
 }
 
 }  // namespace vessilo

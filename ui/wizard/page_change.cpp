@@ -167,8 +167,8 @@ void GotoPage(int direction, const std::string& target) {
         tk.SetVisible(kCancelButton, true);
         tk.SetVisible(kProgressBar, true);
         ShowPage("DOIMPORT");
-        RunExportStep();
-        GotoPage(0, "COMPLETE");
+        // Never report success for data the host will not find.
+        GotoPage(0, RunExportStep() ? "COMPLETE" : "ERROR");
     } else if (page == "DOIMPORT") {
         EnterDoImport();
     } else if (page == "COMPLETE") {

@@ -46,6 +46,9 @@ void FillSummaryList(int list, const std::string& transferResult);
 
 // The error page's text for a failed run; also draws the page's icon.
 std::string BuildErrorMessage(const std::string& transferResult);
+// The error page's text when the host import file could not be written; also draws the
+// failed icon.
+std::string BuildExportErrorMessage(const std::string& hostImportFile);
 
 // Waits up to 10 ms for one window event and acts on it; returns its event number
 // (16 also for Finish and Exit).
