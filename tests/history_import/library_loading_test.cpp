@@ -76,6 +76,11 @@ TEST_F(LibraryLoading, ALibraryThatNeverEndsIsStoppedAfterAMillionLines) {
     EXPECT_EQ(Count(text, "\r"), 1000000);
     EXPECT_EQ(Field(text, 1, "\r"), "Insulin Summary\t3/2/2026");
 }
+#elif defined(LOADER_CASE_stale)
+TEST_F(LibraryLoading, AnEndWithoutAnEmptyBufferDoesNotRepeatTheLastLine) {
+    EXPECT_EQ(ReadHistoryFile(path), "User Setting\tLANGUAGE\tGerman\r\r");
+    EXPECT_EQ(GetKeyValue("RECORDS", ImportHistory(0, path), "^"), "1");
+}
 #endif
 
 }  // namespace

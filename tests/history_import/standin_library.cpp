@@ -1,5 +1,6 @@
 // Stand-ins for the history parser library that lack part of its interface, hand out a
-// line too long for the program's buffer, or never report the end of the lines.
+// line too long for the program's buffer, never report the end of the lines, or report it
+// without writing the buffer.
 
 #include <cstring>
 #include <string>
@@ -27,6 +28,11 @@ int Hand(char* buffer, int size, const std::string& line, int result) {
 }  // namespace
 
 STANDIN_EXPORT int GetNextRecord(char* buffer, int size) {
+#if defined(STANDIN_stale)
+    // Reports the end without touching the buffer, which still holds the last line.
+    if (calls++ == 0) return Hand(buffer, size, "User Setting\tLANGUAGE\tGerman\n", 0);
+    return 2;
+#endif
 #if defined(STANDIN_endless)
     // Never reports the end.
     ++calls;

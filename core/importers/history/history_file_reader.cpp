@@ -45,6 +45,8 @@ std::string ReadHistoryFile(const std::string& path) {
     std::vector<char> line(kLineBufferSize + 1, '\0');
     int result = kWholeLine;
     for (int lines = 0; result == kWholeLine && lines < kMaxLines; ++lines) {
+        // A library that ends without writing the buffer must not repeat the last line.
+        line[0] = '\0';
         result = next(line.data(), kLineBufferSize);
         // Up to the first NUL, never past the buffer; the spare byte keeps it terminated.
         line[kLineBufferSize] = '\0';
