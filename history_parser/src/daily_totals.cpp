@@ -95,8 +95,9 @@ std::string DayIteration::DailySummary() {
         }
     }
     // Moves to the next older alarm, passing over those that failed their CRC. Such an alarm
-    // may have been a pump hazard that ended the basal, so the day's totals cannot be trusted:
-    // it marks the summary as a CRC failure rather than showing a basal never delivered.
+    // may have been a pump hazard that ended a basal older than it: a basal met after it
+    // marks the summary as a CRC failure rather than showing a basal never delivered.
+    bool crcAlarmPassed = false;
     auto olderAlarm = [&]() -> bool {
         for (;;) {
             --a;
@@ -111,7 +112,7 @@ std::string DayIteration::DailySummary() {
                 return true;
             }
             if (status != kRecordCrc) return false;
-            summaryCrc_ = true;
+            crcAlarmPassed = true;
         }
     };
 
@@ -178,6 +179,7 @@ std::string DayIteration::DailySummary() {
                 break;
             }
             case kTypeBasal: {
+                if (crcAlarmPassed) summaryCrc_ = true;
                 if (flags & kFlagP) {
                     t.basalInProgress = true;
                 } else if (flags & kFlagU) {

@@ -312,6 +312,15 @@ TEST(DailySummary, ArithmeticAndRounding) {
          },
          "Total Basal\t\tBasal Confirmed\t\tPercent Basal\t\tTotal Bolus\t\tBolus Confirmed\t\t"
          "Percent Bolus\t\tTotal Insulin\t\tError\tCRC Fail\tIn Progress\t"},
+        {"an alarm that failed its CRC leaves the boluses alone",
+         [](HxfFile& f) {
+             f.Bolus("08:00", 200);
+             f.Alarm("09:00", 17).status = 4;
+             f.Alarm("09:30", 21);
+             f.Record("12:00", hxf::kSuspend);
+         },
+         "Total Basal\t\tBasal Confirmed\t\tPercent Basal\t\tTotal Bolus\t2.00\tBolus "
+         "Confirmed\tY\tPercent Bolus\t100%\tTotal Insulin\t2.00\tError\t\tIn Progress\t"},
         {"unconfirmed deactivation",
          [](HxfFile& f) {
              f.Basal("08:00", 100);
