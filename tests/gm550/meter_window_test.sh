@@ -11,25 +11,7 @@ wizard=$1
 simulator=$2
 shots=$3
 
-for tool in Xvfb xdotool import convert; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed (install xvfb, xdotool and imagemagick)"
-        exit 77
-    fi
-done
-
-# In a sanitizer build: the X and font libraries keep memory until the process ends.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan_suppressions.txt"
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
+source "$(dirname "$0")/../equipment/window_session/window_session.sh"
 meter_pids=()
 stop_meters() {
     for pid in "${meter_pids[@]}"; do
@@ -37,34 +19,11 @@ stop_meters() {
     done
     meter_pids=()
 }
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    stop_meters
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-display=""
-for n in $(seq 161 230); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-        display=":$n"
-        break
-    fi
-done
-[ -n "$display" ] || { echo "SKIPPED: no free X display number"; exit 77; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "SKIPPED: Xvfb did not start"; exit 77; }
+session_cleanup_hook() { stop_meters; }
+session_begin "$shots"
 
 # The prefix: a host installation with its import folder.
-mkdir -p "$work/prefix/dosdevices" "$work/prefix/h5/lang" "$work/import" "$shots"
-rm -f "$shots"/*.png
+mkdir -p "$work/prefix/dosdevices" "$work/prefix/h5/lang" "$work/import"
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\software\\norvantis\\helvor5]\r\n"path"="%s/prefix/h5/"\r\n"importdir"="%s/import"\r\n' \
     "$work" "$work" >"$work/prefix/registry.reg"
 export VESSILO_PREFIX=$work/prefix
@@ -84,54 +43,6 @@ meter() {
     done
     fail "meter on COM$com did not start: $(cat "$work/meter$com.err")"
     return 1
-}
-
-window=""
-wx=0
-wy=0
-start() {
-    ./bg_vessilo "$@" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --name '^Data Import Assistant' 2>/dev/null | head -1)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    if [ -z "$window" ]; then
-        fail "no wizard window for $*: $(cat "$work/app.log")"
-        return 1
-    fi
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    wx=$X
-    wy=$Y
-    sleep 0.5
-}
-
-click() {
-    xdotool mousemove $((wx + $1)) $((wy + $2)) sleep 0.05 click 1
-    sleep "${3:-0.4}"
-}
-
-shot() {
-    import -window root "$work/root.png" &&
-        convert "$work/root.png" -crop "636x327+$wx+$wy" +repage "$shots/$1.png"
-}
-
-finish() {
-    local status
-    for _ in $(seq 50); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$app_pid" 2>/dev/null; then
-        fail "bg_vessilo did not end: $1"
-        kill "$app_pid"
-    fi
-    wait "$app_pid"
-    status=$?
-    app_pid=""
-    [ "$status" -eq 0 ] || { fail "exit status $status: $1"; tail -20 "$work/app.log"; }
 }
 
 # Waits (up to 60 s) for the one host import file in the import folder; prints its name.
@@ -223,6 +134,4 @@ requests=$(sed -n 's/.* \([0-9]*\) reading, .*/\1/p' "$work/meter5.err")
 [ -n "$requests" ] && [ "$requests" -lt 400 ] ||
     fail "the cancelled run went on reading ($requests reading requests)"
 
-echo "screenshots in $shots"
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "PASSED"
+session_end

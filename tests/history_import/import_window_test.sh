@@ -14,58 +14,12 @@ library=$3
 demo=$4
 shots=$5
 
-for tool in Xvfb xdotool import convert; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed (install xvfb, xdotool and imagemagick)"
-        exit 77
-    fi
-done
-
-# Under the leak checker: what the X and font libraries keep until the end is theirs.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/lsan_suppressions.txt"
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display number of our own: other window tests may be starting theirs at the same time,
-# so a server that does not come up makes us try the next number.
-display=""
-for n in $(seq 231 300); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-        DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1 && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$xvfb_pid" 2>/dev/null && DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-        display=":$n"
-        break
-    fi
-    kill "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
-done
-[ -n "$display" ] || { echo "SKIPPED: Xvfb did not start on any free display"; exit 77; }
-export DISPLAY=$display
+source "$(dirname "$0")/../equipment/window_session/window_session.sh"
+session_begin "$shots"
 
 # The prefix: a host installation with its import folder, and the controller as drive E:.
 mkdir -p "$work/prefix/dosdevices" "$work/prefix/h5/lang" "$work/import" "$work/batch" \
-    "$work/controller" "$work/files" "$shots"
-rm -f "$shots"/*.png
+    "$work/controller" "$work/files"
 ln -s "$work/controller" "$work/prefix/dosdevices/e:"
 registry() {
     printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\software\\norvantis\\helvor5]\r\n"path"="%s/prefix/h5/"\r\n"importdir"="%s"\r\n' \
@@ -79,57 +33,6 @@ cp "$wizard" "$work/bg_vessilo"
 cp "$batch" "$work/vessilo-import"
 cp "$library" "$work/libvessilo.so"
 cd "$work" || exit 1
-
-window=""
-wx=0
-wy=0
-start() {
-    ./bg_vessilo "$@" >>"$work/app.log" 2>&1 &
-    app_pid=$!
-    window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --name '^Data Import Assistant' 2>/dev/null | head -1)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    if [ -z "$window" ]; then
-        fail "no wizard window for $*: $(cat "$work/app.log")"
-        return 1
-    fi
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    wx=$X
-    wy=$Y
-    sleep 0.5
-}
-
-# "mousemove --sync" waits for the pointer to move, so it first leaves the spot: Finish lies
-# where Next was clicked before.
-click() {
-    xdotool mousemove $((wx + $1 - 20)) $((wy + $2 - 20))
-    xdotool mousemove --sync $((wx + $1)) $((wy + $2)) click 1
-    sleep "${3:-0.4}"
-}
-
-shot() {
-    import -window root "$work/root.png" &&
-        convert "$work/root.png" -crop "636x327+$wx+$wy" +repage "$shots/$1.png"
-}
-
-finish() {
-    local status
-    for _ in $(seq 50); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$app_pid" 2>/dev/null; then
-        fail "bg_vessilo did not end: $1"
-        kill "$app_pid"
-    fi
-    wait "$app_pid"
-    status=$?
-    app_pid=""
-    [ "$status" -eq 0 ] || fail "exit status $status: $1"
-}
 
 # Waits for the one host import file in a folder; prints its name.
 written_file() {
@@ -213,18 +116,20 @@ if start "HELVOR5|42|x|157"; then
     finish "Finish after the drive import"
 fi
 
-# 3. An import folder that cannot be written: the wizard still ends on its completion page
-#    and leaves nothing behind.
+# 3. An import folder that cannot be written: the wizard ends on its error page (the failed
+#    icon, not the completion page's check mark) and leaves nothing behind; OK starts over.
 rm -rf "$work/import"/*
 registry "$work/import/missing"
 if start "HELVOR5|42|x|1000||$work/files/week.hxf"; then
-    click "${next[@]}" 1.5
-    shot 31_complete_unwritable
+    click "${next[@]}" 0.2
+    wait_pixel 592 79 30 is_yellow || fail "unwritable: the wizard did not end on its error page"
+    sleep 0.3
+    shot 31_error_unwritable
     [ -z "$(ls -A "$work/import")" ] || fail "unwritable: something was left in the import folder"
-    click "${next[@]}"
-    finish "Finish after the failed write"
+    click "${next[@]}"  # OK
+    shot 32_file_page_again
+    click 195 300  # Exit
+    finish "Exit after the failed write"
 fi
 
-echo "screenshots in $shots"
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "PASSED"
+session_end

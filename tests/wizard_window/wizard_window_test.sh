@@ -11,132 +11,16 @@ shots=$2
 library=${3:-}
 demo=${4:-}
 
-for tool in Xvfb xdotool import convert; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed (install xvfb, xdotool and imagemagick)"
-        exit 77
-    fi
-done
-
-# In a sanitizer build: the X and font libraries keep memory until the process ends.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan_suppressions.txt"
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A free display number of our own: Xvfb refuses a number that is taken, so try the next.
-display=""
-first=$((100 + $$ % 400))
-for n in $(seq "$first" $((first + 40))); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        xdotool getdisplaygeometry >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    if kill -0 "$xvfb_pid" 2>/dev/null && xdotool getdisplaygeometry >/dev/null 2>&1; then
-        display=":$n"
-        break
-    fi
-    kill "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
-done
-[ -n "$display" ] || { echo "SKIPPED: Xvfb did not start"; exit 77; }
+source "$(dirname "$0")/../equipment/window_session/window_session.sh"
+session_begin "$shots"
 
 # The prefix: a host installation named by the registry.
-mkdir -p "$work/prefix/h5/lang" "$shots"
-rm -f "$shots"/*.png
-mkdir -p "$work/import"
+mkdir -p "$work/prefix/h5/lang" "$work/import"
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\software\\norvantis\\helvor5]\r\n"path"="%s/prefix/h5/"\r\n\r\n[HKEY_CURRENT_USER\\software\\norvantis\\helvor5]\r\n"importdir"="%s/import"\r\n' \
     "$work" "$work" >"$work/prefix/registry.reg"
 export VESSILO_PREFIX=$work/prefix
 cp "$program" "$work/bg_vessilo"  # its settings file lands beside it, not in the build
 cd "$work" || exit 1
-
-window=""
-wx=0
-wy=0
-start() {
-    ./bg_vessilo "$@" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --name '^Data Import Assistant' 2>/dev/null | head -1)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    if [ -z "$window" ]; then
-        fail "no wizard window for $*: $(cat "$work/app.log")"
-        xdotool search --name . getwindowname %@ 2>&1 | head -5
-        return 1
-    fi
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    wx=$X
-    wy=$Y
-    sleep 0.5
-}
-
-# Clicks at a point of the window's client area.
-# (No --sync: it waits for a pointer motion that never comes when the pointer is already there.)
-click() {
-    xdotool mousemove $((wx + $1)) $((wy + $2)) sleep 0.05 click 1
-    sleep "${3:-0.4}"
-}
-
-shot() {
-    import -window root "$work/root.png" &&
-        convert "$work/root.png" -crop "636x327+$wx+$wy" +repage "$shots/$1.png"
-}
-
-# Colour of one client-area pixel as "r,g,b".
-pixel() {
-    import -window root "$work/probe.png"
-    convert "$work/probe.png" -crop "1x1+$((wx + $1))+$((wy + $2))" -depth 8 txt:- |
-        sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -1
-}
-
-# Confirms a message box: the pointer into it (keys go where the pointer is), then Return.
-confirm() {
-    local box
-    box=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-    if [ -z "$box" ]; then
-        fail "no message box $1"
-        return
-    fi
-    xdotool mousemove --window "$box" 20 20 sleep 0.1 key Return
-}
-
-finish() {
-    local status
-    for _ in $(seq 50); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$app_pid" 2>/dev/null; then
-        fail "bg_vessilo did not end: $1"
-        kill "$app_pid"
-    fi
-    wait "$app_pid"
-    status=$?
-    app_pid=""
-    [ "$status" -eq 0 ] || fail "exit status $status: $1"
-}
 
 # Buttons share their places: Next, Cancel, OK and Finish at 530, Back at 415, Exit at 145.
 next=(580 300)
@@ -150,11 +34,9 @@ if start "HELVOR5|42|x|157"; then
     shot 01_instructions
     click "${next[@]}" 0.3
     shot 02_doimport
-    for _ in $(seq 150); do
-        # The error page's icon sits at the page's top right corner.
-        [ "$(pixel 600 70)" != "255,255,255" ] && break
-        sleep 0.1
-    done
+    # Nothing answers: 257 attempts, each scanning the drives, before the error page shows
+    # its warning icon at the page's top right corner.
+    wait_pixel 592 79 180 is_yellow || fail "no error page within 180 seconds"
     sleep 0.3
     shot 03_error_not_found
     click "${next[@]}"  # OK
@@ -168,19 +50,8 @@ fi
 if start "HELVOR5|42|x|4711"; then
     click "${next[@]}" 0.5
     click "${next[@]}" 0  # Cancel shares the place
-    cancelled=""
-    for _ in $(seq 30); do
-        colour=$(pixel 586 66)  # rim of the red cancelled icon
-        r=${colour%%,*}
-        g=${colour#*,}
-        g=${g%%,*}
-        if [ "${r:-0}" -gt 150 ] && [ "${g:-255}" -lt 100 ]; then
-            cancelled=yes
-            break
-        fi
-        sleep 0.1
-    done
-    [ -n "$cancelled" ] || fail "Cancel did not end the run within 3 seconds"
+    wait_pixel 586 66 5 is_red ||  # rim of the red cancelled icon
+        fail "Cancel did not end the run within 5 seconds"
     shot 05_error_cancelled
     click "${exitb[@]}"
     finish "Exit after cancelling"
@@ -245,13 +116,7 @@ fi
 mkdir -p "$work/empty"
 VESSILO_PREFIX=$work/empty ./bg_vessilo "HELVOR5|42|x|157" >"$work/app.log" 2>&1 &
 app_pid=$!
-box=""
-for _ in $(seq 100); do
-    box=$(xdotool search --onlyvisible --name '^Warning$' 2>/dev/null | head -1)
-    [ -n "$box" ] && break
-    sleep 0.1
-done
-if [ -z "$box" ]; then
+if ! wait_window '^Warning$' >/dev/null; then
     fail "no installation warning"
 else
     sleep 0.3
@@ -262,6 +127,4 @@ else
 fi
 finish "confirming the installation warning"
 
-echo "screenshots in $shots"
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "PASSED"
+session_end
