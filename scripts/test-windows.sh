@@ -147,6 +147,22 @@ else
     local name=$1 folder=$2 written=""
     shift 2
     if ! start_wizard "$@"; then echo "no wizard window for $name: $(cat "$work/app.log")"; return 1; fi
+    if [ -n "${PICK:-}" ]; then
+      # The file page's Select button and the system's open-file dialog.
+      click 575 191 0.2
+      local dialog=""
+      for _ in $(seq 100); do
+        dialog=$(xdotool search --onlyvisible --name '^Bitte Datei' 2>/dev/null | head -1)
+        [ -n "$dialog" ] && break
+        sleep 0.1
+      done
+      [ -n "$dialog" ] || { echo "$name: no open-file dialog"; return 1; }
+      sleep 0.5
+      import -window root "$shots/${name}_dialog.png" 2>/dev/null
+      xdotool type --delay 20 "$PICK"
+      xdotool key Return
+      sleep 1
+    fi
     click 580 300
     for _ in $(seq 600); do
       written=$(ls "$folder" 2>/dev/null | head -1)
@@ -202,12 +218,16 @@ else
   fi
 
   for device in 1000 157 148; do
+    # Device 1000 on Windows: the file is picked in the open-file dialog, in place of the one
+    # the host named.
+    pick=""
     case $device in
-      1000) invocation='HELVOR5|42|x|1000||C:\data\demo.hxf' ;;
+      1000) invocation='HELVOR5|42|x|1000||C:\data\demo.hxf'; pick='C:\data\demo.hxf' ;;
       *) invocation="HELVOR5|42|x|$device" ;;
     esac
-    if transfer "windows_$device" "$drive_c/import" \
-         sh -c 'cd "$1" && exec wine bg_vessilo.exe "$2"' _ "$drive_c/vessilo" "$invocation" &&
+    windows_invocation=${invocation/demo.hxf/named-by-host.hxf}
+    if PICK="$pick" transfer "windows_$device" "$drive_c/import" \
+         sh -c 'cd "$1" && exec wine bg_vessilo.exe "$2"' _ "$drive_c/vessilo" "$windows_invocation" &&
        transfer "linux_$device" "$work/linux-import" \
          env VESSILO_PREFIX="$linux_prefix" "$work/linux-program/bg_vessilo" "$invocation"; then
       same_import "device $device"
