@@ -18,9 +18,9 @@ failed=0
 pass() { passed=$((passed + 1)); echo "PASS $1"; }
 fail() { failed=$((failed + 1)); echo "FAIL $1"; }
 
-BUILD_DIR="$win" JOBS="$jobs" bash "$top/scripts/build-windows.sh" >"$top/.windows-build.log" 2>&1 || {
-  tail -40 "$top/.windows-build.log"; echo "0 passed, 1 failed"; exit 1; }
-rm -f "$top/.windows-build.log"
+mkdir -p "$win"
+BUILD_DIR="$win" JOBS="$jobs" bash "$top/scripts/build-windows.sh" >"$win/build.log" 2>&1 || {
+  tail -40 "$win/build.log"; echo "0 passed, 1 failed"; exit 1; }
 cmake -S "$top" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESSILO_BENCH=OFF >/dev/null &&
   cmake --build "$linux" -j "$jobs" --target vessilo hxfdump meter_simulator bg_vessilo hxf-build-demo >/dev/null || {
   echo "test-windows: the Linux build failed"; echo "0 passed, 1 failed"; exit 1; }
