@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows deliverables and their tests with Debian's mingw-w64 toolchain:
-# build-windows/bin/vessilo.dll, the platform and core test programs, the Windows-only tests.
+# build-windows/bin/vessilo.dll and bg_vessilo.exe, the core, library and Win32 platform test
+# programs and the Windows-only test tools.
 # Needs scripts/install-windows-deps.sh first. BUILD_DIR and JOBS may be set.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows build under Wine: cross-builds (scripts/build-windows.sh), then runs in a fresh
-# Wine prefix the core and Win32 platform test programs, the COM port test against the meter
+# Wine prefix the core, library and Win32 platform test programs, the COM port test against the meter
 # simulator of the Linux build on a pseudo-terminal linked as COM42, and compares the lines
 # of vessilo.dll with those of libvessilo.so on files made by the HXF builder. Under Xvfb it
 # then runs bg_vessilo.exe: the deliberate-fault build must show the program-error report and
@@ -51,7 +51,7 @@ bin="$win/bin"
 meter_pid=$!
 for _ in $(seq 100); do grep -q '^ready' "$work/meter.out" && break; sleep 0.1; done
 
-for program in core_tests win32_platform_tests; do
+for program in core_tests history_parser_tests win32_platform_tests; do
   if VESSILO_TEST_METER_COM=42 wine "$bin/$program.exe" --gtest_brief=1 >"$work/$program.log" 2>&1; then
     pass "$program ($(grep -o '[0-9]* tests\? from' "$work/$program.log" | head -1 | cut -d' ' -f1) tests)"
   else
