@@ -1,18 +1,16 @@
 #include "platform/fault_handler.h"
 
 // Self-contained on purpose, like its POSIX sibling: a fault test program builds this file
-// alone, without the rest of the platform layer.
+// alone, without the rest of the platform layer. The shared report text is included.
 
 #include <windows.h>
 
 #include <csignal>
 
+#include "platform/portable/fault_report.inc"
+
 namespace vessilo {
 namespace {
-
-constexpr uint32_t kAccessViolation = 0xC0000005;
-// What an uncaught C++ exception reaches the handler with; it has no text of its own.
-constexpr DWORD kCppException = 0xE06D7363;
 
 char g_report[4096];
 char g_stderrReport[4096];
@@ -22,34 +20,6 @@ volatile LONG g_handling = 0;
 FaultReportHook volatile g_hook = nullptr;
 volatile int g_sourceLine = 0;
 const char* volatile g_sourceFile = "";
-
-// Appends within the buffer, always leaving room for the final NUL.
-struct Writer {
-    char* out;
-    size_t size;
-    size_t len = 0;
-
-    void Text(const char* text) {
-        while (*text && len + 1 < size) out[len++] = *text++;
-    }
-    void Signed(uint32_t value) {
-        const int32_t v = static_cast<int32_t>(value);
-        uint32_t magnitude = v < 0 ? 0u - value : value;
-        char digits[12];
-        int n = 0;
-        do {
-            digits[n++] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (v < 0 && len + 1 < size) out[len++] = '-';
-        while (n > 0 && len + 1 < size) out[len++] = digits[--n];
-    }
-    void Line(const char* label, uint32_t value) {
-        Text(label);
-        Signed(value);
-        Text("\r");
-    }
-};
 
 uint32_t Low32(uintptr_t value) {
     return static_cast<uint32_t>(value);
@@ -106,74 +76,6 @@ void OnAbort(int) {
 }
 
 }  // namespace
-
-const char* FaultMessage(uint32_t code) {
-    switch (code) {
-        case 0xC0000005:
-            return "Invalid memory access";
-        case 0xC000008C:
-            return "Array bounds exceeded";
-        case 0x80000003:
-            return "Debugger breakpoint reached";
-        case 0x80000002:
-            return "Misaligned data access";
-        case 0xC000008D:
-            return "Denormal floating-point operand";
-        case 0xC000008E:
-            return "Division by zero (floating-point)";
-        case 0xC000008F:
-            return "Inexact floating-point result";
-        case 0xC0000090:
-            return "Invalid floating-point operation";
-        case 0xC0000091:
-            return "Floating-point overflow (exponent to great)";
-        case 0xC0000092:
-            return "Floating-point stack overflow or underflow";
-        case 0xC0000093:
-            return "Floating-point underflow (exponent too small)";
-        case 0xC000001D:
-            return "Illegal instruction";
-        case 0xC0000006:
-            return "Memory page error";
-        case 0xC0000094:
-            return "Division by zero ";
-        case 0xC0000095:
-            return "Integer overflow";
-        case 0xC0000026:
-            return "Exception handler returned unknown value";
-        case 0xC0000025:
-            return "Exception handler tried to continue after non-continuable exception";
-        case 0xC0000096:
-            return "Privileged instruction";
-        case 0x80000004:
-            return "Single step trap";
-        case 0xC00000FD:
-            return "Stack overflow";
-        default:
-            return "Unknown error code";
-    }
-}
-
-size_t FormatFaultReport(const FaultInfo& info, char* out, size_t size) {
-    if (size == 0) return 0;
-    Writer w{out, size};
-    w.Text("A program error was detected:\r\r");
-    w.Text("Error Message:   ");
-    w.Text(FaultMessage(info.code));
-    w.Text("\r");
-    w.Line("Error Code:      ", info.code);
-    w.Line("Code Address:    ", info.codeAddress);
-    if (info.code == kAccessViolation) w.Line("Target Address:  ", info.targetAddress);
-    w.Line("Sourcecode line: ", static_cast<uint32_t>(info.sourceLine));
-    w.Text("Sourcecode file: ");
-    w.Text(info.sourceFile ? info.sourceFile : "");
-    w.Text("\r\rRegister content:\r");
-    static const char* const kLabels[8] = {
-        "EAX = ", "EBX = ", "ECX = ", "EDX = ", "EBP = ", "ESI = ", "EDI = ", "ESP = "};
-    for (int i = 0; i < 8; ++i) w.Line(kLabels[i], info.registers[i]);
-    out[w.len] = '\0';
-    return w.len;
-}
 
 void SetFaultReportHook(FaultReportHook hook) {
     g_hook = hook;
