@@ -90,10 +90,6 @@ bool SetUp(int fd) {
 
 }  // namespace
 
-std::string SerialPortName(int number) {
-    return "COM" + std::to_string(number);
-}
-
 std::unique_ptr<SerialPort> OpenSerialPort(int number) {
     if (number < 1) return nullptr;
     const std::string path = PrefixFolder() + "/dosdevices/com" + std::to_string(number);

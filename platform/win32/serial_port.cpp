@@ -94,10 +94,6 @@ bool SetUp(HANDLE port) {
 
 }  // namespace
 
-std::string SerialPortName(int number) {
-    return "COM" + std::to_string(number);
-}
-
 std::unique_ptr<SerialPort> OpenSerialPort(int number) {
     if (number < 1) return nullptr;
     // The device namespace form works for every number, COM10 and above included.
