@@ -4,59 +4,17 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-
 #include "platform/files.h"
+#include "platform/portable/drives_common.h"
 #include "platform/posix/encoding.h"
 
 namespace vessilo {
-namespace {
-
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char x = posix::AnsiLower(static_cast<unsigned char>(a[i]));
-        const unsigned char y = posix::AnsiLower(static_cast<unsigned char>(b[i]));
-        if (x != y) return x < y;
-    }
-    if (a.size() != b.size()) return a.size() < b.size();
-    return a < b;
-}
-
-}  // namespace
-
 std::vector<char> PresentDrives() {
     std::vector<char> drives;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         if (FolderExists(std::string(1, letter) + ":\\")) drives.push_back(letter);
     }
     return drives;
-}
-
-bool MatchesPattern(const std::string& name, const std::string& pattern) {
-    if (pattern == "*" || pattern == "*.*") return true;
-    auto same = [](char a, char b) {
-        return posix::AnsiLower(static_cast<unsigned char>(a)) ==
-               posix::AnsiLower(static_cast<unsigned char>(b));
-    };
-    // Greedy match with one backtrack point: linear in practice, never exponential.
-    size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
-            ++p;
-            ++n;
-        } else if (starP != std::string::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
 }
 
 bool ListFolder(const std::string& folder, const std::string& pattern,
@@ -83,11 +41,7 @@ bool ListFolder(const std::string& folder, const std::string& pattern,
         entries.push_back(std::move(item));
     }
     ::closedir(dir);
-    // Directory order differs between file systems; a fixed order makes "the first match"
-    // the same on every run.
-    std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
-        return LessIgnoringCase(a.name, b.name);
-    });
+    portable::SortListing(entries);
     return true;
 }
 

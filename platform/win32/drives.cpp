@@ -2,28 +2,12 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 #include "platform/files.h"
+#include "platform/portable/drives_common.h"
 #include "platform/win32/encoding.h"
 #include "platform/win32/native.h"
 
 namespace vessilo {
-namespace {
-
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char x = win32::AnsiLower(static_cast<unsigned char>(a[i]));
-        const unsigned char y = win32::AnsiLower(static_cast<unsigned char>(b[i]));
-        if (x != y) return x < y;
-    }
-    if (a.size() != b.size()) return a.size() < b.size();
-    return a < b;
-}
-
-}  // namespace
-
 std::vector<char> PresentDrives() {
     std::vector<char> drives;
     // An empty removable drive is known to the system but has no root folder; with the
@@ -35,32 +19,6 @@ std::vector<char> PresentDrives() {
         if (FolderExists(std::string(1, letter) + ":\\")) drives.push_back(letter);
     }
     return drives;
-}
-
-bool MatchesPattern(const std::string& name, const std::string& pattern) {
-    if (pattern == "*" || pattern == "*.*") return true;
-    auto same = [](char a, char b) {
-        return win32::AnsiLower(static_cast<unsigned char>(a)) ==
-               win32::AnsiLower(static_cast<unsigned char>(b));
-    };
-    // Greedy match with one backtrack point: linear in practice, never exponential.
-    size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
-            ++p;
-            ++n;
-        } else if (starP != std::string::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
 }
 
 bool ListFolder(const std::string& folder, const std::string& pattern,
@@ -93,11 +51,7 @@ bool ListFolder(const std::string& folder, const std::string& pattern,
         entries.push_back(std::move(item));
     } while (FindNextFileW(find, &found));
     FindClose(find);
-    // The order the file system lists in differs between file systems; a fixed order makes
-    // "the first match" the same on every run.
-    std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
-        return LessIgnoringCase(a.name, b.name);
-    });
+    portable::SortListing(entries);
     return true;
 }
 

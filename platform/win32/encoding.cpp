@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/portable/cp1252.h"
+
 namespace vessilo::win32 {
 namespace {
 
@@ -39,20 +41,7 @@ bool FitsAnsi(const std::wstring& wide) {
 }
 
 unsigned char AnsiLower(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-    switch (c) {
-        case 0x8A:
-            return 0x9A;
-        case 0x8C:
-            return 0x9C;
-        case 0x8E:
-            return 0x9E;
-        case 0x9F:
-            return 0xFF;
-        default:
-            return c;
-    }
+    return cp1252::Lower(c);
 }
 
 }  // namespace vessilo::win32
