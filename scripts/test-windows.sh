@@ -69,7 +69,7 @@ mkdir -p "$work/samples"
 for file in "$work"/samples/*.hxf; do
   name="$(basename "$file")"
   (cd "$linux/bin" && ./hxfdump "$file" >"$work/$name.linux" 2>/dev/null); linux_status=$?
-  wine "$bin/line_dump.exe" "Z:${file//\//\\}" >"$work/$name.windows" 2>/dev/null; windows_status=$?
+  wine "$bin/hxfdump.exe" "Z:${file//\//\\}" >"$work/$name.windows" 2>/dev/null; windows_status=$?
   if [ "$linux_status" = "$windows_status" ] && cmp -s "$work/$name.linux" "$work/$name.windows"; then
     pass "library lines $name ($(wc -l <"$work/$name.linux") lines, status $linux_status)"
   else
@@ -100,6 +100,10 @@ mkdir -p "$shots"
 if [ -z "$display" ]; then
   fail "Xvfb did not start: no window tests"
 else
+  # The console programs above ran without a display, and a Wine server still alive from them
+  # would give the window programs no desktop (a message box then fails at once): a new one.
+  wineserver -k 2>/dev/null
+  wineserver -w
   drive_c="$WINEPREFIX/drive_c"
   mkdir -p "$drive_c/vessilo" "$drive_c/h5/lang" "$drive_c/import" "$drive_c/data" "$work/stick"
   cp "$bin/bg_vessilo.exe" "$bin/bg_vessilo_fault.exe" "$bin/vessilo.dll" "$drive_c/vessilo/"

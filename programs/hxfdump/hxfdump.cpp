@@ -1,17 +1,23 @@
 // hxfdump FILE: loads the history parser library as the wizard does ("vessilo.dll"), hands it
 // the file and prints the header lines and every line it gives. Ends with status 0 when the
 // whole file was read, 1 when the library refused the file or stopped with a failure, 2 on a
-// usage or loading problem.
+// usage or loading problem. The same program in the Windows build, where its lines are
+// compared with those of the Linux build byte for byte.
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "history_parser/include/vessilo.h"
+#include "platform/command_line.h"
 #include "platform/dynamic_library.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -39,19 +45,23 @@ const char* ResultMeaning(int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
+#ifdef _WIN32
+    // Text mode would turn every LF of the lines into CR LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    const std::vector<std::string> arguments = vessilo::ProgramArguments(argc, argv);
+    if (arguments.size() != 1) {
         std::fprintf(stderr, "usage: hxfdump FILE\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "hxfdump: cannot open %s\n", argv[1]);
+    const char* path = arguments[0].c_str();
+    std::vector<uint8_t> bytes;
+    if (!vessilo::ReadWholeFile(arguments[0], bytes)) {
+        std::fprintf(stderr, "hxfdump: cannot open %s\n", path);
         return 2;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-        std::fprintf(stderr, "hxfdump: %s is too large\n", argv[1]);
+        std::fprintf(stderr, "hxfdump: %s is too large\n", path);
         return 2;
     }
 
@@ -73,9 +83,11 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
-    const int code = specify(bytes.data(), static_cast<int>(bytes.size()));
+    // An empty file still gets a valid pointer, as the wizard passes one.
+    static const unsigned char kNone = 0;
+    const int code = specify(bytes.empty() ? &kNone : bytes.data(), static_cast<int>(bytes.size()));
     if (code != 0) {
-        std::fprintf(stderr, "hxfdump: %s refused (%d): %s\n", argv[1], code, ResultMeaning(code));
+        std::fprintf(stderr, "hxfdump: %s refused (%d): %s\n", path, code, ResultMeaning(code));
         status = 1;
     } else {
         std::fputs(header(), stdout);
@@ -87,7 +99,7 @@ int main(int argc, char** argv) {
         }
         if (line[0] != '\0') {
             std::fputs(line, stdout);
-            std::fprintf(stderr, "hxfdump: the library stopped reading %s\n", argv[1]);
+            std::fprintf(stderr, "hxfdump: the library stopped reading %s\n", path);
             status = 1;
         }
     }
