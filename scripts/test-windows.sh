@@ -21,6 +21,28 @@ fail() { failed=$((failed + 1)); echo "FAIL $1"; }
 mkdir -p "$win"
 BUILD_DIR="$win" JOBS="$jobs" bash "$top/scripts/build-windows.sh" >"$win/build.log" 2>&1 || {
   tail -40 "$win/build.log"; echo "0 passed, 1 failed"; exit 1; }
+
+# What the deliverables bring along: vessilo.dll exports the functions of its header by their
+# plain names and nothing else; neither needs a runtime DLL of the toolchain beside it.
+objdump=x86_64-w64-mingw32-objdump
+declared=$(sed -n 's/^VESSILO_API .* VESSILO_CALL \([A-Za-z]*\)(.*/\1/p' "$top/history_parser/include/vessilo.h" | sort)
+exported=$($objdump -p "$win/bin/vessilo.dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
+           sed -n 's/^[[:space:]]*\[ *[0-9]*\] //p' | sort)
+if [ -n "$declared" ] && [ "$declared" = "$exported" ]; then
+  pass "vessilo.dll exports exactly its $(echo "$declared" | wc -l) functions"
+else
+  fail "vessilo.dll exports"; diff <(echo "$declared") <(echo "$exported")
+fi
+for file in vessilo.dll bg_vessilo.exe; do
+  foreign=$($objdump -p "$win/bin/$file" | sed -n 's/^[[:space:]]*DLL Name: //p' | sort -u |
+            grep -viE '^(kernel32|msvcrt|user32|gdi32|advapi32|shell32|comctl32|comdlg32|ole32|windowscodecs)\.dll$')
+  if [ -z "$foreign" ]; then
+    pass "$file needs only system DLLs"
+  else
+    fail "$file needs $(echo $foreign)"
+  fi
+done
+
 cmake -S "$top" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESSILO_BENCH=OFF >/dev/null &&
   cmake --build "$linux" -j "$jobs" --target vessilo hxfdump meter_simulator bg_vessilo hxf-build-demo >/dev/null || {
   echo "test-windows: the Linux build failed"; echo "0 passed, 1 failed"; exit 1; }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/equipment/scoped_environment/scoped_environment.h"
+
 namespace vessilo::test {
 
 class TestPrefix {
@@ -20,18 +22,10 @@ class TestPrefix {
             (std::filesystem::temp_directory_path() / "vessilo-import-XXXXXX").string();
         root_ = ::mkdtemp(&pattern[0]) ? pattern : std::string();
         std::filesystem::create_directories(root_ + "/prefix/dosdevices");
-        const char* old = std::getenv("VESSILO_PREFIX");
-        hadOld_ = old != nullptr;
-        if (old) old_ = old;
-        ::setenv("VESSILO_PREFIX", (root_ + "/prefix").c_str(), 1);
+        prefixVariable_.Set("VESSILO_PREFIX", root_ + "/prefix");
         WriteRegistry("");
     }
     ~TestPrefix() {
-        if (hadOld_) {
-            ::setenv("VESSILO_PREFIX", old_.c_str(), 1);
-        } else {
-            ::unsetenv("VESSILO_PREFIX");
-        }
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
     }
@@ -61,8 +55,7 @@ class TestPrefix {
 
   private:
     std::string root_;
-    std::string old_;
-    bool hadOld_ = false;
+    ScopedEnvironment prefixVariable_;
 };
 
 inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {

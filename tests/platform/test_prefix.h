@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/equipment/scoped_environment/scoped_environment.h"
+
 namespace vessilo::test {
 
 class TestPrefix {
@@ -19,18 +21,9 @@ class TestPrefix {
         EXPECT_NE(::mkdtemp(name), nullptr);
         root_ = name;
         std::filesystem::create_directories(root_ + "/dosdevices");
-        if (const char* old = std::getenv("VESSILO_PREFIX")) {
-            hadOld_ = true;
-            old_ = old;
-        }
-        ::setenv("VESSILO_PREFIX", root_.c_str(), 1);
+        prefixVariable_.Set("VESSILO_PREFIX", root_);
     }
     ~TestPrefix() {
-        if (hadOld_) {
-            ::setenv("VESSILO_PREFIX", old_.c_str(), 1);
-        } else {
-            ::unsetenv("VESSILO_PREFIX");
-        }
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
     }
@@ -59,8 +52,7 @@ class TestPrefix {
 
   private:
     std::string root_;
-    std::string old_;
-    bool hadOld_ = false;
+    ScopedEnvironment prefixVariable_;
 };
 
 }  // namespace vessilo::test

@@ -98,7 +98,7 @@ TEST(Win32FaultHandler, ReportsTheRealExceptionAndEndsWithStatusZero) {
         EXPECT_NE(ValueAfter(lines, "Code Address:    "), "0");
         EXPECT_EQ(ValueAfter(lines, "Target Address:  "), c.target ? c.target : "<missing>");
         EXPECT_EQ(ValueAfter(lines, "Sourcecode line: "), "4711");
-        EXPECT_EQ(ValueAfter(lines, "Sourcecode file: "), "fault_child_win.cpp");
+        EXPECT_EQ(ValueAfter(lines, "Sourcecode file: "), "fault_child.cpp");
         EXPECT_EQ(ValueAfter(lines, "Register content:"), "");
         EXPECT_NE(ValueAfter(lines, "ESP = "), "0");
         EXPECT_EQ(lines.back().compare(0, 6, "ESP = "), 0);
