@@ -48,6 +48,21 @@ Fl_Color Colour(Rgb c) {
     return fl_rgb_color(c.r, c.g, c.b);
 }
 
+// Static texts wrap inside their box.
+Fl_Align TextAlignment(TextAlign align) {
+    switch (align) {
+        case TextAlign::Left:
+            return FL_ALIGN_INSIDE | FL_ALIGN_WRAP | FL_ALIGN_LEFT | FL_ALIGN_TOP;
+        case TextAlign::Center:
+            return FL_ALIGN_INSIDE | FL_ALIGN_WRAP | FL_ALIGN_TOP;
+        case TextAlign::Right:
+            return FL_ALIGN_INSIDE | FL_ALIGN_WRAP | FL_ALIGN_RIGHT | FL_ALIGN_TOP;
+        case TextAlign::CenterBoth:
+            break;
+    }
+    return FL_ALIGN_INSIDE | FL_ALIGN_WRAP;
+}
+
 // 1252 text with CR or CR LF line ends to what FLTK draws: UTF-8, "\n" line ends.
 std::string Utf8Lines(const std::string& text) {
     std::string lines;
@@ -144,26 +159,14 @@ Image ToImage(const Fl_Image& source) {
 
 }  // namespace
 
-struct FltkToolkit::Control {
+struct FltkToolkit::Control : ControlState {
+    using ControlState::ControlState;
+    ~Control() override { delete image; }
     FltkToolkit* owner = nullptr;
-    int id = 0;
-    ControlKind kind = ControlKind::StaticText;
     Fl_Widget* widget = nullptr;  // owned by the window's widget tree
     Fl_Check_Browser* checks = nullptr;
     Fl_Box* header = nullptr;
-    std::string text;
-    struct Row {
-        std::string text;
-        int number = 0;
-        bool checked = false;
-    };
-    std::vector<Row> rows;
-    int selected = -1;
-    std::vector<std::pair<std::string, int>> columns;
     std::vector<int> columnWidths;  // zero-terminated, as the browser wants it
-    int progressMaximum = 100;
-    int progressPosition = 0;
-    bool enabled = true;
     Fl_RGB_Image* image = nullptr;
 };
 
@@ -195,17 +198,14 @@ FltkToolkit::~FltkToolkit() {
         window_->window->hide();
         delete window_->window;  // deletes every child widget
     }
-    for (auto& entry : controls_) delete entry.second->image;
 }
 
 FltkToolkit::Control* FltkToolkit::Get(int id) {
-    auto it = controls_.find(id);
-    return it == controls_.end() ? nullptr : it->second.get();
+    return static_cast<Control*>(State(id));
 }
 
 const FltkToolkit::Control* FltkToolkit::Get(int id) const {
-    auto it = controls_.find(id);
-    return it == controls_.end() ? nullptr : it->second.get();
+    return static_cast<const Control*>(State(id));
 }
 
 bool FltkToolkit::OpenWindow(const std::string& title, int clientWidth, int clientHeight) {
@@ -289,12 +289,9 @@ void FltkToolkit::Create(int id, ControlKind kind, int parent, Rect rect, const 
         ox = group->x();
         oy = group->y();
     }
-    auto control = std::make_unique<Control>();
+    auto control = std::make_unique<Control>(id, kind, parent, rect, text);
     Control& c = *control;
     c.owner = this;
-    c.id = id;
-    c.kind = kind;
-    c.text = text;
     const int x = ox + rect.x, y = oy + rect.y, w = rect.w, h = rect.h;
     Fl_Group::current(nullptr);
     auto report = [](Fl_Widget*, void* data) {
@@ -416,7 +413,7 @@ void FltkToolkit::Create(int id, ControlKind kind, int parent, Rect rect, const 
     c.widget->labelsize(kDefaultPixels);
     group->add(c.widget);
     ApplyLabel(c);
-    controls_[id] = std::move(control);
+    Keep(std::move(control));
     group->redraw();
 }
 
@@ -434,114 +431,12 @@ void FltkToolkit::ApplyLabel(Control& c) {
     c.widget->redraw();
 }
 
-void FltkToolkit::SetText(int id, const std::string& text) {
-    Control* c = Get(id);
-    if (!c) return;
-    c->text = text;
-    ApplyLabel(*c);
-}
-
-std::string FltkToolkit::Text(int id) const {
-    const Control* c = Get(id);
-    return c ? c->text : "";
-}
-
-void FltkToolkit::SetVisible(int id, bool visible) {
-    Control* c = Get(id);
-    if (!c) return;
-    if (visible && !c->widget->visible() && c->kind == ControlKind::Panel) MarkRepaint();
-    if (visible) {
-        c->widget->show();
-    } else {
-        c->widget->hide();
-    }
-    if (window_->window) window_->window->redraw();
-}
-
-bool FltkToolkit::Visible(int id) const {
-    const Control* c = Get(id);
-    return c && c->widget->visible();
-}
-
 bool FltkToolkit::Shown(int id) const {
     const Control* c = Get(id);
     if (!c) return false;
     for (const Fl_Widget* w = c->widget; w; w = w->parent())
         if (!w->visible()) return false;
     return true;
-}
-
-void FltkToolkit::SetEnabled(int id, bool enabled) {
-    Control* c = Get(id);
-    if (!c) return;
-    c->enabled = enabled;
-    // A picture keeps its colours: it takes no clicks anyway.
-    if (c->kind == ControlKind::Picture) return;
-    if (enabled) {
-        c->widget->activate();
-    } else {
-        c->widget->deactivate();
-    }
-}
-
-bool FltkToolkit::Enabled(int id) const {
-    const Control* c = Get(id);
-    return c && c->enabled;
-}
-
-void FltkToolkit::Move(int id, Rect rect) {
-    Control* c = Get(id);
-    if (!c) return;
-    int ox = 0, oy = 0;
-    Fl_Group* parent = c->widget->parent();
-    if (parent && parent != window_->window) {
-        ox = parent->x();
-        oy = parent->y();
-    }
-    c->widget->resize(ox + rect.x, oy + rect.y, rect.w, rect.h);
-    if (window_->window) window_->window->redraw();
-}
-
-void FltkToolkit::SetFont(int id, FontSpec font) {
-    Control* c = Get(id);
-    if (!c) return;
-    c->widget->labelfont(font.bold ? kArialBold : kArial);
-    c->widget->labelsize(Pixels(font.points));
-    c->widget->redraw();
-}
-
-void FltkToolkit::SetColours(int id, Rgb text, Rgb background, bool defaultBackground) {
-    Control* c = Get(id);
-    if (!c) return;
-    c->widget->labelcolor(Colour(text));
-    if (c->kind == ControlKind::StaticText) {
-        c->widget->box(defaultBackground ? FL_NO_BOX : FL_FLAT_BOX);
-        if (!defaultBackground) c->widget->color(Colour(background));
-    } else if (!defaultBackground) {
-        c->widget->color(Colour(background));
-    }
-    c->widget->redraw();
-}
-
-void FltkToolkit::SetAlign(int id, TextAlign align) {
-    Control* c = Get(id);
-    if (!c || c->kind != ControlKind::StaticText) return;
-    Fl_Align a = FL_ALIGN_INSIDE | FL_ALIGN_WRAP;
-    switch (align) {
-        case TextAlign::Left:
-            a |= FL_ALIGN_LEFT | FL_ALIGN_TOP;
-            break;
-        case TextAlign::Center:
-            a |= FL_ALIGN_TOP;
-            break;
-        case TextAlign::Right:
-            a |= FL_ALIGN_RIGHT | FL_ALIGN_TOP;
-            break;
-        case TextAlign::CenterBoth:
-            break;
-    }
-    c->widget->align(a);
-    c->widget->redraw();
 }
 
 void FltkToolkit::RebuildRows(Control& c) {
@@ -570,153 +465,127 @@ void FltkToolkit::RebuildRows(Control& c) {
         default:
             break;
     }
-    c.widget->redraw();
 }
 
-void FltkToolkit::ClearRows(int id) {
-    Control* c = Get(id);
-    if (!c) return;
-    c->rows.clear();
-    c->selected = -1;
-    RebuildRows(*c);
-}
-
-void FltkToolkit::AddRow(int id, const std::string& text, int rowNumber) {
-    Control* c = Get(id);
-    if (!c) return;
-    c->rows.push_back({text, rowNumber, false});
-    switch (c->kind) {
+void FltkToolkit::AppendRow(Control& c) {
+    const std::string& text = c.rows.back().text;
+    switch (c.kind) {
         case ControlKind::DropDown:
-            static_cast<Fl_Choice*>(c->widget)->add(MenuText(text).c_str());
+            static_cast<Fl_Choice*>(c.widget)->add(MenuText(text).c_str());
             break;
         case ControlKind::ListBox:
         case ControlKind::ReportList:
-            static_cast<Fl_Browser*>(c->widget)->add(BrowserLine(text).c_str());
+            static_cast<Fl_Browser*>(c.widget)->add(BrowserLine(text).c_str());
             break;
         case ControlKind::CheckList:
-            c->checks->add(Cp1252ToUtf8(text).c_str(), 0);
+            c.checks->add(Cp1252ToUtf8(text).c_str(), 0);
             break;
         default:
-            c->rows.pop_back();
-            return;
+            break;
     }
-    c->widget->redraw();
 }
 
-int FltkToolkit::RowCount(int id) const {
-    const Control* c = Get(id);
-    return c ? static_cast<int>(c->rows.size()) : 0;
-}
-
-int FltkToolkit::RowNumber(int id, int index) const {
-    const Control* c = Get(id);
-    if (!c || index < 0 || index >= static_cast<int>(c->rows.size())) return 0;
-    return c->rows[index].number;
-}
-
-std::string FltkToolkit::RowText(int id, int index) const {
-    const Control* c = Get(id);
-    if (!c || index < 0 || index >= static_cast<int>(c->rows.size())) return "";
-    return c->rows[index].text;
-}
-
-void FltkToolkit::Select(int id, int index) {
-    Control* c = Get(id);
-    if (!c) return;
-    c->selected = (index >= 0 && index < static_cast<int>(c->rows.size())) ? index : -1;
-    switch (c->kind) {
+void FltkToolkit::ShowSelection(Control& c) {
+    switch (c.kind) {
         case ControlKind::DropDown:
-            static_cast<Fl_Choice*>(c->widget)->value(c->selected);
+            static_cast<Fl_Choice*>(c.widget)->value(c.selected);
             break;
         case ControlKind::ListBox:
         case ControlKind::ReportList:
-            static_cast<Fl_Browser*>(c->widget)->value(c->selected + 1);
+            static_cast<Fl_Browser*>(c.widget)->value(c.selected + 1);
             break;
         default:
             break;
     }
-    c->widget->redraw();
 }
 
-int FltkToolkit::SelectedIndex(int id) const {
-    const Control* c = Get(id);
-    return c ? c->selected : -1;
-}
-
-void FltkToolkit::SetChecked(int id, int index, bool checked) {
-    Control* c = Get(id);
-    if (!c || index < 0 || index >= static_cast<int>(c->rows.size())) return;
-    c->rows[index].checked = checked;
-    if (c->checks) c->checks->checked(index + 1, checked ? 1 : 0);
-    c->widget->redraw();
-}
-
-bool FltkToolkit::Checked(int id, int index) const {
-    const Control* c = Get(id);
-    if (!c || index < 0 || index >= static_cast<int>(c->rows.size())) return false;
-    return c->rows[index].checked;
-}
-
-void FltkToolkit::InsertColumn(int id, int position, const std::string& title, int width) {
-    Control* c = Get(id);
-    if (!c) return;
-    position = std::clamp(position, 0, static_cast<int>(c->columns.size()));
-    c->columns.insert(c->columns.begin() + position, {title, width});
-    c->columnWidths.clear();
-    for (const auto& column : c->columns) c->columnWidths.push_back(column.second);
-    c->columnWidths.push_back(0);
-    if (c->kind == ControlKind::ReportList || c->kind == ControlKind::ListBox)
-        static_cast<Fl_Browser*>(c->widget)->column_widths(c->columnWidths.data());
-    if (c->header) {
-        c->header->copy_label(LabelText(c->columns.front().first).c_str());
-        c->header->size(std::min(c->columns.front().second, c->widget->w()), c->header->h());
+void FltkToolkit::ShowColumns(Control& c) {
+    c.columnWidths.clear();
+    for (const Control::Column& column : c.columns) c.columnWidths.push_back(column.width);
+    c.columnWidths.push_back(0);
+    if (c.kind == ControlKind::ReportList || c.kind == ControlKind::ListBox)
+        static_cast<Fl_Browser*>(c.widget)->column_widths(c.columnWidths.data());
+    if (!c.header) return;
+    if (c.columns.empty()) {
+        c.header->copy_label("");
+        return;
     }
-    c->widget->redraw();
+    c.header->copy_label(LabelText(c.columns.front().title).c_str());
+    c.header->size(std::min(c.columns.front().width, c.widget->w()), c.header->h());
 }
 
-void FltkToolkit::RemoveColumn(int id, int position) {
-    Control* c = Get(id);
-    if (!c || position < 0 || position >= static_cast<int>(c->columns.size())) return;
-    c->columns.erase(c->columns.begin() + position);
-    c->columnWidths.clear();
-    for (const auto& column : c->columns) c->columnWidths.push_back(column.second);
-    c->columnWidths.push_back(0);
-    if (c->kind == ControlKind::ReportList || c->kind == ControlKind::ListBox)
-        static_cast<Fl_Browser*>(c->widget)->column_widths(c->columnWidths.data());
-    if (c->header && c->columns.empty()) c->header->copy_label("");
-    c->widget->redraw();
-}
-
-int FltkToolkit::ColumnCount(int id) const {
-    const Control* c = Get(id);
-    return c ? static_cast<int>(c->columns.size()) : 0;
-}
-
-void FltkToolkit::SetProgressRange(int id, int maximum) {
-    Control* c = Get(id);
-    if (!c || c->kind != ControlKind::ProgressBar) return;
-    c->progressMaximum = maximum;
-    auto* progress = static_cast<Fl_Progress*>(c->widget);
-    progress->maximum(static_cast<float>(maximum > 0 ? maximum : 1));
-    progress->value(static_cast<float>(std::clamp(c->progressPosition, 0, std::max(maximum, 0))));
-}
-
-void FltkToolkit::SetProgressPosition(int id, int position) {
-    Control* c = Get(id);
-    if (!c || c->kind != ControlKind::ProgressBar) return;
-    c->progressPosition = position;
-    auto* progress = static_cast<Fl_Progress*>(c->widget);
-    progress->value(static_cast<float>(std::clamp(position, 0, std::max(c->progressMaximum, 0))));
-}
-
-int FltkToolkit::ProgressPosition(int id) const {
-    const Control* c = Get(id);
-    return c ? c->progressPosition : 0;
-}
-
-int FltkToolkit::ProgressMaximum(int id) const {
-    const Control* c = Get(id);
-    return c ? c->progressMaximum : 0;
+void FltkToolkit::Changed(ControlState& state, Change change, int index) {
+    Control& c = static_cast<Control&>(state);
+    Fl_Widget* widget = c.widget;
+    switch (change) {
+        case Change::Text:
+            ApplyLabel(c);
+            return;
+        case Change::Visible:
+            if (c.visible) {
+                widget->show();
+            } else {
+                widget->hide();
+            }
+            if (window_->window) window_->window->redraw();
+            return;
+        case Change::Enabled:
+            if (c.enabled) {
+                widget->activate();
+            } else {
+                widget->deactivate();
+            }
+            return;
+        case Change::Rect: {
+            int ox = 0, oy = 0;
+            Fl_Group* parent = widget->parent();
+            if (parent && parent != window_->window) {
+                ox = parent->x();
+                oy = parent->y();
+            }
+            widget->resize(ox + c.rect.x, oy + c.rect.y, c.rect.w, c.rect.h);
+            if (window_->window) window_->window->redraw();
+            return;
+        }
+        case Change::Font:
+            widget->labelfont(c.font.bold ? kArialBold : kArial);
+            widget->labelsize(Pixels(c.font.points));
+            break;
+        case Change::Colours:
+            widget->labelcolor(Colour(c.textColour));
+            if (c.kind == ControlKind::StaticText)
+                widget->box(c.defaultBackground ? FL_NO_BOX : FL_FLAT_BOX);
+            if (!c.defaultBackground) widget->color(Colour(c.background));
+            break;
+        case Change::Align:
+            if (c.kind != ControlKind::StaticText) return;
+            widget->align(TextAlignment(c.align));
+            break;
+        case Change::RowsCleared:
+            RebuildRows(c);
+            break;
+        case Change::RowAdded:
+            AppendRow(c);
+            break;
+        case Change::Selection:
+            ShowSelection(c);
+            break;
+        case Change::Check:
+            if (c.checks) c.checks->checked(index + 1, c.rows[index].checked ? 1 : 0);
+            break;
+        case Change::ColumnInserted:
+        case Change::ColumnRemoved:
+            ShowColumns(c);
+            break;
+        case Change::ProgressRange:
+        case Change::ProgressPosition: {
+            auto* progress = static_cast<Fl_Progress*>(widget);
+            progress->maximum(static_cast<float>(c.BarMaximum()));
+            progress->value(static_cast<float>(c.BarPosition()));
+            return;
+        }
+    }
+    widget->redraw();
 }
 
 void FltkToolkit::SetPicture(int id, const Image& image) {

@@ -4,17 +4,16 @@
 // one, so the wizard's logic runs outside FLTK's callbacks.
 
 #include <deque>
-#include <map>
 #include <memory>
 #include <string>
 
-#include "ui/toolkit/toolkit.h"
+#include "ui/toolkit/control_model.h"
 
 class Fl_Widget;
 
 namespace vessilo {
 
-class FltkToolkit final : public Toolkit {
+class FltkToolkit final : public ControlModelToolkit {
   public:
     FltkToolkit();
     ~FltkToolkit() override;
@@ -26,34 +25,8 @@ class FltkToolkit final : public Toolkit {
     void KeepOnTop() override;
     void RepaintNow() override;
     void Create(int id, ControlKind kind, int parent, Rect rect, const std::string& text) override;
-    bool Exists(int id) const override { return controls_.count(id) != 0; }
-    void SetText(int id, const std::string& text) override;
-    std::string Text(int id) const override;
-    void SetVisible(int id, bool visible) override;
-    bool Visible(int id) const override;
+    // What the user can see: FLTK's own widget tree, which knows whether the window is up.
     bool Shown(int id) const override;
-    void SetEnabled(int id, bool enabled) override;
-    bool Enabled(int id) const override;
-    void Move(int id, Rect rect) override;
-    void SetFont(int id, FontSpec font) override;
-    void SetColours(int id, Rgb text, Rgb background, bool defaultBackground) override;
-    void SetAlign(int id, TextAlign align) override;
-    void ClearRows(int id) override;
-    void AddRow(int id, const std::string& text, int rowNumber) override;
-    int RowCount(int id) const override;
-    int RowNumber(int id, int index) const override;
-    std::string RowText(int id, int index) const override;
-    void Select(int id, int index) override;
-    int SelectedIndex(int id) const override;
-    void SetChecked(int id, int index, bool checked) override;
-    bool Checked(int id, int index) const override;
-    void InsertColumn(int id, int position, const std::string& title, int width) override;
-    void RemoveColumn(int id, int position) override;
-    int ColumnCount(int id) const override;
-    void SetProgressRange(int id, int maximum) override;
-    void SetProgressPosition(int id, int position) override;
-    int ProgressPosition(int id) const override;
-    int ProgressMaximum(int id) const override;
     void SetPicture(int id, const Image& image) override;
     Image DecodePng(const unsigned char* data, std::size_t size) override;
     Image LoadBmpFile(const std::string& path) override;
@@ -79,11 +52,16 @@ class FltkToolkit final : public Toolkit {
     void EnsureShown();
     void ApplyLabel(Control& c);
     void RebuildRows(Control& c);
+    void AppendRow(Control& c);
+    void ShowSelection(Control& c);
+    void ShowColumns(Control& c);
+
+    void Changed(ControlState& c, Change change, int index) override;
+    void PageAppears() override { MarkRepaint(); }
 
     struct WindowHolder;
     std::unique_ptr<WindowHolder> window_;
     std::string title_;
-    std::map<int, std::unique_ptr<Control>> controls_;
     std::deque<Event> queue_;
     bool repaintPending_ = false;
 };

@@ -17,192 +17,19 @@ void HeadlessToolkit::SetWindowTitle(const std::string& title) {
     if (open_) title_ = title;
 }
 
-HeadlessToolkit::Control* HeadlessToolkit::Get(int id) {
-    auto it = controls_.find(id);
-    return it == controls_.end() ? nullptr : &it->second;
-}
-
-const HeadlessToolkit::Control* HeadlessToolkit::Get(int id) const {
-    auto it = controls_.find(id);
-    return it == controls_.end() ? nullptr : &it->second;
-}
-
 const HeadlessToolkit::Control* HeadlessToolkit::Find(int id) const {
-    return Get(id);
-}
-
-bool HeadlessToolkit::IsList(const Control& c) const {
-    return c.kind == ControlKind::DropDown || c.kind == ControlKind::ListBox ||
-           c.kind == ControlKind::CheckList || c.kind == ControlKind::ReportList;
+    return static_cast<const Control*>(State(id));
 }
 
 void HeadlessToolkit::Create(int id, ControlKind kind, int parent, Rect rect,
                              const std::string& text) {
     if (!open_ || Exists(id)) return;
     if (parent != 0 && !Exists(parent)) return;
-    Control c;
-    c.kind = kind;
-    c.parent = parent;
-    c.rect = rect;
-    c.text = text;
-    controls_[id] = c;
-}
-
-void HeadlessToolkit::SetText(int id, const std::string& text) {
-    if (Control* c = Get(id)) c->text = text;
-}
-
-std::string HeadlessToolkit::Text(int id) const {
-    const Control* c = Get(id);
-    return c ? c->text : "";
-}
-
-void HeadlessToolkit::SetVisible(int id, bool visible) {
-    Control* c = Get(id);
-    if (!c) return;
-    // A page coming into view needs painting, as a real window would report it.
-    if (visible && !c->visible && c->kind == ControlKind::Panel) repaintPending_ = true;
-    c->visible = visible;
-}
-
-bool HeadlessToolkit::Visible(int id) const {
-    const Control* c = Get(id);
-    return c && c->visible;
-}
-
-bool HeadlessToolkit::Shown(int id) const {
-    const Control* c = Get(id);
-    while (c) {
-        if (!c->visible) return false;
-        if (c->parent == 0) return true;
-        c = Get(c->parent);
-    }
-    return false;
-}
-
-void HeadlessToolkit::SetEnabled(int id, bool enabled) {
-    if (Control* c = Get(id)) c->enabled = enabled;
-}
-
-bool HeadlessToolkit::Enabled(int id) const {
-    const Control* c = Get(id);
-    return c && c->enabled;
-}
-
-void HeadlessToolkit::Move(int id, Rect rect) {
-    if (Control* c = Get(id)) c->rect = rect;
-}
-
-void HeadlessToolkit::SetFont(int id, FontSpec font) {
-    if (Control* c = Get(id)) c->font = font;
-}
-
-void HeadlessToolkit::SetColours(int id, Rgb text, Rgb background, bool defaultBackground) {
-    if (Control* c = Get(id)) {
-        c->textColour = text;
-        c->background = background;
-        c->defaultBackground = defaultBackground;
-    }
-}
-
-void HeadlessToolkit::SetAlign(int id, TextAlign align) {
-    if (Control* c = Get(id)) c->align = align;
-}
-
-void HeadlessToolkit::ClearRows(int id) {
-    Control* c = Get(id);
-    if (!c || !IsList(*c)) return;
-    c->rows.clear();
-    c->selected = -1;
-}
-
-void HeadlessToolkit::AddRow(int id, const std::string& text, int rowNumber) {
-    Control* c = Get(id);
-    if (!c || !IsList(*c)) return;
-    c->rows.push_back({text, rowNumber, false});
-}
-
-int HeadlessToolkit::RowCount(int id) const {
-    const Control* c = Get(id);
-    return c ? static_cast<int>(c->rows.size()) : 0;
-}
-
-int HeadlessToolkit::RowNumber(int id, int index) const {
-    const Control* c = Get(id);
-    if (!c || index < 0 || index >= static_cast<int>(c->rows.size())) return 0;
-    return c->rows[index].number;
-}
-
-std::string HeadlessToolkit::RowText(int id, int index) const {
-    const Control* c = Get(id);
-    if (!c || index < 0 || index >= static_cast<int>(c->rows.size())) return "";
-    return c->rows[index].text;
-}
-
-void HeadlessToolkit::Select(int id, int index) {
-    Control* c = Get(id);
-    if (!c || !IsList(*c)) return;
-    c->selected = (index >= 0 && index < static_cast<int>(c->rows.size())) ? index : -1;
-}
-
-int HeadlessToolkit::SelectedIndex(int id) const {
-    const Control* c = Get(id);
-    return c ? c->selected : -1;
-}
-
-void HeadlessToolkit::SetChecked(int id, int index, bool checked) {
-    Control* c = Get(id);
-    if (!c || index < 0 || index >= static_cast<int>(c->rows.size())) return;
-    c->rows[index].checked = checked;
-}
-
-bool HeadlessToolkit::Checked(int id, int index) const {
-    const Control* c = Get(id);
-    if (!c || index < 0 || index >= static_cast<int>(c->rows.size())) return false;
-    return c->rows[index].checked;
-}
-
-void HeadlessToolkit::InsertColumn(int id, int position, const std::string& title, int width) {
-    Control* c = Get(id);
-    if (!c || !IsList(*c)) return;
-    if (position < 0) position = 0;
-    if (position > static_cast<int>(c->columns.size())) position = c->columns.size();
-    c->columns.insert(c->columns.begin() + position, Column{title, width});
-}
-
-void HeadlessToolkit::RemoveColumn(int id, int position) {
-    Control* c = Get(id);
-    if (!c || position < 0 || position >= static_cast<int>(c->columns.size())) return;
-    c->columns.erase(c->columns.begin() + position);
-}
-
-int HeadlessToolkit::ColumnCount(int id) const {
-    const Control* c = Get(id);
-    return c ? static_cast<int>(c->columns.size()) : 0;
-}
-
-void HeadlessToolkit::SetProgressRange(int id, int maximum) {
-    Control* c = Get(id);
-    if (c && c->kind == ControlKind::ProgressBar) c->progressMaximum = maximum;
-}
-
-void HeadlessToolkit::SetProgressPosition(int id, int position) {
-    Control* c = Get(id);
-    if (c && c->kind == ControlKind::ProgressBar) c->progressPosition = position;
-}
-
-int HeadlessToolkit::ProgressPosition(int id) const {
-    const Control* c = Get(id);
-    return c ? c->progressPosition : 0;
-}
-
-int HeadlessToolkit::ProgressMaximum(int id) const {
-    const Control* c = Get(id);
-    return c ? c->progressMaximum : 0;
+    Keep(std::make_unique<Control>(id, kind, parent, rect, text));
 }
 
 void HeadlessToolkit::SetPicture(int id, const Image& image) {
-    Control* c = Get(id);
+    auto* c = static_cast<Control*>(State(id));
     if (c && c->kind == ControlKind::Picture) c->picture = image;
 }
 

@@ -1,48 +1,23 @@
 #pragma once
-// A toolkit without a screen: it keeps every control's state (text, visibility, enabled,
-// rows, checks, progress, picture) and plays a scripted queue of events. Tests drive the
-// wizard through it exactly as a user drives the real window.
+// A toolkit without a screen: it keeps every control's state (the shared control model and
+// the picture) and plays a scripted queue of events. Tests drive the wizard through it
+// exactly as a user drives the real window.
 
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "ui/toolkit/toolkit.h"
+#include "ui/toolkit/control_model.h"
 
 namespace vessilo {
 
-class HeadlessToolkit final : public Toolkit {
+class HeadlessToolkit final : public ControlModelToolkit {
   public:
-    struct Row {
-        std::string text;
-        int number = 0;
-        bool checked = false;
-    };
-    struct Column {
-        std::string title;
-        int width = 0;
-    };
-    struct Control {
-        ControlKind kind = ControlKind::StaticText;
-        int parent = 0;
-        Rect rect;
-        std::string text;
-        bool visible = true;
-        bool enabled = true;
-        FontSpec font;
-        Rgb textColour;
-        Rgb background;
-        bool defaultBackground = true;
-        TextAlign align = TextAlign::Left;
-        std::vector<Row> rows;
-        int selected = -1;
-        std::vector<Column> columns;
-        int progressMaximum = 100;
-        int progressPosition = 0;
+    struct Control : ControlState {
+        using ControlState::ControlState;
         Image picture;
     };
 
@@ -54,34 +29,6 @@ class HeadlessToolkit final : public Toolkit {
     void KeepOnTop() override { onTop_ = open_; }
     void RepaintNow() override { ++repaints_; }
     void Create(int id, ControlKind kind, int parent, Rect rect, const std::string& text) override;
-    bool Exists(int id) const override { return controls_.count(id) != 0; }
-    void SetText(int id, const std::string& text) override;
-    std::string Text(int id) const override;
-    void SetVisible(int id, bool visible) override;
-    bool Visible(int id) const override;
-    bool Shown(int id) const override;
-    void SetEnabled(int id, bool enabled) override;
-    bool Enabled(int id) const override;
-    void Move(int id, Rect rect) override;
-    void SetFont(int id, FontSpec font) override;
-    void SetColours(int id, Rgb text, Rgb background, bool defaultBackground) override;
-    void SetAlign(int id, TextAlign align) override;
-    void ClearRows(int id) override;
-    void AddRow(int id, const std::string& text, int rowNumber) override;
-    int RowCount(int id) const override;
-    int RowNumber(int id, int index) const override;
-    std::string RowText(int id, int index) const override;
-    void Select(int id, int index) override;
-    int SelectedIndex(int id) const override;
-    void SetChecked(int id, int index, bool checked) override;
-    bool Checked(int id, int index) const override;
-    void InsertColumn(int id, int position, const std::string& title, int width) override;
-    void RemoveColumn(int id, int position) override;
-    int ColumnCount(int id) const override;
-    void SetProgressRange(int id, int maximum) override;
-    void SetProgressPosition(int id, int position) override;
-    int ProgressPosition(int id) const override;
-    int ProgressMaximum(int id) const override;
     void SetPicture(int id, const Image& image) override;
     Image DecodePng(const unsigned char* data, std::size_t size) override;
     Image LoadBmpFile(const std::string& path) override;
@@ -122,9 +69,8 @@ class HeadlessToolkit final : public Toolkit {
     void Advance(uint32_t ms) { clock_ += ms; }
 
   private:
-    Control* Get(int id);
-    const Control* Get(int id) const;
-    bool IsList(const Control& c) const;
+    void Changed(ControlState&, Change, int) override {}
+    void PageAppears() override { repaintPending_ = true; }
 
     bool open_ = false;
     bool onTop_ = false;
@@ -133,7 +79,6 @@ class HeadlessToolkit final : public Toolkit {
     int waits_ = 0;
     uint32_t clock_ = 1000;
     std::string title_;
-    std::map<int, Control> controls_;
     std::deque<Event> queue_;
     std::vector<Message> messages_;
     std::vector<FileDialog> fileDialogs_;

@@ -41,6 +41,14 @@ COLORREF Colour(Rgb c) {
     return RGB(c.r, c.g, c.b);
 }
 
+void ShowCheck(HWND list, int index, bool checked) {
+    LVITEMW item{};
+    item.stateMask = LVIS_STATEIMAGEMASK;
+    item.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&item));
+}
+
 // A path the program can use: its short form where the long name is not Windows-1252.
 std::string ProgramTextOfPath(const std::wstring& path) {
     if (!win32::FitsAnsi(path)) {
@@ -53,32 +61,14 @@ std::string ProgramTextOfPath(const std::wstring& path) {
 
 }  // namespace
 
-struct Win32Toolkit::Control {
-    int id = 0;
-    ControlKind kind = ControlKind::StaticText;
+struct Win32Toolkit::Control : ControlState {
+    using ControlState::ControlState;
+    ~Control() override {
+        if (backBrush) DeleteObject(backBrush);
+    }
     HWND hwnd = nullptr;
-    HWND header = nullptr;  // the column title of a check list
-    int parent = 0;
-    Rect rect;
-    std::string text;
-    struct Row {
-        std::string text;
-        int number = 0;
-        bool checked = false;
-    };
-    std::vector<Row> rows;
-    int selected = -1;
-    std::vector<std::pair<std::string, int>> columns;
-    int progressMaximum = 100;
-    int progressPosition = 0;
-    bool visible = true;
-    bool enabled = true;
     bool ownColours = false;
-    bool ownBackground = false;
-    COLORREF textColour = 0;
-    COLORREF backColour = 0;
     HBRUSH backBrush = nullptr;
-    TextAlign align = TextAlign::Left;
     // A picture, blended over the window colour once, as 32-bit BGRX rows from the top.
     int pictureWidth = 0;
     int pictureHeight = 0;
@@ -166,9 +156,6 @@ Win32Toolkit::Win32Toolkit() : native_(new Native) {
 
 Win32Toolkit::~Win32Toolkit() {
     if (native_->window) DestroyWindow(native_->window);
-    for (auto& entry : controls_) {
-        if (entry.second->backBrush) DeleteObject(entry.second->backBrush);
-    }
     for (auto& font : native_->fonts) DeleteObject(font.second);
     if (native_->imaging) native_->imaging->Release();
     if (native_->comReady) CoUninitialize();
@@ -176,13 +163,7 @@ Win32Toolkit::~Win32Toolkit() {
 }
 
 Win32Toolkit::Control* Win32Toolkit::Get(int id) {
-    auto it = controls_.find(id);
-    return it == controls_.end() ? nullptr : it->second.get();
-}
-
-const Win32Toolkit::Control* Win32Toolkit::Get(int id) const {
-    auto it = controls_.find(id);
-    return it == controls_.end() ? nullptr : it->second.get();
+    return static_cast<Control*>(State(id));
 }
 
 bool Win32Toolkit::OpenWindow(const std::string& title, int clientWidth, int clientHeight) {
@@ -257,13 +238,8 @@ void Win32Toolkit::Create(int id, ControlKind kind, int parent, Rect rect,
         if (!p || p->kind != ControlKind::Panel) return;
         parentWindow = p->hwnd;
     }
-    auto control = std::make_unique<Control>();
+    auto control = std::make_unique<Control>(id, kind, parent, rect, text);
     Control& c = *control;
-    c.id = id;
-    c.kind = kind;
-    c.parent = parent;
-    c.rect = rect;
-    c.text = text;
     const DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     const wchar_t* windowClass = L"STATIC";
     DWORD style = child;
@@ -330,126 +306,11 @@ void Win32Toolkit::Create(int id, ControlKind kind, int parent, Rect rect,
     }
     if (kind == ControlKind::ProgressBar) SendMessageW(c.hwnd, PBM_SETRANGE32, 0, 100);
     native_->byWindow[c.hwnd] = &c;
-    controls_[id] = std::move(control);
+    Keep(std::move(control));
 }
 
-void Win32Toolkit::SetText(int id, const std::string& text) {
-    Control* c = Get(id);
-    if (!c) return;
-    c->text = text;
-    switch (c->kind) {
-        case ControlKind::PushButton:
-        case ControlKind::StaticText:
-        case ControlKind::Frame:
-            SetWindowTextW(c->hwnd, WideLines(text).c_str());
-            break;
-        default:
-            break;
-    }
-}
-
-std::string Win32Toolkit::Text(int id) const {
-    const Control* c = Get(id);
-    return c ? c->text : "";
-}
-
-void Win32Toolkit::SetVisible(int id, bool visible) {
-    Control* c = Get(id);
-    if (!c) return;
-    if (visible && !c->visible && c->kind == ControlKind::Panel) native_->repaintPending = true;
-    c->visible = visible;
-    ShowWindow(c->hwnd, visible ? SW_SHOWNA : SW_HIDE);
-}
-
-bool Win32Toolkit::Visible(int id) const {
-    const Control* c = Get(id);
-    return c && c->visible;
-}
-
-bool Win32Toolkit::Shown(int id) const {
-    if (!native_->window) return false;
-    for (const Control* c = Get(id); c; c = c->parent ? Get(c->parent) : nullptr) {
-        if (!c->visible) return false;
-        if (c->parent == 0) return true;
-    }
-    return false;
-}
-
-void Win32Toolkit::SetEnabled(int id, bool enabled) {
-    Control* c = Get(id);
-    if (!c) return;
-    c->enabled = enabled;
-    // A picture keeps its colours: it takes no clicks anyway.
-    if (c->kind == ControlKind::Picture) return;
-    EnableWindow(c->hwnd, enabled ? TRUE : FALSE);
-}
-
-bool Win32Toolkit::Enabled(int id) const {
-    const Control* c = Get(id);
-    return c && c->enabled;
-}
-
-void Win32Toolkit::Move(int id, Rect rect) {
-    Control* c = Get(id);
-    if (!c) return;
-    c->rect = rect;
-    const int height = c->kind == ControlKind::DropDown ? rect.h + 200 : rect.h;
-    MoveWindow(c->hwnd, rect.x, rect.y, rect.w, height, TRUE);
-}
-
-void Win32Toolkit::SetFont(int id, FontSpec font) {
-    Control* c = Get(id);
-    if (!c) return;
-    SendMessageW(c->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(native_->Font(font)), TRUE);
-}
-
-void Win32Toolkit::SetColours(int id, Rgb text, Rgb background, bool defaultBackground) {
-    Control* c = Get(id);
-    if (!c) return;
-    c->ownColours = true;
-    c->textColour = Colour(text);
-    c->ownBackground = !defaultBackground;
-    c->backColour = Colour(background);
-    if (c->backBrush) DeleteObject(c->backBrush);
-    c->backBrush = defaultBackground ? nullptr : CreateSolidBrush(c->backColour);
-    if (c->kind == ControlKind::ListBox || c->kind == ControlKind::CheckList ||
-        c->kind == ControlKind::ReportList) {
-        if (c->kind != ControlKind::ListBox) {
-            SendMessageW(c->hwnd, LVM_SETTEXTCOLOR, 0, c->textColour);
-            if (!defaultBackground) {
-                SendMessageW(c->hwnd, LVM_SETBKCOLOR, 0, c->backColour);
-                SendMessageW(c->hwnd, LVM_SETTEXTBKCOLOR, 0, c->backColour);
-            }
-        }
-    }
-    InvalidateRect(c->hwnd, nullptr, TRUE);
-}
-
-void Win32Toolkit::SetAlign(int id, TextAlign align) {
-    Control* c = Get(id);
-    if (!c || c->kind != ControlKind::StaticText) return;
-    c->align = align;
-    LONG_PTR style = GetWindowLongPtrW(c->hwnd, GWL_STYLE);
-    style &= ~static_cast<LONG_PTR>(SS_TYPEMASK | SS_CENTERIMAGE);
-    switch (align) {
-        case TextAlign::Left:
-            style |= SS_LEFT;
-            break;
-        case TextAlign::Center:
-            style |= SS_CENTER;
-            break;
-        case TextAlign::Right:
-            style |= SS_RIGHT;
-            break;
-        case TextAlign::CenterBoth:
-            style |= SS_CENTER | SS_CENTERIMAGE;
-            break;
-    }
-    SetWindowLongPtrW(c->hwnd, GWL_STYLE, style);
-    InvalidateRect(c->hwnd, nullptr, TRUE);
-}
-
-// The rows of a list control, filled anew from the control's own record of them.
+// The rows of a list control, filled anew from the control's own record of them, with its
+// selection.
 void Win32Toolkit::FillRows(Control& c) {
     c.filling = true;
     switch (c.kind) {
@@ -458,14 +319,12 @@ void Win32Toolkit::FillRows(Control& c) {
             for (const Control::Row& row : c.rows)
                 SendMessageW(c.hwnd, CB_ADDSTRING, 0,
                              reinterpret_cast<LPARAM>(win32::WideFromAnsi(row.text).c_str()));
-            SendMessageW(c.hwnd, CB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
             break;
         case ControlKind::ListBox:
             SendMessageW(c.hwnd, LB_RESETCONTENT, 0, 0);
             for (const Control::Row& row : c.rows)
                 SendMessageW(c.hwnd, LB_ADDSTRING, 0,
                              reinterpret_cast<LPARAM>(win32::WideFromAnsi(row.text).c_str()));
-            SendMessageW(c.hwnd, LB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
             break;
         case ControlKind::CheckList:
         case ControlKind::ReportList: {
@@ -492,16 +351,33 @@ void Win32Toolkit::FillRows(Control& c) {
                     if (end == std::string::npos) break;
                     start = end + 1;
                 }
-                if (c.kind == ControlKind::CheckList) {
-                    LVITEMW state{};
-                    state.stateMask = LVIS_STATEIMAGEMASK;
-                    state.state = INDEXTOSTATEIMAGEMASK(c.rows[i].checked ? 2 : 1);
-                    SendMessageW(c.hwnd, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
-                }
+                if (c.kind == ControlKind::CheckList)
+                    ShowCheck(c.hwnd, static_cast<int>(i), c.rows[i].checked);
             }
+            break;
+        }
+        default:
+            break;
+    }
+    ShowSelection(c);
+}
+
+void Win32Toolkit::ShowSelection(Control& c) {
+    c.filling = true;
+    switch (c.kind) {
+        case ControlKind::DropDown:
+            SendMessageW(c.hwnd, CB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
+            break;
+        case ControlKind::ListBox:
+            SendMessageW(c.hwnd, LB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
+            break;
+        case ControlKind::CheckList:
+        case ControlKind::ReportList: {
+            LVITEMW state{};
+            state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+            SendMessageW(c.hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(&state));
             if (c.selected >= 0) {
-                LVITEMW state{};
-                state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
                 state.state = LVIS_SELECTED | LVIS_FOCUSED;
                 SendMessageW(c.hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(c.selected),
                              reinterpret_cast<LPARAM>(&state));
@@ -514,155 +390,108 @@ void Win32Toolkit::FillRows(Control& c) {
     c.filling = false;
 }
 
-void Win32Toolkit::ClearRows(int id) {
-    Control* c = Get(id);
-    if (!c) return;
-    c->rows.clear();
-    c->selected = -1;
-    FillRows(*c);
-}
-
-void Win32Toolkit::AddRow(int id, const std::string& text, int rowNumber) {
-    Control* c = Get(id);
-    if (!c) return;
-    switch (c->kind) {
-        case ControlKind::DropDown:
-        case ControlKind::ListBox:
-        case ControlKind::CheckList:
-        case ControlKind::ReportList:
-            c->rows.push_back({text, rowNumber, false});
-            FillRows(*c);
-            break;
-        default:
-            break;
+void Win32Toolkit::ShowColours(Control& c) {
+    c.ownColours = true;
+    if (c.backBrush) DeleteObject(c.backBrush);
+    c.backBrush = c.defaultBackground ? nullptr : CreateSolidBrush(Colour(c.background));
+    if (c.kind == ControlKind::CheckList || c.kind == ControlKind::ReportList) {
+        SendMessageW(c.hwnd, LVM_SETTEXTCOLOR, 0, Colour(c.textColour));
+        if (!c.defaultBackground) {
+            SendMessageW(c.hwnd, LVM_SETBKCOLOR, 0, Colour(c.background));
+            SendMessageW(c.hwnd, LVM_SETTEXTBKCOLOR, 0, Colour(c.background));
+        }
     }
+    InvalidateRect(c.hwnd, nullptr, TRUE);
 }
 
-int Win32Toolkit::RowCount(int id) const {
-    const Control* c = Get(id);
-    return c ? static_cast<int>(c->rows.size()) : 0;
-}
-
-int Win32Toolkit::RowNumber(int id, int index) const {
-    const Control* c = Get(id);
-    if (!c || index < 0 || index >= static_cast<int>(c->rows.size())) return 0;
-    return c->rows[index].number;
-}
-
-std::string Win32Toolkit::RowText(int id, int index) const {
-    const Control* c = Get(id);
-    if (!c || index < 0 || index >= static_cast<int>(c->rows.size())) return "";
-    return c->rows[index].text;
-}
-
-void Win32Toolkit::Select(int id, int index) {
-    Control* c = Get(id);
-    if (!c) return;
-    c->selected = (index >= 0 && index < static_cast<int>(c->rows.size())) ? index : -1;
-    c->filling = true;
-    switch (c->kind) {
-        case ControlKind::DropDown:
-            SendMessageW(c->hwnd, CB_SETCURSEL, static_cast<WPARAM>(c->selected), 0);
+void Win32Toolkit::Changed(ControlState& state, Change change, int index) {
+    Control& c = static_cast<Control&>(state);
+    switch (change) {
+        case Change::Text:
+            if (c.kind == ControlKind::PushButton || c.kind == ControlKind::StaticText ||
+                c.kind == ControlKind::Frame)
+                SetWindowTextW(c.hwnd, WideLines(c.text).c_str());
             break;
-        case ControlKind::ListBox:
-            SendMessageW(c->hwnd, LB_SETCURSEL, static_cast<WPARAM>(c->selected), 0);
+        case Change::Visible:
+            ShowWindow(c.hwnd, c.visible ? SW_SHOWNA : SW_HIDE);
             break;
-        case ControlKind::CheckList:
-        case ControlKind::ReportList: {
-            LVITEMW state{};
-            state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-            SendMessageW(c->hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
-                         reinterpret_cast<LPARAM>(&state));
-            if (c->selected >= 0) {
-                state.state = LVIS_SELECTED | LVIS_FOCUSED;
-                SendMessageW(c->hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(c->selected),
-                             reinterpret_cast<LPARAM>(&state));
-            }
+        case Change::Enabled:
+            EnableWindow(c.hwnd, c.enabled ? TRUE : FALSE);
+            break;
+        case Change::Rect: {
+            const int height = c.kind == ControlKind::DropDown ? c.rect.h + 200 : c.rect.h;
+            MoveWindow(c.hwnd, c.rect.x, c.rect.y, c.rect.w, height, TRUE);
             break;
         }
-        default:
+        case Change::Font:
+            SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(native_->Font(c.font)), TRUE);
+            break;
+        case Change::Colours:
+            ShowColours(c);
+            break;
+        case Change::Align: {
+            if (c.kind != ControlKind::StaticText) break;
+            LONG_PTR style = GetWindowLongPtrW(c.hwnd, GWL_STYLE);
+            style &= ~static_cast<LONG_PTR>(SS_TYPEMASK | SS_CENTERIMAGE);
+            switch (c.align) {
+                case TextAlign::Left:
+                    style |= SS_LEFT;
+                    break;
+                case TextAlign::Center:
+                    style |= SS_CENTER;
+                    break;
+                case TextAlign::Right:
+                    style |= SS_RIGHT;
+                    break;
+                case TextAlign::CenterBoth:
+                    style |= SS_CENTER | SS_CENTERIMAGE;
+                    break;
+            }
+            SetWindowLongPtrW(c.hwnd, GWL_STYLE, style);
+            InvalidateRect(c.hwnd, nullptr, TRUE);
+            break;
+        }
+        case Change::RowsCleared:
+        case Change::RowAdded:
+            FillRows(c);
+            break;
+        case Change::Selection:
+            ShowSelection(c);
+            break;
+        case Change::Check:
+            if (c.kind != ControlKind::CheckList) break;
+            c.filling = true;
+            ShowCheck(c.hwnd, index, c.rows[index].checked);
+            c.filling = false;
+            break;
+        case Change::ColumnInserted: {
+            if (c.kind != ControlKind::CheckList && c.kind != ControlKind::ReportList) break;
+            std::wstring caption = win32::WideFromAnsi(c.columns[index].title);
+            LVCOLUMNW column{};
+            column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+            column.fmt = LVCFMT_LEFT;
+            column.cx = c.columns[index].width;
+            column.pszText = &caption[0];
+            SendMessageW(c.hwnd, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
+                         reinterpret_cast<LPARAM>(&column));
+            break;
+        }
+        case Change::ColumnRemoved:
+            if (c.kind == ControlKind::CheckList || c.kind == ControlKind::ReportList)
+                SendMessageW(c.hwnd, LVM_DELETECOLUMN, static_cast<WPARAM>(index), 0);
+            break;
+        case Change::ProgressRange:
+            SendMessageW(c.hwnd, PBM_SETRANGE32, 0, c.BarMaximum());
+            SendMessageW(c.hwnd, PBM_SETPOS, c.BarPosition(), 0);
+            break;
+        case Change::ProgressPosition:
+            SendMessageW(c.hwnd, PBM_SETPOS, c.BarPosition(), 0);
             break;
     }
-    c->filling = false;
 }
 
-int Win32Toolkit::SelectedIndex(int id) const {
-    const Control* c = Get(id);
-    return c ? c->selected : -1;
-}
-
-void Win32Toolkit::SetChecked(int id, int index, bool checked) {
-    Control* c = Get(id);
-    if (!c || index < 0 || index >= static_cast<int>(c->rows.size())) return;
-    c->rows[index].checked = checked;
-    if (c->kind != ControlKind::CheckList) return;
-    c->filling = true;
-    LVITEMW state{};
-    state.stateMask = LVIS_STATEIMAGEMASK;
-    state.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
-    SendMessageW(c->hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(&state));
-    c->filling = false;
-}
-
-bool Win32Toolkit::Checked(int id, int index) const {
-    const Control* c = Get(id);
-    if (!c || index < 0 || index >= static_cast<int>(c->rows.size())) return false;
-    return c->rows[index].checked;
-}
-
-void Win32Toolkit::InsertColumn(int id, int position, const std::string& title, int width) {
-    Control* c = Get(id);
-    if (!c) return;
-    position = std::clamp(position, 0, static_cast<int>(c->columns.size()));
-    c->columns.insert(c->columns.begin() + position, {title, width});
-    if (c->kind != ControlKind::CheckList && c->kind != ControlKind::ReportList) return;
-    std::wstring caption = win32::WideFromAnsi(title);
-    LVCOLUMNW column{};
-    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-    column.fmt = LVCFMT_LEFT;
-    column.cx = width;
-    column.pszText = &caption[0];
-    SendMessageW(c->hwnd, LVM_INSERTCOLUMNW, static_cast<WPARAM>(position),
-                 reinterpret_cast<LPARAM>(&column));
-}
-
-void Win32Toolkit::RemoveColumn(int id, int position) {
-    Control* c = Get(id);
-    if (!c || position < 0 || position >= static_cast<int>(c->columns.size())) return;
-    c->columns.erase(c->columns.begin() + position);
-    if (c->kind == ControlKind::CheckList || c->kind == ControlKind::ReportList)
-        SendMessageW(c->hwnd, LVM_DELETECOLUMN, static_cast<WPARAM>(position), 0);
-}
-
-int Win32Toolkit::ColumnCount(int id) const {
-    const Control* c = Get(id);
-    return c ? static_cast<int>(c->columns.size()) : 0;
-}
-
-void Win32Toolkit::SetProgressRange(int id, int maximum) {
-    Control* c = Get(id);
-    if (!c || c->kind != ControlKind::ProgressBar) return;
-    c->progressMaximum = maximum;
-    SendMessageW(c->hwnd, PBM_SETRANGE32, 0, maximum > 0 ? maximum : 1);
-    SendMessageW(c->hwnd, PBM_SETPOS, std::clamp(c->progressPosition, 0, std::max(maximum, 0)), 0);
-}
-
-void Win32Toolkit::SetProgressPosition(int id, int position) {
-    Control* c = Get(id);
-    if (!c || c->kind != ControlKind::ProgressBar) return;
-    c->progressPosition = position;
-    SendMessageW(c->hwnd, PBM_SETPOS, std::clamp(position, 0, std::max(c->progressMaximum, 0)), 0);
-}
-
-int Win32Toolkit::ProgressPosition(int id) const {
-    const Control* c = Get(id);
-    return c ? c->progressPosition : 0;
-}
-
-int Win32Toolkit::ProgressMaximum(int id) const {
-    const Control* c = Get(id);
-    return c ? c->progressMaximum : 0;
+void Win32Toolkit::PageAppears() {
+    native_->repaintPending = true;
 }
 
 void Win32Toolkit::SetPicture(int id, const Image& image) {
@@ -795,8 +624,8 @@ void Win32Toolkit::PaintUnderneath(const Control& c, void* deviceContext) {
     HDC dc = static_cast<HDC>(deviceContext);
     RECT area{0, 0, c.rect.w, c.rect.h};
     FillRect(dc, &area, native_->windowBrush);
-    for (const auto& entry : controls_) {
-        const Control& p = *entry.second;
+    for (const auto& entry : Controls()) {
+        const Control& p = static_cast<const Control&>(*entry.second);
         if (p.kind != ControlKind::Picture || p.parent != c.parent || !p.visible ||
             p.pictureWidth == 0)
             continue;
@@ -861,10 +690,10 @@ intptr_t Win32Toolkit::HandleMessage(void* handle, unsigned message, uintptr_t w
             Control* c = find(reinterpret_cast<HWND>(lParam));
             if (!c) return 0;
             HDC dc = reinterpret_cast<HDC>(wParam);
-            if (c->ownColours) SetTextColor(dc, c->textColour);
+            if (c->ownColours) SetTextColor(dc, Colour(c->textColour));
             handled = true;
-            if (c->ownBackground) {
-                SetBkColor(dc, c->backColour);
+            if (!c->defaultBackground) {
+                SetBkColor(dc, Colour(c->background));
                 return reinterpret_cast<intptr_t>(c->backBrush);
             }
             // Without a background of its own a text shows what lies under it: the window's

@@ -6,15 +6,14 @@
 
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <string>
 
-#include "ui/toolkit/toolkit.h"
+#include "ui/toolkit/control_model.h"
 
 namespace vessilo {
 
-class Win32Toolkit final : public Toolkit {
+class Win32Toolkit final : public ControlModelToolkit {
   public:
     Win32Toolkit();
     ~Win32Toolkit() override;
@@ -28,34 +27,6 @@ class Win32Toolkit final : public Toolkit {
     void KeepOnTop() override;
     void RepaintNow() override;
     void Create(int id, ControlKind kind, int parent, Rect rect, const std::string& text) override;
-    bool Exists(int id) const override { return controls_.count(id) != 0; }
-    void SetText(int id, const std::string& text) override;
-    std::string Text(int id) const override;
-    void SetVisible(int id, bool visible) override;
-    bool Visible(int id) const override;
-    bool Shown(int id) const override;
-    void SetEnabled(int id, bool enabled) override;
-    bool Enabled(int id) const override;
-    void Move(int id, Rect rect) override;
-    void SetFont(int id, FontSpec font) override;
-    void SetColours(int id, Rgb text, Rgb background, bool defaultBackground) override;
-    void SetAlign(int id, TextAlign align) override;
-    void ClearRows(int id) override;
-    void AddRow(int id, const std::string& text, int rowNumber) override;
-    int RowCount(int id) const override;
-    int RowNumber(int id, int index) const override;
-    std::string RowText(int id, int index) const override;
-    void Select(int id, int index) override;
-    int SelectedIndex(int id) const override;
-    void SetChecked(int id, int index, bool checked) override;
-    bool Checked(int id, int index) const override;
-    void InsertColumn(int id, int position, const std::string& title, int width) override;
-    void RemoveColumn(int id, int position) override;
-    int ColumnCount(int id) const override;
-    void SetProgressRange(int id, int maximum) override;
-    void SetProgressPosition(int id, int position) override;
-    int ProgressPosition(int id) const override;
-    int ProgressMaximum(int id) const override;
     void SetPicture(int id, const Image& image) override;
     Image DecodePng(const unsigned char* data, std::size_t size) override;
     Image LoadBmpFile(const std::string& path) override;
@@ -77,14 +48,17 @@ class Win32Toolkit final : public Toolkit {
 
   private:
     Control* Get(int id);
-    const Control* Get(int id) const;
     void EnsureShown();
     void FillRows(Control& c);
+    void ShowSelection(Control& c);
+    void ShowColours(Control& c);
     void PaintUnderneath(const Control& c, void* deviceContext);
+
+    void Changed(ControlState& c, Change change, int index) override;
+    void PageAppears() override;
 
     std::unique_ptr<Native> native_;
     std::string title_;
-    std::map<int, std::unique_ptr<Control>> controls_;
     std::deque<Event> queue_;
 };
 
