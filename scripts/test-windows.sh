@@ -3,7 +3,7 @@
 # Wine prefix the core, library and Win32 platform test programs, the COM port test against the meter
 # simulator of the Linux build on a pseudo-terminal linked as COM42, and compares the lines
 # of vessilo.dll with those of libvessilo.so on files made by the HXF builder. Under Xvfb it
-# then runs bg_vessilo.exe: the deliberate-fault build must show the program-error report and
+# then runs the Win32 toolkit tests and bg_vessilo.exe: the deliberate-fault build must show the program-error report and
 # end with status 0, and whole transfers for devices 1000 (a named file), 157 (a file on a
 # drive linked in dosdevices) and 148 (the meter simulator on COM42) must each leave the same
 # host import file as the Linux bg_vessilo for the same input, apart from the moment.
@@ -126,6 +126,11 @@ else
   # would give the window programs no desktop (a message box then fails at once): a new one.
   wineserver -k 2>/dev/null
   wineserver -w
+  if wine "$bin/win32_toolkit_tests.exe" --gtest_brief=1 >"$work/win32_toolkit_tests.log" 2>&1; then
+    pass "win32_toolkit_tests ($(grep -o '[0-9]* tests\? from' "$work/win32_toolkit_tests.log" | head -1 | cut -d' ' -f1) tests)"
+  else
+    fail "win32_toolkit_tests"; grep -B2 -A12 "Failure$\|FAILED  \]" "$work/win32_toolkit_tests.log" | head -60
+  fi
   drive_c="$WINEPREFIX/drive_c"
   mkdir -p "$drive_c/vessilo" "$drive_c/h5/lang" "$drive_c/import" "$drive_c/data" "$work/stick"
   cp "$bin/bg_vessilo.exe" "$bin/bg_vessilo_fault.exe" "$bin/vessilo.dll" "$drive_c/vessilo/"
