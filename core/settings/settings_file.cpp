@@ -49,17 +49,6 @@ std::string_view TrimBlanks(std::string_view text) {
     return text.substr(first, last - first);
 }
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (UpperChar1252(static_cast<unsigned char>(a[i])) !=
-            UpperChar1252(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void ParseLine(std::string_view raw, std::vector<SettingsLine>& lines) {
     const std::string_view line = TrimBlanks(raw);
     if (line.empty()) return;  // blank lines are dropped
@@ -206,7 +195,7 @@ void SelectGroup(std::string_view name) {
     state.selected = true;
     for (std::size_t i = 0; i < state.lines.size(); ++i) {
         if (state.lines[i].kind == SettingsLine::Kind::Group &&
-            SameNoCase(state.lines[i].name, name)) {
+            SameText1252NoCase(state.lines[i].name, name)) {
             state.group = i;
             state.pending = false;
             return;
@@ -222,7 +211,9 @@ std::string ReadSetting(std::string_view key, std::string_view defaultValue) {
     for (std::size_t i = state.group + 1; i < state.lines.size(); ++i) {
         const SettingsLine& line = state.lines[i];
         if (line.kind == SettingsLine::Kind::Group) break;
-        if (line.kind == SettingsLine::Kind::Entry && SameNoCase(line.name, key)) return line.value;
+        if (line.kind == SettingsLine::Kind::Entry && SameText1252NoCase(line.name, key)) {
+            return line.value;
+        }
     }
     return std::string(defaultValue);
 }
@@ -244,7 +235,7 @@ void WriteSetting(std::string_view key, std::string_view value) {
     for (; end < state.lines.size(); ++end) {
         SettingsLine& line = state.lines[end];
         if (line.kind == SettingsLine::Kind::Group) break;
-        if (line.kind == SettingsLine::Kind::Entry && SameNoCase(line.name, cleanKey)) {
+        if (line.kind == SettingsLine::Kind::Entry && SameText1252NoCase(line.name, cleanKey)) {
             line.value = cleanValue;
             state.written = true;
             return;

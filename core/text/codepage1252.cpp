@@ -14,6 +14,17 @@ unsigned char LowerChar1252(unsigned char c) {
     return cp1252::Lower(c);
 }
 
+bool SameText1252NoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (UpperChar1252(static_cast<unsigned char>(a[i])) !=
+            UpperChar1252(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string Utf8To1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

@@ -12,6 +12,8 @@ namespace vessilo {
 // OE ligature and Y diaeresis of the 0x80-0x9F range. Other bytes are returned unchanged.
 unsigned char UpperChar1252(unsigned char c);
 unsigned char LowerChar1252(unsigned char c);
+// Equal texts when case is not counted, by the mapping above.
+bool SameText1252NoCase(std::string_view a, std::string_view b);
 
 // UTF-8 to 1252. Characters that 1252 lacks and malformed sequences become "?".
 std::string Utf8To1252(std::string_view utf8);

@@ -6,21 +6,6 @@
 
 namespace vessilo {
 
-namespace {
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (UpperChar1252(static_cast<unsigned char>(a[i])) !=
-            UpperChar1252(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 std::string GetRecordField(std::string_view text, int position, std::string_view separator,
                            std::string_view defaultValue) {
     if (position <= 0) return std::string(defaultValue);
@@ -42,7 +27,7 @@ int FieldPosition(std::string_view list, std::string_view name, std::string_view
         std::size_t end = list.find(sep, start);
         std::string_view item = list.substr(
             start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (EqualNoCase(item, name)) return i;
+        if (SameText1252NoCase(item, name)) return i;
         if (end == std::string_view::npos) break;  // later items are all empty
         start = end + 1;
     }

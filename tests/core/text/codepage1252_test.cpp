@@ -24,5 +24,20 @@ TEST(Codepage1252, EveryByteSurvivesARoundTrip) {
     EXPECT_EQ(Utf8To1252(Cp1252ToUtf8(all)), all);
 }
 
+TEST(Codepage1252, SameTextWithoutCase) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    for (const Case& c : {Case{"ComPort", "COMPORT", true}, Case{"\xe9t\xe9", "\xc9T\xc9", true},
+                          Case{"\x9a\x9c\xff", "\x8a\x8c\x9f", true},
+                          Case{"\xd7", "\xf7", false},  // multiplication and division signs
+                          Case{"\xdf", "SS", false}, Case{"port", "port1", false},
+                          Case{"", "", true}}) {
+        EXPECT_EQ(SameText1252NoCase(c.a, c.b), c.same) << c.a << " / " << c.b;
+    }
+}
+
 }  // namespace
 }  // namespace vessilo
