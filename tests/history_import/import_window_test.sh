@@ -80,41 +80,35 @@ check_file() {
 
 next=(580 300)
 
-# 1. Device 1000: the history file named by the host; the file page shows it.
-registry "$work/import"
-if start "HELVOR5|42|x|1000||$work/files/week.hxf"; then
-    shot 11_file_page
+# One whole import through the wizard: Next on the first page, then the host import file is
+# checked against vessilo-import's and Finish ends the program.
+wizard_import() { # label type invocation first-shot importing-shot complete-shot source reference
+    local label=$1 type=$2 invocation=$3 name
+    start "$invocation" || return
+    shot "$4"
     click "${next[@]}" 0.2
-    shot 12_importing
+    shot "$5"
     if name=$(written_file "$work/import"); then
         sleep 0.5
-        shot 13_complete_file
-        check_file file "$work/import/$name" "$work/files/week.hxf" "$work/files/week.hxf"
-        grep -aq '^Import Type=1000' "$work/import/$name" || fail "file: Import Type is not 1000"
+        shot "$6"
+        check_file "$label" "$work/import/$name" "$7" "$8"
+        grep -aq "^Import Type=$type" "$work/import/$name" || fail "$label: Import Type is not $type"
     else
-        fail "file: no host import file in the import folder"
+        fail "$label: no host import file in the import folder"
     fi
     click "${next[@]}"  # Finish
-    finish "Finish after the file import"
-fi
+    finish "Finish after the $label import"
+}
+
+# 1. Device 1000: the history file named by the host; the file page shows it.
+registry "$work/import"
+wizard_import file 1000 "HELVOR5|42|x|1000||$work/files/week.hxf" 11_file_page 12_importing \
+    13_complete_file "$work/files/week.hxf" "$work/files/week.hxf"
 
 # 2. Device 157: the controller on drive E:.
 rm -rf "$work/import"/*
-if start "HELVOR5|42|x|157"; then
-    shot 21_instructions
-    click "${next[@]}" 0.2
-    shot 22_importing
-    if name=$(written_file "$work/import"); then
-        sleep 0.5
-        shot 23_complete_drive
-        check_file drive "$work/import/$name" 'E:\\PUMP.HXF' "$work/controller/PUMP.HXF"
-        grep -aq '^Import Type=157' "$work/import/$name" || fail "drive: Import Type is not 157"
-    else
-        fail "drive: no host import file in the import folder"
-    fi
-    click "${next[@]}"  # Finish
-    finish "Finish after the drive import"
-fi
+wizard_import drive 157 "HELVOR5|42|x|157" 21_instructions 22_importing 23_complete_drive \
+    'E:\\PUMP.HXF' "$work/controller/PUMP.HXF"
 
 # 3. An import folder that cannot be written: the wizard ends on its error page (the failed
 #    icon, not the completion page's check mark) and leaves nothing behind; OK starts over.

@@ -660,21 +660,14 @@ Event FltkToolkit::WaitEvent(int ms) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
     Fl::check();
-    while (queue_.empty() && !repaintPending_) {
+    while (!events_.Ready()) {
         const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
         if (left <= 0) break;
         Fl::wait(left);
     }
-    if (!queue_.empty()) {
-        Event event = queue_.front();
-        queue_.pop_front();
-        return event;
-    }
-    if (repaintPending_) {
-        repaintPending_ = false;
-        return {kEventRepaint, 0, 0};
-    }
-    return {};
+    Event event;
+    events_.Take(event);
+    return event;
 }
 
 void FltkToolkit::ShowFaultReport(const char* report) {

@@ -3,11 +3,11 @@
 // become UTF-8 here; control callbacks only queue events, which WaitEvent hands out one by
 // one, so the wizard's logic runs outside FLTK's callbacks.
 
-#include <deque>
 #include <memory>
 #include <string>
 
 #include "ui/toolkit/control_model.h"
+#include "ui/toolkit/event_queue.h"
 
 class Fl_Widget;
 
@@ -34,15 +34,15 @@ class FltkToolkit final : public ControlModelToolkit {
     std::string OpenFileDialog(const std::string& title, const std::string& startPath,
                                const std::string& filter) override;
     Event WaitEvent(int ms) override;
-    void DiscardQueuedEvents() override { queue_.clear(); }
+    void DiscardQueuedEvents() override { events_.DiscardInput(); }
 
     // For the program-error report: shows the report in a box titled "Error" when a
     // display can be reached.
     static void ShowFaultReport(const char* report);
 
     // Called by the widgets' callbacks and the window.
-    void Queue(Event event) { queue_.push_back(event); }
-    void MarkRepaint() { repaintPending_ = true; }
+    void Queue(Event event) { events_.Push(event); }
+    void MarkRepaint() { events_.MarkRepaint(); }
 
     struct Control;
 
@@ -62,8 +62,7 @@ class FltkToolkit final : public ControlModelToolkit {
     struct WindowHolder;
     std::unique_ptr<WindowHolder> window_;
     std::string title_;
-    std::deque<Event> queue_;
-    bool repaintPending_ = false;
+    EventQueue events_;
 };
 
 }  // namespace vessilo

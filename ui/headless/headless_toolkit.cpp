@@ -113,17 +113,12 @@ void HeadlessToolkit::ChooseRow(int id, int index, int kind) {
 Event HeadlessToolkit::WaitEvent(int ms) {
     ++waits_;
     if (beforeWait) beforeWait(*this);
-    if (!queue_.empty()) {
-        Event e = queue_.front();
-        queue_.pop_front();
+    // Like a real window system: painting is reported once the input queue is empty, and
+    // only while there is a window to paint.
+    Event e;
+    if ((events_.InputCount() > 0 || open_) && events_.Take(e)) {
         clock_ += 1;
         return e;
-    }
-    // Like a real window system: painting is reported once the input queue is empty.
-    if (repaintPending_ && open_) {
-        repaintPending_ = false;
-        clock_ += 1;
-        return {kEventRepaint, 0, 0};
     }
     clock_ += ms > 0 ? static_cast<uint32_t>(ms) : 1;
     return {};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/toolkit/control_model.h"
+#include "ui/toolkit/event_queue.h"
 
 namespace vessilo {
 
@@ -36,15 +37,15 @@ class HeadlessToolkit final : public ControlModelToolkit {
     std::string OpenFileDialog(const std::string& title, const std::string& startPath,
                                const std::string& filter) override;
     Event WaitEvent(int ms) override;
-    void DiscardQueuedEvents() override { queue_.clear(); }
+    void DiscardQueuedEvents() override { events_.DiscardInput(); }
 
     // --- Script and inspection ---
-    void Push(Event event) { queue_.push_back(event); }
+    void Push(Event event) { events_.Push(event); }
     void Click(int id) { Push({kEventControl, id, kKindClick}); }
     // Selects row `index` as the user would and reports it with `kind`.
     void ChooseRow(int id, int index, int kind);
     void RequestClose() { Push({kEventClose, 0, 0}); }
-    size_t Queued() const { return queue_.size(); }
+    size_t Queued() const { return events_.InputCount(); }
 
     // Called at the start of every WaitEvent, before the queue is read; lets a test act at
     // a given moment (press Cancel while a transfer runs, close the window, ...).
@@ -70,16 +71,15 @@ class HeadlessToolkit final : public ControlModelToolkit {
 
   private:
     void Changed(ControlState&, Change, int) override {}
-    void PageAppears() override { repaintPending_ = true; }
+    void PageAppears() override { events_.MarkRepaint(); }
 
     bool open_ = false;
     bool onTop_ = false;
-    bool repaintPending_ = false;
     int repaints_ = 0;
     int waits_ = 0;
     uint32_t clock_ = 1000;
     std::string title_;
-    std::deque<Event> queue_;
+    EventQueue events_;
     std::vector<Message> messages_;
     std::vector<FileDialog> fileDialogs_;
 };

@@ -80,7 +80,6 @@ struct Win32Toolkit::Native {
     HINSTANCE instance = nullptr;
     HWND window = nullptr;
     bool shown = false;
-    bool repaintPending = false;
     bool comReady = false;
     IWICImagingFactory* imaging = nullptr;
     std::map<std::pair<int, bool>, HFONT> fonts;
@@ -491,7 +490,7 @@ void Win32Toolkit::Changed(ControlState& state, Change change, int index) {
 }
 
 void Win32Toolkit::PageAppears() {
-    native_->repaintPending = true;
+    events_.MarkRepaint();
 }
 
 void Win32Toolkit::SetPicture(int id, const Image& image) {
@@ -592,22 +591,15 @@ Event Win32Toolkit::WaitEvent(int ms) {
     const DWORD wait = static_cast<DWORD>(std::max(ms, 0));
     for (;;) {
         MSG message;
-        while (queue_.empty() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (events_.InputCount() == 0 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             // Tab and arrow keys move between the controls, as in a dialog.
             if (!native_->window || !IsDialogMessageW(native_->window, &message)) {
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
             }
         }
-        if (!queue_.empty()) {
-            Event event = queue_.front();
-            queue_.pop_front();
-            return event;
-        }
-        if (native_->repaintPending) {
-            native_->repaintPending = false;
-            return {kEventRepaint, 0, 0};
-        }
+        Event event;
+        if (events_.Take(event)) return event;
         const DWORD passed = GetTickCount() - start;
         if (passed >= wait) return {};
         MsgWaitForMultipleObjectsEx(0, nullptr, wait - passed, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
@@ -655,12 +647,12 @@ intptr_t Win32Toolkit::HandleMessage(void* handle, unsigned message, uintptr_t w
         case WM_CLOSE:
             if (hwnd != native_->window) return 0;
             // Only queued: the wizard decides whether the window closes.
-            queue_.push_back({kEventClose, 0, 0});
+            events_.Push({kEventClose, 0, 0});
             handled = true;
             return 0;
         case WM_PAINT: {
             if (hwnd == native_->window) {
-                native_->repaintPending = true;  // reported as a repaint event
+                events_.MarkRepaint();  // reported as a repaint event
                 return 0;
             }
             Control* c = find(hwnd);
@@ -708,14 +700,14 @@ intptr_t Win32Toolkit::HandleMessage(void* handle, unsigned message, uintptr_t w
             const unsigned code = HIWORD(wParam);
             handled = true;
             if (c->kind == ControlKind::PushButton && code == BN_CLICKED) {
-                queue_.push_back({kEventControl, c->id, kKindClick});
+                events_.Push({kEventControl, c->id, kKindClick});
             } else if (c->kind == ControlKind::DropDown && code == CBN_SELCHANGE) {
                 c->selected = static_cast<int>(SendMessageW(c->hwnd, CB_GETCURSEL, 0, 0));
-                queue_.push_back({kEventControl, c->id, kKindSelectionChange});
+                events_.Push({kEventControl, c->id, kKindSelectionChange});
             } else if (c->kind == ControlKind::ListBox &&
                        (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
                 c->selected = static_cast<int>(SendMessageW(c->hwnd, LB_GETCURSEL, 0, 0));
-                queue_.push_back(
+                events_.Push(
                     {kEventControl, c->id, code == LBN_DBLCLK ? kKindDoubleClick : kKindClick});
             }
             return 0;
@@ -736,14 +728,14 @@ intptr_t Win32Toolkit::HandleMessage(void* handle, unsigned message, uintptr_t w
                     const bool checked = ((change->uNewState & LVIS_STATEIMAGEMASK) >> 12) == 2;
                     if (checked != c->rows[row].checked) {
                         c->rows[row].checked = checked;
-                        queue_.push_back({kEventControl, c->id, kKindClick});
+                        events_.Push({kEventControl, c->id, kKindClick});
                     }
                 }
             } else if (c->kind == ControlKind::ReportList &&
                        (header->code == NM_CLICK || header->code == NM_DBLCLK)) {
                 c->selected =
                     static_cast<int>(SendMessageW(c->hwnd, LVM_GETNEXTITEM, -1, LVNI_SELECTED));
-                queue_.push_back({kEventControl, c->id,
+                events_.Push({kEventControl, c->id,
                                   header->code == NM_DBLCLK ? kKindDoubleClick : kKindClick});
             }
             return 0;

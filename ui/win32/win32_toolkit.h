@@ -5,11 +5,11 @@
 // window procedures. Pictures are decoded by the Windows Imaging Component.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 
 #include "ui/toolkit/control_model.h"
+#include "ui/toolkit/event_queue.h"
 
 namespace vessilo {
 
@@ -34,7 +34,7 @@ class Win32Toolkit final : public ControlModelToolkit {
     std::string OpenFileDialog(const std::string& title, const std::string& startPath,
                                const std::string& filter) override;
     Event WaitEvent(int ms) override;
-    void DiscardQueuedEvents() override { queue_.clear(); }
+    void DiscardQueuedEvents() override { events_.DiscardInput(); }
 
     // For the program-error report: the report in a box titled "Error".
     static void ShowFaultReport(const char* report);
@@ -59,7 +59,7 @@ class Win32Toolkit final : public ControlModelToolkit {
 
     std::unique_ptr<Native> native_;
     std::string title_;
-    std::deque<Event> queue_;
+    EventQueue events_;
 };
 
 }  // namespace vessilo
