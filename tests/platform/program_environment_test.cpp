@@ -1,8 +1,12 @@
-// Program path, settings path, locale and clock.
+// Program path, arguments, settings path, locale and clock.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/clock.h"
+#include "platform/command_line.h"
 #include "platform/locale.h"
 #include "platform/program_path.h"
 
@@ -30,6 +34,19 @@ TEST(ProgramPathTest, SettingsFileIsNeverTheProgramFile) {
     EXPECT_EQ(program.substr(program.rfind('/') + 1), "platform_tests");
     EXPECT_EQ(ProgramFolder() + "/platform_tests", program);
     EXPECT_EQ(SettingsFilePath(), program + ".ini");
+}
+
+TEST(ProgramArgumentsTest, UtfEightArgumentsBecomeWindows1252) {
+    char program[] = "bg_vessilo";
+    char invocation[] = "HELVOR5|42|x|1000||/home/j\xc3\xbcrgen/Gr\xc3\xb6\xc3\x9f" "e.hxf";
+    char latin1[] = "caf\xe9";  // not UTF-8: kept as it is
+    char emoji[] = "a\xf0\x9f\x98\x80";
+    char* argv[] = {program, invocation, latin1, emoji, nullptr};
+    const std::vector<std::string> expected = {
+        "HELVOR5|42|x|1000||/home/j\xfcrgen/Gr\xf6\xdf" "e.hxf", "caf\xe9", "a?"};
+    EXPECT_EQ(ProgramArguments(4, argv), expected);
+    EXPECT_TRUE(ProgramArguments(1, argv).empty());
+    EXPECT_TRUE(ProgramArguments(0, nullptr).empty());
 }
 
 class LocaleTest : public ::testing::Test {
