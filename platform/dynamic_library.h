@@ -25,6 +25,10 @@ class DynamicLibrary {
     void* handle_ = nullptr;
 };
 
+// The loader's own reason for the last failed DynamicLibrary::Load of this thread ("" after
+// a successful one), in the system's words.
+std::string LastLibraryLoadError();
+
 // The file name this machine uses for a Windows library name ("vessilo.dll" gives
 // "libvessilo.so").
 std::string NativeLibraryName(const std::string& fileName);

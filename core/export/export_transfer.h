@@ -14,7 +14,8 @@ struct ExportOutcome {
         WriteFailed,  // the file could not be written; no partial file was left
     };
     Kind kind = Kind::NoFolder;
-    std::string path;  // the host import file's name ("" without an import folder)
+    std::string path;    // the host import file's name ("" without an import folder)
+    std::string reason;  // WriteFailed: the system's reason, in its own words
 };
 
 // "importdir" of "software\norvantis\" + edition key, current user first, then the machine;

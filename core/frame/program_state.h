@@ -34,6 +34,11 @@ struct ProgramState {
     std::string serialNumber;   // device serial number text for METERID / factory data
     std::string selectedUsers;  // filter built by the wizard's user page
     int runDevice = 0;
+    // Records the importer knows of but could not read (a reading the meter did not give, a
+    // history the library stopped reading part-way): the transfer keeps what was read and
+    // says how many of how many are missing. 0 of 0 when everything was read.
+    int unreadRecords = 0;
+    int expectedRecords = 0;
     int progressBar = 0;  // control bound by the run for SetProgress; 0 none
     int statusLine = 0;   // control bound by the run for SetStatusText; 0 none
 };

@@ -90,6 +90,8 @@ std::string RunTransfer(int device, int progressBar, int statusLine) {
     program.progressBar = progressBar;
     program.statusLine = statusLine;
     program.runDevice = device;
+    program.unreadRecords = 0;
+    program.expectedRecords = 0;
     program.headerTemplate = HeaderTemplate();
     program.recordTemplate = RecordTemplate();
 

@@ -19,12 +19,27 @@ bool EndsWithIgnoringCase(const std::string& text, const std::string& tail) {
     return true;
 }
 
+thread_local std::string lastLoadError;
+
+// Keeps the loader's reason for a failed load, clears it after a successful one.
+bool NoteLoad(void* handle) {
+    if (handle) {
+        lastLoadError.clear();
+    } else {
+        const char* reason = ::dlerror();
+        lastLoadError = reason ? reason : "unknown reason";
+    }
+    return handle != nullptr;
+}
+
 bool IsRegularFile(const std::string& native) {
     struct stat st;
     return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
+
+std::string LastLibraryLoadError() { return lastLoadError; }
 
 std::string NativeLibraryName(const std::string& fileName) {
     const size_t slash = fileName.find_last_of("/\\");
@@ -43,9 +58,12 @@ bool DynamicLibrary::Load(const std::string& fileName) {
     if (slash != std::string::npos) {
         // A name with a folder is loaded from that folder only.
         const std::string folder = NativePath(fileName.substr(0, slash + 1));
-        if (folder.empty()) return false;
+        if (folder.empty()) {
+            lastLoadError = "the folder of " + fileName + " does not exist";
+            return false;
+        }
         handle_ = ::dlopen((folder + name).c_str(), RTLD_NOW | RTLD_LOCAL);
-        return handle_ != nullptr;
+        return NoteLoad(handle_);
     }
     const std::string program = posix::NativeProgramPath();
     const size_t end = program.rfind('/');
@@ -55,7 +73,7 @@ bool DynamicLibrary::Load(const std::string& fileName) {
     }
     // A bare name makes the loader search the system's library path.
     if (!handle_) handle_ = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    return handle_ != nullptr;
+    return NoteLoad(handle_);
 }
 
 void* DynamicLibrary::Symbol(const std::string& name) const {

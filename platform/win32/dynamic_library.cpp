@@ -7,6 +7,32 @@
 #include "platform/win32/native.h"
 
 namespace vessilo {
+namespace {
+
+thread_local std::string lastLoadError;
+
+// Keeps the loader's reason for a failed load, clears it after a successful one.
+bool NoteLoad(HMODULE handle) {
+    if (handle) {
+        lastLoadError.clear();
+        return true;
+    }
+    const DWORD code = GetLastError();
+    char text[512] = {};
+    const DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, code, 0, text, sizeof text, nullptr);
+    lastLoadError.assign(text, size);
+    while (!lastLoadError.empty() &&
+           (lastLoadError.back() == '\n' || lastLoadError.back() == '\r' || lastLoadError.back() == ' ')) {
+        lastLoadError.pop_back();
+    }
+    if (lastLoadError.empty()) lastLoadError = "error " + std::to_string(code);
+    return false;
+}
+
+}  // namespace
+
+std::string LastLibraryLoadError() { return lastLoadError; }
 
 std::string NativeLibraryName(const std::string& fileName) {
     const size_t slash = fileName.find_last_of("/\\");
@@ -27,7 +53,7 @@ bool DynamicLibrary::Load(const std::string& fileName) {
         const std::string path = fileName.substr(0, slash + 1) + name;
         handle_ = LoadLibraryExW(win32::WideFromAnsi(path).c_str(), nullptr,
                                  LOAD_WITH_ALTERED_SEARCH_PATH);
-        return handle_ != nullptr;
+        return NoteLoad(static_cast<HMODULE>(handle_));
     }
     // The program's own folder first, then the system's search order.
     const std::string folder = ProgramFolder();
@@ -39,7 +65,7 @@ bool DynamicLibrary::Load(const std::string& fileName) {
         }
     }
     if (!handle_) handle_ = LoadLibraryW(win32::WideFromAnsi(name).c_str());
-    return handle_ != nullptr;
+    return NoteLoad(static_cast<HMODULE>(handle_));
 }
 
 void* DynamicLibrary::Symbol(const std::string& name) const {

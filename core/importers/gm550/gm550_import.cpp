@@ -72,6 +72,11 @@ int Exchange(SerialPort& port, std::string_view command, int recordNumber, int r
     return 0;
 }
 
+std::function<void(int slot, const gm550::Reading* reading)>& MeterReadingObserver() {
+    static std::function<void(int, const gm550::Reading*)> observer;
+    return observer;
+}
+
 std::string ImportSerialMeter(int port, int discardRecords) {
     ProgramState& program = Program();
     const int first = port != 0 ? port : kFirstPort;
@@ -103,9 +108,14 @@ std::string ImportSerialMeter(int port, int discardRecords) {
     SetProgress(0, total, 0);
     int valid = 0;
     std::string records;
+    const auto& observer = MeterReadingObserver();
     for (int n = 1; n <= total; ++n) {
-        if (!Exchange(*serial, "R", n, 0)) continue;
+        if (!Exchange(*serial, "R", n, 0)) {
+            if (observer) observer(n, nullptr);
+            continue;
+        }
         const gm550::Reading reading = gm550::DecodeReading(program.serialReply);
+        if (observer) observer(n, &reading);
         if (!gm550::IsRecordable(reading)) continue;
         records += gm550::ReadingRecord(reading, valid, program.recordTemplate);
         records += kCr;

@@ -3,9 +3,11 @@
 // meter on a COM port, reads every stored reading and answers with the importer's part of
 // the transfer block, or "NOT FOUND", "CANCELLED", "ERROR|4".
 
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "core/importers/gm550/gm550_protocol.h"
 #include "platform/serial_port.h"
 
 namespace vessilo {
@@ -18,5 +20,10 @@ std::string ImportSerialMeter(int port, int discardRecords);
 // number) on the open port, tried 1 + `retries` times. 1 when a reply was accepted, which
 // then stays in the program's serial reply buffer; 0 otherwise, at once when cancelled.
 int Exchange(SerialPort& port, std::string_view command, int recordNumber, int retries);
+
+// Told of every stored reading the import went through, for exports that keep more than the
+// host records: its memory slot (1 .. stored count) and the decoded reading, or nullptr when
+// the slot could not be read. Unset: nobody is told. The pointer lasts for the call only.
+std::function<void(int slot, const gm550::Reading* reading)>& MeterReadingObserver();
 
 }  // namespace vessilo
