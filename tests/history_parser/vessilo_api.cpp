@@ -19,36 +19,62 @@ void* LibraryHandle() {
     return library;
 }
 
+namespace {
+
+// Looks up the eleven exports; false naming the first one missing.
+bool Resolve(void* library, VessiloApi& a, std::string& missing) {
+    bool ok = true;
+    auto get = [library, &ok, &missing](auto& function, const char* name) {
+        function =
+            reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+        if (!function && ok) {
+            ok = false;
+            missing = std::string("export ") + name + " missing";
+        }
+    };
+    get(a.specify, "SpecifyInputFile");
+    get(a.next, "GetNextRecord");
+    get(a.header, "GetHeaderLines");
+    get(a.parseFormat, "GetParseFormat");
+    get(a.productId, "GetProductID");
+    get(a.serialNumber, "GetSerialNumber");
+    get(a.zevVersion, "GetZevVersionInfo");
+    get(a.hxfVersion, "GetHXFVersionInfo");
+    get(a.revToLong, "RevToLong");
+    get(a.checkRevSupport, "CheckRevSupport");
+    get(a.close, "CloseInputFile");
+    return ok;
+}
+
+}  // namespace
+
 const VessiloApi& Api() {
     static const VessiloApi api = [] {
         VessiloApi a;
-        void* library = LibraryHandle();
-        auto get = [library](auto& function, const char* name) {
-            function =
-                reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-            if (!function) {
-                std::fprintf(stderr, "export %s missing\n", name);
-                std::abort();
-            }
-        };
-        get(a.specify, "SpecifyInputFile");
-        get(a.next, "GetNextRecord");
-        get(a.header, "GetHeaderLines");
-        get(a.parseFormat, "GetParseFormat");
-        get(a.productId, "GetProductID");
-        get(a.serialNumber, "GetSerialNumber");
-        get(a.zevVersion, "GetZevVersionInfo");
-        get(a.hxfVersion, "GetHXFVersionInfo");
-        get(a.revToLong, "RevToLong");
-        get(a.checkRevSupport, "CheckRevSupport");
-        get(a.close, "CloseInputFile");
+        std::string missing;
+        if (!Resolve(LibraryHandle(), a, missing)) {
+            std::fprintf(stderr, "%s\n", missing.c_str());
+            std::abort();
+        }
         return a;
     }();
     return api;
 }
 
+bool LoadApi(const std::string& path, VessiloApi& api, std::string& reason) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        reason = dlerror();
+        return false;
+    }
+    return Resolve(handle, api, reason);
+}
+
 Reading ReadAll(const hxf::Bytes& bytes, int bufferSize) {
-    const VessiloApi& api = Api();
+    return ReadAll(Api(), bytes, bufferSize);
+}
+
+Reading ReadAll(const VessiloApi& api, const hxf::Bytes& bytes, int bufferSize) {
     Reading reading;
     reading.code = api.specify(bytes.data(), static_cast<int>(bytes.size()));
     std::vector<char> buffer(static_cast<size_t>(bufferSize));

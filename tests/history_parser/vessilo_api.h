@@ -27,6 +27,9 @@ struct VessiloApi {
 void* LibraryHandle();
 // Loaded once per test program; aborts the test program when the library cannot be loaded.
 const VessiloApi& Api();
+// Another build of the library, loaded beside the first (for comparisons); false with the
+// loader's reason when it cannot be loaded.
+bool LoadApi(const std::string& path, VessiloApi& api, std::string& reason);
 
 struct Reading {
     int code = -1;                   // SpecifyInputFile result
@@ -38,6 +41,7 @@ struct Reading {
 // Specifies the bytes, reads every line until result 2, closes. The bytes are kept alive
 // for the whole reading.
 Reading ReadAll(const hxf::Bytes& bytes, int bufferSize = 1024);
+Reading ReadAll(const VessiloApi& api, const hxf::Bytes& bytes, int bufferSize = 1024);
 Reading ReadAll(const hxf::HxfFile& file);
 
 // The lines that start with the prefix ("History\t", "Pump Alarm\t", ...).

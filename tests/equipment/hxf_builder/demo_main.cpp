@@ -1,25 +1,29 @@
-// Writes the demo controller history file to the path given as the argument.
+// Writes the demo controller history file to the path given as the argument; with
+// --full-capacity, a file filled to the logs' capacity (for speed measurements).
 
 #include <cstdio>
+#include <cstring>
 
 #include "tests/equipment/hxf_builder/demo_file.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: hxf-build-demo FILE\n");
+    const bool full = argc == 3 && std::strcmp(argv[1], "--full-capacity") == 0;
+    if (argc != 2 && !full) {
+        std::fprintf(stderr, "usage: hxf-build-demo [--full-capacity] FILE\n");
         return 2;
     }
-    const hxf::Bytes bytes = hxf::DemoWeek().Build();
-    FILE* out = std::fopen(argv[1], "wb");
+    const char* path = argv[argc - 1];
+    const hxf::Bytes bytes = full ? hxf::FullCapacity().Build() : hxf::DemoWeek().Build();
+    FILE* out = std::fopen(path, "wb");
     if (!out) {
-        std::perror(argv[1]);
+        std::perror(path);
         return 1;
     }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     if (std::fclose(out) != 0 || !written) {
-        std::perror(argv[1]);
+        std::perror(path);
         return 1;
     }
-    std::printf("wrote %zu bytes to %s\n", bytes.size(), argv[1]);
+    std::printf("wrote %zu bytes to %s\n", bytes.size(), path);
     return 0;
 }
