@@ -80,6 +80,13 @@ const uint8_t* BaseLog::Slot(RecordNumber r) const {
     return records_.get() + static_cast<size_t>(slot) * recordSize_;
 }
 
+bool BaseLog::HasCrcFailure() const {
+    for (RecordNumber r = Lowest(); r <= Highest(); ++r) {
+        if (Read(r, nullptr) == kRecordCrc) return true;
+    }
+    return false;
+}
+
 int BaseLog::Read(RecordNumber r, const uint8_t** record) const {
     int64_t slot = SlotOf(r);
     if (record) *record = nullptr;

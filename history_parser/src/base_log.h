@@ -59,6 +59,8 @@ class BaseLog {
     int Read(RecordNumber r, const uint8_t** record) const;
     // The slot of record r regardless of its status; nullptr when out of range.
     const uint8_t* Slot(RecordNumber r) const;
+    // Some record held failed its CRC.
+    bool HasCrcFailure() const;
 
   protected:
     // Copies the payload into the slot (zero-filled beyond what the payload holds).

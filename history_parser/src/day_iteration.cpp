@@ -1,5 +1,7 @@
 #include "history_parser/src/day_iteration.h"
 
+#include <limits>
+
 #include "history_parser/src/log_scan.h"
 #include "history_parser/src/text_format.h"
 
@@ -9,6 +11,11 @@ namespace {
 // Every history type except SUGG CALC and the hidden bit.
 constexpr uint32_t kRecordTypeMask = 0x7FFFFFBF;
 constexpr int64_t kLastSecondOfDay = 23 * 3600 + 59 * 60 + 59;
+
+// The records the walk hands out: not hidden, and not a calculation (nor an invalid type).
+bool IsWalkedType(uint32_t type) {
+    return !(type & kHiddenBit) && (type & kRecordTypeMask) != 0;
+}
 
 bool HasFlag(const uint8_t* record, uint16_t flag) {
     return (HistoryRecord(record).Flags() & flag) != 0;
@@ -25,6 +32,10 @@ void DayIteration::Setup(const CInsulinHistory* history, const CAlarmHistory* al
     start_ = end_ = alarmStart_ = -1;
     if (history_->Count() > 0) date_ = HistoryAt(history_->Highest()).Date();
     newest_ = ScanSkippingCrc(*history_, history_->Highest(), -1, history_->Lowest(), AnyRecord);
+    // The date of a record that failed its CRC cannot be trusted: the first day is that of
+    // the newest record that reads (the same record when the newest one reads).
+    if (newest_.kind == ScanResult::kFound) date_ = HistoryAt(newest_.record).Date();
+    damaged_ = history_->HasCrcFailure() || alarms_->HasCrcFailure();
     ResetDayFlags();
 }
 
@@ -169,10 +180,8 @@ bool DayIteration::StepToPreviousDay(bool& keepError) {
 }
 
 void DayIteration::TakeHistory() {
-    const ScanResult found = Scan(*history_, historyCursor_, -1, end_, [](const uint8_t* r) {
-        const uint32_t type = HistoryRecord(r).Type();
-        return !(type & kHiddenBit) && (type & kRecordTypeMask) != 0;
-    });
+    const ScanResult found = Scan(*history_, historyCursor_, -1, end_,
+                                  [](const uint8_t* r) { return IsWalkedType(HistoryRecord(r).Type()); });
     historyCursor_ = found.position;
     if (found.kind == ScanResult::kFound) {
         moreHistory_ = true;
@@ -206,7 +215,59 @@ void DayIteration::TakeAlarm() {
     }
 }
 
-std::string DayIteration::NextRemainingAlarm() {
+// The clock of history record n, or for one that failed its CRC the clock of the nearest
+// readable record above it (the bound it cannot exceed); remembered for runs of failures.
+int64_t DayIteration::NewestClockOf(RecordNumber n) {
+    const uint8_t* bytes = nullptr;
+    const int status = history_->Read(n, &bytes);
+    if (status == kRecordValid) return HistoryRecord(bytes).Elapsed();
+    int64_t bound = std::numeric_limits<int64_t>::max();
+    if (history_->Read(n + 1, &bytes) == kRecordValid) {
+        bound = HistoryRecord(bytes).Elapsed();
+    } else if (crcBoundKnown_ && crcBoundOf_ == n + 1) {
+        bound = crcBound_;
+    }
+    crcBoundKnown_ = true;
+    crcBoundOf_ = n;
+    crcBound_ = bound;
+    return bound;
+}
+
+// The next alarm not yet handed out when it is newer than the clock value; -1 otherwise.
+// An alarm without a clock to merge by (failed CRC, or a type the walk passes over) is due
+// when the nearest alarm below it that has one is due. Alarms go out in number order, so the
+// search below moves only downwards: linear over the whole walk.
+RecordNumber DayIteration::AlarmDueBefore(int64_t elapsed) {
+    const RecordNumber next = lastAlarmOut_ - 1;
+    if (next < alarms_->Lowest()) return -1;
+    if (!clockAlarmValid_ || clockAlarm_ > next) {
+        clockAlarm_ = next;
+        clockAlarmValid_ = true;
+    }
+    const uint8_t* bytes = nullptr;
+    while (clockAlarm_ >= alarms_->Lowest() &&
+           (alarms_->Read(clockAlarm_, &bytes) != kRecordValid ||
+            (static_cast<uint32_t>(AlarmRecord(bytes).AlarmType()) & kRecordTypeMask) == 0)) {
+        --clockAlarm_;
+    }
+    if (clockAlarm_ < alarms_->Lowest()) return -1;
+    return AlarmRecord(bytes).Elapsed() > elapsed ? next : -1;
+}
+
+std::string DayIteration::NextRemainingLine() {
+    if (damaged_) {
+        // Records no day took (a history that failed its CRC throughout, say) come out here,
+        // merged with the remaining alarms by the clock where they have one.
+        for (RecordNumber h = lastHistoryOut_ - 1; h >= history_->Lowest(); --h) {
+            const uint8_t* bytes = nullptr;
+            const int status = history_->Read(h, &bytes);
+            if (status == kRecordValid && !IsWalkedType(HistoryRecord(bytes).Type())) continue;
+            if (status == kRecordValid && AlarmDueBefore(HistoryRecord(bytes).Elapsed()) != -1)
+                break;
+            lastHistoryOut_ = h;
+            return history_->FormatRecord(h);
+        }
+    }
     while (lastAlarmOut_ - 1 >= alarms_->Lowest()) {
         --lastAlarmOut_;
         std::string line = alarms_->FormatRecord(lastAlarmOut_);
@@ -254,6 +315,12 @@ DayLine DayIteration::NextDayLine() {
             }
         }
         historyCursor_ = start_;
+        // Records newer than the newest readable one all failed their CRC: the first day
+        // hands out their error lines first, or they would never come out.
+        if (!topHandedOut_ && start_ != -1) {
+            topHandedOut_ = true;
+            if (start_ == newest_.record) historyCursor_ = history_->Highest();
+        }
     }
 
     enum class Step { kA, kD, kF, kG } step = Step::kA;
@@ -271,8 +338,10 @@ DayLine DayIteration::NextDayLine() {
                         const HistoryRecord r = HistoryAt(historyRecord_);
                         if (endElapsed_ == -1) dayStartElapsed_ = r.Elapsed() - r.SecondOfDay();
                         if (dayDate_.year < 2009) dayDate_ = r.Date();
-                        historyPending_ = true;
                     }
+                    // A record that failed its CRC waits like any other: an alarm handed out
+                    // before it must not make the next request pass over it.
+                    historyPending_ = moreHistory_;
                 }
                 step = moreAlarms_ ? Step::kD : Step::kF;
                 break;
@@ -306,7 +375,10 @@ DayLine DayIteration::NextDayLine() {
                     }
                     if (!passOver) {
                         const RecordNumber a = currentAlarm_;
-                        if (a == -1 || a == lastAlarmOut_) {
+                        if (a == -1 || a == lastAlarmOut_ || (damaged_ && lastAlarmOut_ < a)) {
+                            // Already handed out. Where records failed their CRC, days and
+                            // their alarm starts can overlap: ending the day here would lose
+                            // its remaining records.
                             line.clear();
                         } else if (lastAlarmOut_ < a) {
                             return out;  // the day ends
@@ -336,6 +408,17 @@ DayLine DayIteration::NextDayLine() {
 
             case Step::kG: {
                 const RecordNumber n = historyRecord_;
+                if (damaged_ && n <= lastHistoryOut_) {
+                    // Alarms newer than this record that the days left behind (damaged marks
+                    // misplace days and their alarm starts) come out now, at their place. A
+                    // record that failed its CRC is at most as new as the readable one above.
+                    const RecordNumber due = AlarmDueBefore(NewestClockOf(n));
+                    if (due != -1) {
+                        out.line = alarms_->FormatRecord(due);
+                        lastAlarmOut_ = due;
+                        return out;
+                    }
+                }
                 if (n > lastHistoryOut_) {
                     out.ok = false;
                     out.line =

@@ -28,9 +28,10 @@ class DayIteration {
     // read failure ended the walk (the caller reports it).
     bool StepToPreviousDay(bool& keepError);
 
-    // After the last day: the next alarm older than the last one handed out, as a line;
-    // "" when none is left. Alarms that fell into no day are not dropped.
-    std::string NextRemainingAlarm();
+    // After the last day: the next alarm older than the last one handed out (and, in a file
+    // with records that failed their CRC, the next history record no day took), as a line;
+    // "" when none is left. Records that fell into no day are not dropped.
+    std::string NextRemainingLine();
 
     bool EngineError() const { return engineError_; }
     void ClearEngineError() { engineError_ = false; }
@@ -45,6 +46,8 @@ class DayIteration {
     void ResetDayFlags();
     void TakeHistory();
     void TakeAlarm();
+    RecordNumber AlarmDueBefore(int64_t elapsed);
+    int64_t NewestClockOf(RecordNumber n);
     HistoryRecord HistoryAt(RecordNumber r) const { return HistoryRecord(history_->Slot(r)); }
 
     const CInsulinHistory* history_ = nullptr;
@@ -52,6 +55,18 @@ class DayIteration {
 
     // The newest readable history record never changes: found once.
     ScanResult newest_;
+    // Some record failed its CRC. Only then do the walk's mends for damage apply: files
+    // without failed records give exactly the lines they always gave.
+    bool damaged_ = false;
+    // Records newer than the newest readable one (all failed their CRC) were handed out.
+    bool topHandedOut_ = false;
+    // The nearest alarm at or below the next one due that has a clock to merge by.
+    RecordNumber clockAlarm_ = 0;
+    bool clockAlarmValid_ = false;
+    // The clock bound of the last history record met that failed its CRC.
+    bool crcBoundKnown_ = false;
+    RecordNumber crcBoundOf_ = 0;
+    int64_t crcBound_ = 0;
 
     DayDate date_;
     RecordNumber start_ = -1;

@@ -43,9 +43,9 @@ NextLine NextSequenceLine(LibraryState& state) {
         context.sequenceEnded = true;
         return last;
     };
-    // The days are over: what is left are alarms that belonged to no day.
+    // The days are over: what is left are records that belonged to no day.
     auto remainingAlarms = [&]() {
-        std::string alarm = days.NextRemainingAlarm();
+        std::string alarm = days.NextRemainingLine();
         if (!alarm.empty()) return Line(alarm);
         return end(NextLine());
     };

@@ -6,11 +6,13 @@
 #include <functional>
 
 #include "tests/history_parser/vessilo_api.h"
+#include "tests/history_parser/walk_invariants.h"
 
 namespace vessilo_test {
 namespace {
 
 using hxf::DayMarks;
+using hxf::HistoryRecordSpec;
 using hxf::HxfFile;
 
 // The day part of the sequence in short: H12 history record 12, A3 alarm 3, S3/2 summary of
@@ -222,6 +224,102 @@ TEST(DayWalk, ReadFailuresAreReported) {
         file.history[c.failing].status = c.status;
         EXPECT_EQ(Walk(ReadAll(file)), c.walk);
     }
+}
+
+// Records that failed their CRC where the walk finds its way: the newest record, a day's
+// marks, the first record of a gap. Each still comes out once, as its error line, and every
+// alarm at its place on the clock.
+TEST(DayWalk, DamagedMarksLoseNothing) {
+    const hxf::DateTime march2{2026, 3, 2, 22, 0, 0};
+    struct Case {
+        const char* name;
+        std::function<void(HxfFile&)> build;
+        const char* walk;
+    };
+    const Case cases[] = {
+        {"newest record failed: it comes first, not never",
+         [](HxfFile& f) {
+             f.Day(2026, 3, 2);
+             f.Bolus("08:00", 100);              // H0
+             f.Alarm("08:30", 21);               // A0
+             f.Bolus("09:00", 100).status = 4;   // H1, the day's E
+         },
+         "C1 A0 H0 S3/2"},
+        {"final gap day whose first record carries the marked day's date",
+         [march2](HxfFile& f) {
+             f.Day(2026, 3, 2);
+             f.Bolus("08:00", 100);  // H0
+             f.Alarm("09:00", 21);   // A0
+             f.Bolus("10:00", 100);  // H1
+             HistoryRecordSpec& e = f.Bolus("22:00", 100);  // H2: the E, failed, its date garbled
+             e.status = 4;
+             e.elapsed = hxf::ClockOf(march2);
+             e.when.day = 3;
+             f.Day(2026, 3, 3);
+             f.Bolus("08:00", 100);  // H3
+             f.Alarm("09:00", 21);   // A1
+             f.Bolus("10:00", 100);  // H4
+         },
+         "H4 A1 H3 S3/3 C2 H1 A0 H0"},
+        {"gap day whose first record failed: its alarms at their place",
+         [](HxfFile& f) {
+             f.Day(2026, 3, 2);
+             f.Bolus("08:00", 100);  // H0
+             f.Bolus("10:00", 100);  // H1
+             f.Day(2026, 3, 3);
+             f.Bolus("08:00", 100);              // H2
+             f.Alarm("09:00", 21);               // A0
+             f.Bolus("10:00", 100).status = 4;   // H3, the E
+             f.Day(2026, 3, 4);
+             f.Bolus("08:00", 100);  // H4
+             f.Bolus("10:00", 100);  // H5
+         },
+         "H5 H4 S3/4 C3 A0 H2 H1 H0 S3/2"},
+        {"day merged through a failed N: the older date's alarm at its place",
+         [](HxfFile& f) {
+             f.Day(2026, 3, 2);
+             f.Bolus("08:00", 100);  // H0
+             f.Alarm("09:00", 21);   // A0
+             f.Bolus("10:00", 100);  // H1
+             f.Day(2026, 3, 3);
+             f.Bolus("08:00", 100).status = 4;  // H2, the N
+             f.Bolus("10:00", 100);             // H3
+         },
+         "H3 C2 H1 A0 H0 S3/3"},
+        {"no history record reads at all",
+         [](HxfFile& f) {
+             f.Day(2026, 3, 2);
+             f.Alarm("07:00", 21);              // A0
+             f.Bolus("08:00", 100).status = 4;  // H0
+             f.Bolus("09:00", 100).status = 4;  // H1
+         },
+         "C1 C0 A0"},
+        {"an alarm that failed next to one that failed in the history",
+         [](HxfFile& f) {
+             f.Day(2026, 3, 2);
+             f.Bolus("08:00", 100);              // H0
+             f.Alarm("08:30", 21).status = 4;    // A0
+             f.Bolus("09:00", 100).status = 4;   // H1
+             f.Alarm("09:30", 21);               // A1
+             f.Bolus("10:00", 100);              // H2
+         },
+         "H2 C1 A1 CA0 H0 S3/2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HxfFile file;
+        c.build(file);
+        const Reading reading = ReadAll(file);
+        EXPECT_EQ(Walk(reading), c.walk);
+        // (The garbled date would mislead the check of the summaries' dates.)
+        if (&c != &cases[1]) {
+            EXPECT_TRUE(WalkFaults(file, reading).empty());
+        }
+    }
+    // A merged or damaged day says so in its summary rather than mixing dates silently.
+    HxfFile merged;
+    cases[3].build(merged);
+    EXPECT_NE(SummaryOf(ReadAll(merged), "3/3/2026").find("\tError\tCRC Fail\t"), std::string::npos);
 }
 
 TEST(DailySummary, ArithmeticAndRounding) {

@@ -32,7 +32,7 @@ TEST(WalkProperty, WellKeptFiles) {
     CheckFiles(hxf::RandomShape{}, 1);
 }
 
-TEST(WalkProperty, DISABLED_FilesWithRecordsThatFailedTheirCrc) {
+TEST(WalkProperty, FilesWithRecordsThatFailedTheirCrc) {
     hxf::RandomShape shape;
     shape.crcDamage = true;
     CheckFiles(shape, 1);
