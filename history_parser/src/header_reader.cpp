@@ -1,6 +1,9 @@
 #include "history_parser/src/header_reader.h"
 
 #include <cstring>
+#include <string>
+
+#include "history_parser/include/vessilo.h"
 
 namespace zevhist {
 namespace {
@@ -53,10 +56,13 @@ int RecognizeHeader(LibraryState& state) {
         if (n == 6 || n == 12) return 1;
         buffer.bytes[n] = 0;  // a missing final NUL is tolerated
         const char* text = reinterpret_cast<const char*>(buffer.bytes);
-        context.manufacturer = text + kFormatHeaderNames;
-        const int k = kFormatHeaderNames + static_cast<int>(context.manufacturer.size()) + 1;
+        const std::string maker = text + kFormatHeaderNames;
+        const int k = kFormatHeaderNames + static_cast<int>(maker.size()) + 1;
+        // Kept no longer than the callers' buffers are told to be, so that every use of
+        // the names (GetProductID, the header lines) sees the same text.
+        context.manufacturer = maker.substr(0, VESSILO_PRODUCT_NAME_MAX);
         if (k < 0 || k >= n) return 1;
-        context.product = text + k;
+        context.product = std::string(text + k).substr(0, VESSILO_PRODUCT_NAME_MAX);
     }
     if (context.manufacturer != kManufacturer || context.product != kProduct) return 7;
 

@@ -101,6 +101,43 @@ TEST(Interface, QueriesAfterRecognition) {
     api.close();
 }
 
+// A header may name a maker of any length: every use of the name sees at most the
+// documented maximum, and a buffer of the documented size always holds it.
+TEST(Interface, ProductNamesAreBounded) {
+    struct Case {
+        std::string maker, product;
+        int code;
+    } cases[] = {
+        {std::string(3000, 'M'), "Vessilo", 7},
+        {"Ardmont", std::string(VESSILO_PRODUCT_NAME_MAX + 1, 'P'), 7},
+        {"Ardmont", std::string(VESSILO_PRODUCT_NAME_MAX, 'P'), 7},
+        {"Ardmont", "Vessilo", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maker.size());
+        hxf::HxfFile file;
+        file.manufacturer = c.maker;
+        file.product = c.product;
+        const hxf::Bytes bytes = file.Build();
+        const VessiloApi& api = Api();
+        ASSERT_EQ(api.specify(bytes.data(), static_cast<int>(bytes.size())), c.code);
+        std::vector<char> maker(VESSILO_PRODUCT_NAME_SIZE + 8, '#');
+        std::vector<char> product(VESSILO_PRODUCT_NAME_SIZE + 8, '#');
+        api.productId(maker.data(), product.data());
+        EXPECT_EQ(std::string(maker.data()), c.maker.substr(0, VESSILO_PRODUCT_NAME_MAX));
+        EXPECT_EQ(std::string(product.data()), c.product.substr(0, VESSILO_PRODUCT_NAME_MAX));
+        for (size_t k = VESSILO_PRODUCT_NAME_SIZE; k < maker.size(); ++k) {
+            ASSERT_EQ(maker[k], '#');
+            ASSERT_EQ(product[k], '#');
+        }
+        const std::string header = api.header();
+        EXPECT_NE(header.find("PRODUCT ID: " + c.maker.substr(0, VESSILO_PRODUCT_NAME_MAX) + ", " +
+                              c.product.substr(0, VESSILO_PRODUCT_NAME_MAX) + "\n"),
+                  std::string::npos);
+        api.close();
+    }
+}
+
 TEST(Interface, UnsupportedFormatRevisionsGiveNoLines) {
     for (hxf::Revision revision : {hxf::Revision{0, 1, 1}, hxf::Revision{0, 1, 6}}) {
         hxf::HxfFile file;
