@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/equipment/hxf_builder/demo_file.h"
+#include "tests/equipment/hxf_builder/random_history.h"
 
 namespace {
 
@@ -88,5 +89,13 @@ int main(int argc, char** argv) {
     gaps.history[4].number = 40;
     ok = Write(folder, "out_of_order.hxf", gaps.Build()) && ok;
     ok = Write(folder, "gaps_and_stray_alarms.hxf", GapsAndStrayAlarms().Build()) && ok;
+    // Multi-day histories with records that failed their CRC, and odd shapes.
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        hxf::RandomShape shape;
+        shape.crcDamage = seed % 2 == 1;
+        shape.oddities = seed > 4;
+        ok = Write(folder, "random_" + std::to_string(seed) + ".hxf",
+                   hxf::RandomHistory(seed, shape).Build()) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "history_parser/include/vessilo.h"
@@ -28,21 +30,40 @@ void RepairChecksums(std::vector<unsigned char>& bytes) {
     }
 }
 
+// The record a whole line stands for ("History\t12", "Pump Alarm\t3", an error line), or ""
+// for a line that stands for none.
+std::string RecordKey(const char* line) {
+    const std::string text = line;
+    if (text.compare(0, 6, "Error\t") == 0) return text;
+    if (text.compare(0, 8, "History\t") != 0 && text.compare(0, 11, "Pump Alarm\t") != 0)
+        return std::string();
+    const size_t tab = text.find('\t', text.find('\t') + 1);
+    return text.substr(0, tab);
+}
+
 void ReadFile(const std::vector<unsigned char>& bytes) {
     const int code =
         SpecifyInputFile(bytes.empty() ? nullptr : bytes.data(), static_cast<int>(bytes.size()));
     (void)GetHeaderLines();
     (void)GetSerialNumber();
-    char maker[5000], product[5000];
-    GetProductID(maker, product);
+    // Buffers of exactly the documented size, on the heap, so that a longer name is caught.
+    std::vector<char> maker(VESSILO_PRODUCT_NAME_SIZE), product(VESSILO_PRODUCT_NAME_SIZE);
+    GetProductID(maker.data(), product.data());
     if (code == 0) {
         // Small buffers on some inputs, so that cutting is exercised too.
         const int sizes[] = {1024, 1, 2, 37};
         const int bufferSize = sizes[bytes.size() % 4];
         std::vector<char> buffer(static_cast<size_t>(bufferSize));
         int lines = 0;
-        while (GetNextRecord(buffer.data(), bufferSize) != VESSILO_LINE_NONE) {
+        std::set<std::string> records;
+        int result;
+        while ((result = GetNextRecord(buffer.data(), bufferSize)) != VESSILO_LINE_NONE) {
             if (std::memchr(buffer.data(), 0, buffer.size()) == nullptr) __builtin_trap();
+            // No record comes out twice.
+            if (result == VESSILO_LINE_WHOLE) {
+                const std::string key = RecordKey(buffer.data());
+                if (!key.empty() && !records.insert(key).second) __builtin_trap();
+            }
             ++lines;
             // More lines than records and summaries a file can hold means a loop.
             if (lines > 7181 * 2 + 3620 * 2 + 400) __builtin_trap();

@@ -22,20 +22,40 @@ void CAlarmHistory::Decode(int slot, const ByteView& payload) {
 std::string CAlarmHistory::FormatRecord(RecordNumber number) const {
     const uint8_t* bytes = nullptr;
     const int status = Read(number, &bytes);
-    const int32_t n = Wrap32(number);
-    if (status == kRecordOutOfRange) return std::string();
-    if (status == kRecordEeprom) return Format("Error\tEEPROM\tAlarm\t%d\n", n);
-    if (status == kRecordCrc) return Format("Error\tCRC\tAlarm\t%d\n", n);
-    if (status != kRecordValid) return Format("Error\t\tAlarm\t%d\n", n);
+    std::string line;
+    if (status == kRecordOutOfRange) return line;
+    if (status != kRecordValid) {
+        AppendStatusLine(line, status, "Alarm", number);
+        return line;
+    }
     const AlarmRecord alarm(bytes);
     const int type = alarm.AlarmType();
-    std::string line =
-        Format("Pump Alarm\t%d\t%d/%d/%d\t%02d:%02d:%02d\t%ld\t%s\t\t\t\t\t", n, alarm.AlarmMonth(),
-               alarm.AlarmDay(), alarm.AlarmYear(), alarm.AlarmHour(), alarm.AlarmMinute(),
-               alarm.AlarmSecond(), static_cast<long>(alarm.Elapsed()),
-               HistoryTypeName(AlarmCategory(type)));
-    line += Format("Description\t%s\t%d\tError Code\t%hu\n", AlarmDescription(type).c_str(), type,
-                   alarm.ErrorCode());
+    line.reserve(160);
+    line += "Pump Alarm\t";
+    AppendInt(line, Wrap32(number));
+    line += '\t';
+    AppendInt(line, alarm.AlarmMonth());
+    line += '/';
+    AppendInt(line, alarm.AlarmDay());
+    line += '/';
+    AppendInt(line, alarm.AlarmYear());
+    line += '\t';
+    AppendTwoDigits(line, alarm.AlarmHour());
+    line += ':';
+    AppendTwoDigits(line, alarm.AlarmMinute());
+    line += ':';
+    AppendTwoDigits(line, alarm.AlarmSecond());
+    line += '\t';
+    AppendInt(line, alarm.Elapsed());
+    line += '\t';
+    line += HistoryTypeName(AlarmCategory(type));
+    line += "\t\t\t\t\tDescription\t";
+    AppendAlarmDescription(line, type);
+    line += '\t';
+    AppendInt(line, type);
+    line += "\tError Code\t";
+    AppendInt(line, alarm.ErrorCode());
+    line += '\n';
     return line;
 }
 

@@ -103,9 +103,19 @@ uint32_t AlarmCategory(int alarmType) {
 }
 
 std::string AlarmDescription(int alarmType) {
+    std::string text;
+    AppendAlarmDescription(text, alarmType);
+    return text;
+}
+
+void AppendAlarmDescription(std::string& out, int alarmType) {
     const char* name = AlarmName(alarmType);
-    if (name) return name;
-    return Format("alarmType - %d", alarmType);
+    if (name) {
+        out += name;
+        return;
+    }
+    out += "alarmType - ";
+    AppendInt(out, alarmType);
 }
 
 }  // namespace zevhist

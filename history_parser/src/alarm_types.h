@@ -15,5 +15,6 @@ const char* AlarmName(int alarmType);
 uint32_t AlarmCategory(int alarmType);
 // The alarm name, or "alarmType - %d".
 std::string AlarmDescription(int alarmType);
+void AppendAlarmDescription(std::string& out, int alarmType);
 
 }  // namespace zevhist

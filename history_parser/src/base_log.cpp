@@ -80,6 +80,14 @@ const uint8_t* BaseLog::Slot(RecordNumber r) const {
     return records_.get() + static_cast<size_t>(slot) * recordSize_;
 }
 
+void AppendStatusLine(std::string& out, int status, const char* log, RecordNumber number) {
+    out += status == kRecordEeprom ? "Error\tEEPROM\t" : status == kRecordCrc ? "Error\tCRC\t" : "Error\t\t";
+    out += log;
+    out += '\t';
+    AppendInt(out, Wrap32(number));
+    out += '\n';
+}
+
 bool BaseLog::HasCrcFailure() const {
     for (RecordNumber r = Lowest(); r <= Highest(); ++r) {
         if (Read(r, nullptr) == kRecordCrc) return true;

@@ -24,6 +24,10 @@ enum RecordStatus : int {
     kRecordCrc = 4,
 };
 
+// "Error\tCRC\t" + log ("History", "Alarm") + "\t" + n + "\n" for a record's non-zero status
+// (EEPROM, CRC, or any other error with an empty kind).
+void AppendStatusLine(std::string& out, int status, const char* log, RecordNumber number);
+
 class BaseLog {
   public:
     BaseLog(int logId, int capacity, int recordSize);

@@ -33,87 +33,135 @@ struct Calculation {
     bool reverse;
 };
 
-std::string Tag(const ByteView& view, int offset) {
-    std::string tag;
+// A tag: its characters up to the first NUL, at most 24.
+void AppendTag(std::string& out, const ByteView& view, int offset) {
     for (int i = 0; i < 24; ++i) {
-        char c = static_cast<char>(view.U8(offset + i));
+        const char c = static_cast<char>(view.U8(offset + i));
         if (c == '\0') break;
-        tag += c;
+        out += c;
     }
-    return tag;
 }
 
-std::string FlagColumns(uint16_t flags) {
-    std::string text;
-    if (flags & kFlagN) text += "N";
-    if (flags & kFlagE) {
-        if (!text.empty()) text += " ";
-        text += "E";
+bool TagIsControl(const ByteView& view, int offset) {
+    static const char kControl[] = "Control";
+    for (int i = 0; i < 8; ++i) {
+        if (view.U8(offset + i) != static_cast<uint8_t>(kControl[i])) return false;
     }
-    text += "\t";
-    if (flags & kFlagU) text += "U";
-    text += "\t";
-    if (flags & kFlagC) text += "C";
-    text += "\t";
-    if (flags & kFlagP) text += "P";
-    text += "\t";
-    return text;
+    return true;
 }
 
-std::string BasalDetails(const ByteView& v) {
+void AppendFlagColumns(std::string& out, uint16_t flags) {
+    if (flags & kFlagN) out += 'N';
+    if (flags & kFlagE) out += (flags & kFlagN) ? " E" : "E";
+    out += '\t';
+    if (flags & kFlagU) out += 'U';
+    out += '\t';
+    if (flags & kFlagC) out += 'C';
+    out += '\t';
+    if (flags & kFlagP) out += 'P';
+    out += '\t';
+}
+
+// "hh:mm:ss"
+void AppendTime(std::string& out, int hour, int minute, int second) {
+    AppendTwoDigits(out, hour);
+    out += ':';
+    AppendTwoDigits(out, minute);
+    out += ':';
+    AppendTwoDigits(out, second);
+}
+
+// "month/day/year"
+void AppendDate(std::string& out, int month, int day, int year) {
+    AppendInt(out, month);
+    out += '/';
+    AppendInt(out, day);
+    out += '/';
+    AppendInt(out, year);
+}
+
+// "%01d.%02d" of the rate's truncated quotient and remainder (no case for negatives).
+void AppendRate(std::string& out, int32_t rate) {
+    AppendInt(out, rate / 100);
+    out += '.';
+    AppendTwoDigits(out, rate % 100);
+}
+
+void AppendBasalDetails(std::string& out, const ByteView& v) {
     const int32_t rate = v.S32LE(20);
     const uint16_t duration = v.U16LE(24);
     const int percent = v.S16LE(26);
-    if (duration == 0)
-        return Format("Rate\t%01d.%02d\tType\t\tPercent\t\tDuration\t", rate / 100, rate % 100);
-    const std::string time = DurationText(static_cast<int16_t>(duration));
-    if (rate == 0)
-        return Format("Rate\toff\tType\tFixed temp\tPercent\t\tDuration\t%s", time.c_str());
-    if (percent != 0) {
-        return Format("Rate\t%01d.%02d\tType\tPercent temp\tPercent\t%d%%\tDuration\t%s",
-                      rate / 100, rate % 100, percent, time.c_str());
+    if (duration == 0) {
+        out += "Rate\t";
+        AppendRate(out, rate);
+        out += "\tType\t\tPercent\t\tDuration\t";
+        return;
     }
-    return Format("Rate\t%01d.%02d\tType\tFixed temp\tPercent\t\tDuration\t%s", rate / 100,
-                  rate % 100, time.c_str());
+    if (rate == 0) {
+        out += "Rate\toff\tType\tFixed temp\tPercent\t\tDuration\t";
+    } else {
+        out += "Rate\t";
+        AppendRate(out, rate);
+        if (percent != 0) {
+            out += "\tType\tPercent temp\tPercent\t";
+            AppendInt(out, percent);
+            out += "%\tDuration\t";
+        } else {
+            out += "\tType\tFixed temp\tPercent\t\tDuration\t";
+        }
+    }
+    AppendDuration(out, static_cast<int16_t>(duration));
 }
 
-std::string AlarmDetails(const ByteView& v) {
+void AppendAlarmDetails(std::string& out, const ByteView& v) {
     const int alarmType = v.S16LE(28);
-    return Format(
-        "Alarm Date\t%d/%d/%d\tAlarm Time\t%02d:%02d:%02d\tDescription\t%s\t%d\tFile\t%d\tLine\t%d"
-        "\tError Code\t%hu",
-        v.U8(21), v.U8(20), v.S16LE(22), v.U8(26), v.U8(25), v.U8(24),
-        AlarmDescription(alarmType).c_str(), alarmType, v.S16LE(30), v.S16LE(32), v.U16LE(34));
+    out += "Alarm Date\t";
+    AppendDate(out, v.U8(21), v.U8(20), v.S16LE(22));
+    out += "\tAlarm Time\t";
+    AppendTime(out, v.U8(26), v.U8(25), v.U8(24));
+    out += "\tDescription\t";
+    AppendAlarmDescription(out, alarmType);
+    out += '\t';
+    AppendInt(out, alarmType);
+    out += "\tFile\t";
+    AppendInt(out, v.S16LE(30));
+    out += "\tLine\t";
+    AppendInt(out, v.S16LE(32));
+    out += "\tError Code\t";
+    AppendInt(out, v.U16LE(34));
 }
 
-std::string GlucoseDetails(const ByteView& v) {
+void AppendGlucoseDetails(std::string& out, const ByteView& v) {
     const int reading = v.S16LE(24);
     const uint8_t flags = v.U8(74);
-    const std::string tag1 = Tag(v, 26);
-    const std::string tag2 = Tag(v, 50);
-    std::string readingText;
+    out += "Reading\t";
     if (reading == -1) {
-        readingText = "---";
+        out += "---";
     } else if (reading == -2) {
-        readingText = "HIGH";
+        out += "HIGH";
     } else if (reading == -3) {
-        readingText = "LOW";
+        out += "LOW";
     } else {
-        readingText = Format("%d", reading);
+        AppendInt(out, reading);
     }
-    const char* bgFlags = (flags & 0x40)   ? "Other"
-                          : (flags & 0x01) ? "Manual"
-                          : (flags & 0x02) ? "Temp Error"
-                                           : "";
-    const char* inRange = (flags & 0x04) ? "Below Range" : (flags & 0x08) ? "Above Range" : "";
-    const bool excluded =
-        reading == -1 || (flags & 0x02) || (flags & 0x40) || tag1 == "Control" || tag2 == "Control";
+    out += "\tBG Flags\t";
+    out += (flags & 0x40)   ? "Other"
+           : (flags & 0x01) ? "Manual"
+           : (flags & 0x02) ? "Temp Error"
+                            : "";
+    out += "\tIn Range\t";
+    out += (flags & 0x04) ? "Below Range" : (flags & 0x08) ? "Above Range" : "";
+    const bool excluded = reading == -1 || (flags & 0x02) || (flags & 0x40) ||
+                          TagIsControl(v, 26) || TagIsControl(v, 50);
     const bool noAverage = excluded || (flags & 0x10) || (flags & 0x20);
-    return Format(
-        "Reading\t%s\tBG Flags\t%s\tIn Range\t%s\tError Code\t%d\tStatistics\t%s\tAverages\t%s"
-        "\tTag1\t%s\tTag2\t%s",
-        readingText.c_str(), bgFlags, inRange, static_cast<int16_t>(v.U32LE(20) & 0xFFFF),
-        excluded ? "N" : "Y", noAverage ? "N" : "Y", tag1.c_str(), tag2.c_str());
+    out += "\tError Code\t";
+    AppendInt(out, static_cast<int16_t>(v.U32LE(20) & 0xFFFF));
+    out += excluded ? "\tStatistics\tN" : "\tStatistics\tY";
+    out += noAverage ? "\tAverages\tN" : "\tAverages\tY";
+    out += "\tTag1\t";
+    AppendTag(out, v, 26);
+    out += "\tTag2\t";
+    AppendTag(out, v, 50);
 }
 
 }  // namespace
@@ -169,73 +217,119 @@ RecordNumber CInsulinHistory::FindCalculation(RecordNumber bolus,
     return s;
 }
 
-std::string CInsulinHistory::CalculationDetails(RecordNumber number) const {
+void CInsulinHistory::AppendCalculationDetails(std::string& out, RecordNumber number) const {
     const HistoryRecord record(Slot(number));
     const Calculation c(record);
     const SuggestedBolus suggested = ComputeSuggestedBolus(record);
-    const std::string total = InsulinText(suggested.hundredths);
-    std::string text = Format("Suggested Bolus\t%s\t", total.c_str());
+    out += "Suggested Bolus\t";
+    AppendInsulin(out, suggested.hundredths);
     if (c.carbs == -1) {
-        text += "Meal\t\t";
+        out += "\tMeal\t\t";
     } else {
-        text +=
-            Format("Meal\t(%d / %d) = %s\t", c.carbs, c.ratio, InsulinText(c.mealBolus).c_str());
+        out += "\tMeal\t(";
+        AppendInt(out, c.carbs);
+        out += " / ";
+        AppendInt(out, c.ratio);
+        out += ") = ";
+        AppendInsulin(out, c.mealBolus);
+        out += '\t';
     }
     switch (suggested.kind) {
         case CorrectionKind::kNone:
-            text += "Correction\t\t";
+            out += "Correction\t\t";
             break;
         case CorrectionKind::kFormula:
-            text += Format("Correction\t(%d - %d) / %d = %s\t", c.glucose, c.target, c.factor,
-                           InsulinText(c.correctionBolus).c_str());
+            out += "Correction\t(";
+            AppendInt(out, c.glucose);
+            out += " - ";
+            AppendInt(out, c.target);
+            out += ") / ";
+            AppendInt(out, c.factor);
+            out += " = ";
+            AppendInsulin(out, c.correctionBolus);
+            out += '\t';
             break;
         case CorrectionKind::kThreshold:
-            text += Format("Correction\t%s (BG <= %d)\t", InsulinText(c.correctionBolus).c_str(),
-                           c.correctAbove);
+            out += "Correction\t";
+            AppendInsulin(out, c.correctionBolus);
+            out += " (BG <= ";
+            AppendInt(out, c.correctAbove);
+            out += ")\t";
             break;
     }
     if (c.glucose == -1) {
-        text += "Correction Insulin on Board\t\tMeal Insulin on Board\t\t";
+        out += "Correction Insulin on Board\t\tMeal Insulin on Board\t\t";
     } else {
-        text += Format("Correction Insulin on Board\t%s\t", InsulinText(c.correctionIob).c_str());
-        text += Format("Meal Insulin on Board\t%s\t", InsulinText(c.mealIob).c_str());
+        out += "Correction Insulin on Board\t";
+        AppendInsulin(out, c.correctionIob);
+        out += "\tMeal Insulin on Board\t";
+        AppendInsulin(out, c.mealIob);
+        out += '\t';
     }
-    text += Format("Total\t%s\t", total.c_str());
-    text += Format("Correct\t%d\t", c.factor);
-    text += c.glucose == -1 ? std::string("BG\t---\t") : Format("BG\t%d\t", c.glucose);
-    text += Format("Target BG\t%d\t", c.target);
-    text += Format("Correction Above\t%d\t", c.correctAbove);
-    text += Format("Reverse Correction\t%s\t", c.reverse ? "On" : "Off");
-    text += c.carbs == -1 ? std::string("IC Ratio\t\tCarbs\t")
-                          : Format("IC Ratio\t%d\tCarbs\t%d", c.ratio, c.carbs);
-    const std::string programmedCorrection =
-        c.programmedCorrection ? InsulinText(c.programmedCorrection) : std::string();
-    const std::string programmedMeal =
-        c.programmedMeal ? InsulinText(c.programmedMeal) : std::string();
-    text +=
-        Format("\tProgrammed Correction\t%s\tProgrammed Meal\t%s\tSuggested Calculation Record\t%d",
-               programmedCorrection.c_str(), programmedMeal.c_str(), Wrap32(number));
-    return text;
+    out += "Total\t";
+    AppendInsulin(out, suggested.hundredths);
+    out += "\tCorrect\t";
+    AppendInt(out, c.factor);
+    if (c.glucose == -1) {
+        out += "\tBG\t---\t";
+    } else {
+        out += "\tBG\t";
+        AppendInt(out, c.glucose);
+        out += '\t';
+    }
+    out += "Target BG\t";
+    AppendInt(out, c.target);
+    out += "\tCorrection Above\t";
+    AppendInt(out, c.correctAbove);
+    out += c.reverse ? "\tReverse Correction\tOn\t" : "\tReverse Correction\tOff\t";
+    if (c.carbs == -1) {
+        out += "IC Ratio\t\tCarbs\t";
+    } else {
+        out += "IC Ratio\t";
+        AppendInt(out, c.ratio);
+        out += "\tCarbs\t";
+        AppendInt(out, c.carbs);
+    }
+    out += "\tProgrammed Correction\t";
+    if (c.programmedCorrection) AppendInsulin(out, c.programmedCorrection);
+    out += "\tProgrammed Meal\t";
+    if (c.programmedMeal) AppendInsulin(out, c.programmedMeal);
+    out += "\tSuggested Calculation Record\t";
+    AppendInt(out, Wrap32(number));
 }
 
 std::string CInsulinHistory::FormatRecord(RecordNumber number) const {
+    std::string line;
+    AppendRecord(line, number);
+    return line;
+}
+
+void CInsulinHistory::AppendRecord(std::string& line, RecordNumber number) const {
     const uint8_t* bytes = nullptr;
     const int status = Read(number, &bytes);
-    const int32_t n = Wrap32(number);
-    if (status == kRecordOutOfRange) return std::string();
-    if (status == kRecordEeprom) return Format("Error\tEEPROM\tHistory\t%d\n", n);
-    if (status == kRecordCrc) return Format("Error\tCRC\tHistory\t%d\n", n);
-    if (status != kRecordValid) return Format("Error\t\tHistory\t%d\n", n);
+    if (status == kRecordOutOfRange) return;
+    if (status != kRecordValid) {
+        AppendStatusLine(line, status, "History", number);
+        return;
+    }
 
     const HistoryRecord record(bytes);
     const uint32_t type = record.Type();
-    if (type == kTypeSuggCalc || (type & kHiddenBit)) return std::string();
+    if (type == kTypeSuggCalc || (type & kHiddenBit)) return;
     const ByteView& v = record.View();
-    std::string line =
-        Format("History\t%d\t%d/%d/%d\t%02d:%02d:%02d\t%ld\t%s\t", n, record.Month(), record.Day(),
-               record.Year(), record.Hour(), record.Minute(), record.Second(),
-               static_cast<long>(record.Elapsed()), HistoryTypeName(type));
-    line += FlagColumns(record.Flags());
+    line.reserve(line.size() + 384);
+    line += "History\t";
+    AppendInt(line, Wrap32(number));
+    line += '\t';
+    AppendDate(line, record.Month(), record.Day(), record.Year());
+    line += '\t';
+    AppendTime(line, record.Hour(), record.Minute(), record.Second());
+    line += '\t';
+    AppendInt(line, record.Elapsed());
+    line += '\t';
+    line += HistoryTypeName(type);
+    line += '\t';
+    AppendFlagColumns(line, record.Flags());
     switch (type) {
         case kTypeDeactivate:
         case kTypeSuspend:
@@ -245,49 +339,60 @@ std::string CInsulinHistory::FormatRecord(RecordNumber number) const {
         case kTypeOcclusion:
             break;
         case kTypeTimeAdj:
-            line += Format("To\t%02d:%02d", v.U8(22), v.U8(21));
+            line += "To\t";
+            AppendTwoDigits(line, v.U8(22));
+            line += ':';
+            AppendTwoDigits(line, v.U8(21));
             break;
         case kTypeDateChange:
-            line += Format("To\t%d/%d/%d", v.U8(21), v.U8(20), v.S16LE(22));
+            line += "To\t";
+            AppendDate(line, v.U8(21), v.U8(20), v.S16LE(22));
             break;
         case kTypeBolus: {
             const int immediate = v.S16LE(28);
             const int16_t extended = v.S16LE(24);
-            line += Format("Volume\t%s\t", InsulinText(v.S32LE(20)).c_str());
-            line += Format("Immediate Duration\t%s\t",
-                           immediate > 0 ? Format("%d", immediate).c_str() : "");
-            line += Format("Extended Duration\t%s\t",
-                           extended > 0 ? DurationText(extended).c_str() : "");
+            line += "Volume\t";
+            AppendInsulin(line, v.S32LE(20));
+            line += "\tImmediate Duration\t";
+            if (immediate > 0) AppendInt(line, immediate);
+            line += "\tExtended Duration\t";
+            if (extended > 0) AppendDuration(line, extended);
+            line += '\t';
             const RecordNumber calculation = FindCalculation(number, record);
-            if (calculation != -1) line += CalculationDetails(calculation);
+            if (calculation != -1) AppendCalculationDetails(line, calculation);
             break;
         }
         case kTypeBasal:
-            line += BasalDetails(v);
+            AppendBasalDetails(line, v);
             break;
         case kTypeRemoteHaz:
         case kTypeAlarm:
-            line += AlarmDetails(v);
+            AppendAlarmDetails(line, v);
             break;
         case kTypeBg:
-            line += GlucoseDetails(v);
+            AppendGlucoseDetails(line, v);
             break;
         case kTypeCarb:
-            line += Format("Carbs\t%d\tIsPreset\t%s", v.S16LE(20), v.U8(22) ? "Y" : "N");
+            line += "Carbs\t";
+            AppendInt(line, v.S16LE(20));
+            line += v.U8(22) ? "\tIsPreset\tY" : "\tIsPreset\tN";
             break;
         case kTypeTermBolus:
-            line += Format("Time Remaining\t%d\tVolume Remaining\t%d", v.S16LE(24), v.S32LE(20));
+            line += "Time Remaining\t";
+            AppendInt(line, v.S16LE(24));
+            line += "\tVolume Remaining\t";
+            AppendInt(line, v.S32LE(20));
             break;
         case kTypeTermBasal:
-            line += Format("Time Remaining\t%d", v.S16LE(20));
+            line += "Time Remaining\t";
+            AppendInt(line, v.S16LE(20));
             break;
         default:
             std::fprintf(stderr, "No record-specific history field output: %s\n",
                          HistoryTypeName(type));
             break;
     }
-    line += "\n";
-    return line;
+    line += '\n';
 }
 
 }  // namespace zevhist

@@ -23,6 +23,8 @@ class CInsulinHistory : public BaseLog {
   public:
     CInsulinHistory();
     std::string FormatRecord(RecordNumber number) const override;
+    // The same line appended to out (nothing for a record without one).
+    void AppendRecord(std::string& out, RecordNumber number) const;
     int Capacity() const override { return kHistoryCapacity; }
 
     // Record number of the bolus's suggested calculation, or -1 when it has none.
@@ -32,7 +34,7 @@ class CInsulinHistory : public BaseLog {
     void Decode(int slot, const ByteView& payload) override;
 
   private:
-    std::string CalculationDetails(RecordNumber calculation) const;
+    void AppendCalculationDetails(std::string& out, RecordNumber calculation) const;
 };
 
 }  // namespace zevhist

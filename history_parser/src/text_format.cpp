@@ -1,6 +1,7 @@
 #include "history_parser/src/text_format.h"
 
 #include <cstdarg>
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -30,19 +31,46 @@ std::string Format(const char* format, ...) {
     return text;
 }
 
-std::string InsulinText(int64_t hundredths) {
+void AppendInt(std::string& out, int64_t value) {
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end.ptr);
+}
+
+void AppendTwoDigits(std::string& out, int64_t value) {
+    if (value >= 0 && value < 10) out += '0';
+    AppendInt(out, value);
+}
+
+void AppendInsulin(std::string& out, int64_t hundredths) {
     int64_t fraction = hundredths % 100;
     if (fraction < 0) fraction = -fraction;
     if (hundredths >= -99 && hundredths <= -1) {
-        return Format("-0.%02lld", static_cast<long long>(fraction));
+        out += "-0.";
+    } else {
+        AppendInt(out, hundredths / 100);
+        out += '.';
     }
-    return Format("%01lld.%02lld", static_cast<long long>(hundredths / 100),
-                  static_cast<long long>(fraction));
+    AppendTwoDigits(out, fraction);
+}
+
+void AppendDuration(std::string& out, int16_t minutes) {
+    auto byte = [](int value) { return ((value % 256) + 256) % 256; };
+    AppendTwoDigits(out, byte(minutes / 60));
+    out += ':';
+    AppendTwoDigits(out, byte(minutes % 60));
+}
+
+std::string InsulinText(int64_t hundredths) {
+    std::string text;
+    AppendInsulin(text, hundredths);
+    return text;
 }
 
 std::string DurationText(int16_t minutes) {
-    auto byte = [](int value) { return ((value % 256) + 256) % 256; };
-    return Format("%02d:%02d", byte(minutes / 60), byte(minutes % 60));
+    std::string text;
+    AppendDuration(text, minutes);
+    return text;
 }
 
 }  // namespace zevhist
