@@ -39,25 +39,40 @@ std::string SummaryLine(const DayDate& date, const Totals& t, int64_t basalTotal
     if (total != 0) percentBasal = basalTotal == 0 ? 0 : (basalTotal * 200 + total) / (total * 2);
     const int64_t percentBolus = 100 - percentBasal;
 
-    std::string line = Format("Insulin Summary\t%d/%d/%d\t", date.month, date.day, date.year);
+    std::string line;
+    line.reserve(192);
+    line += "Insulin Summary\t";
+    AppendInt(line, date.month);
+    line += '/';
+    AppendInt(line, date.day);
+    line += '/';
+    AppendInt(line, date.year);
     if (error || total == 0 || basalTotal == 0) {
-        line += "Total Basal\t\tBasal Confirmed\t\tPercent Basal\t\t";
+        line += "\tTotal Basal\t\tBasal Confirmed\t\tPercent Basal\t\t";
     } else {
-        line += Format("Total Basal\t%s\tBasal Confirmed\t%s\tPercent Basal\t%lld%%\t",
-                       InsulinText(basalTotal).c_str(), t.basalUnconfirmed ? "N" : "Y",
-                       static_cast<long long>(percentBasal));
+        line += "\tTotal Basal\t";
+        AppendInsulin(line, basalTotal);
+        line += t.basalUnconfirmed ? "\tBasal Confirmed\tN" : "\tBasal Confirmed\tY";
+        line += "\tPercent Basal\t";
+        AppendInt(line, percentBasal);
+        line += "%\t";
     }
     if (error || total == 0 || t.bolusTotal == 0) {
         line += "Total Bolus\t\tBolus Confirmed\t\tPercent Bolus\t\t";
     } else {
-        line += Format("Total Bolus\t%s\tBolus Confirmed\t%s\tPercent Bolus\t%lld%%\t",
-                       InsulinText(t.bolusTotal).c_str(), t.bolusUnconfirmed ? "N" : "Y",
-                       static_cast<long long>(percentBolus));
+        line += "Total Bolus\t";
+        AppendInsulin(line, t.bolusTotal);
+        line += t.bolusUnconfirmed ? "\tBolus Confirmed\tN" : "\tBolus Confirmed\tY";
+        line += "\tPercent Bolus\t";
+        AppendInt(line, percentBolus);
+        line += "%\t";
     }
-    line += Format("Total Insulin\t%s\tError\t%s\tIn Progress\t%s\n",
-                   error ? "" : InsulinText(total).c_str(),
-                   crc ? "CRC Fail" : (t.remoteAlarm ? "Remote Alarm" : ""),
-                   (t.basalInProgress || t.bolusInProgress) ? "Yes" : "");
+    line += "Total Insulin\t";
+    if (!error) AppendInsulin(line, total);
+    line += "\tError\t";
+    line += crc ? "CRC Fail" : (t.remoteAlarm ? "Remote Alarm" : "");
+    line += "\tIn Progress\t";
+    line += (t.basalInProgress || t.bolusInProgress) ? "Yes\n" : "\n";
     return line;
 }
 

@@ -8,12 +8,13 @@ namespace {
 const char kReceivedAlarm[] = "Stop\tReceived alarm\n";
 
 std::string ProfileLine(const Profile& p) {
-    std::string line = p.isBasal
-                           ? Format("Basal Profile\t%s\t%ld\t%s", p.name.c_str(),
-                                    static_cast<long>(p.value), p.active ? "E" : "")
-                           : Format("Profile\t%s\t%ld", p.name.c_str(), static_cast<long>(p.value));
+    std::string line = p.isBasal ? "Basal Profile\t" : "Profile\t";
+    line += p.name;
+    line += '\t';
+    AppendInt(line, p.value);
+    if (p.isBasal) line += p.active ? "\tE" : "\t";
     line += p.entries;
-    line += "\n";
+    line += '\n';
     return line;
 }
 

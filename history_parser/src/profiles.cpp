@@ -13,7 +13,8 @@ bool ReadProfile(ParseContext& context, MessageBuffer& buffer, const BasalProgra
     profile.value = message.S32LE(9);
     profile.entries.reserve(kProfileEntries * 6);
     for (int i = 0; i < kProfileEntries; ++i) {
-        profile.entries += Format("\t%d", message.S32LE(13 + 4 * i));
+        profile.entries += '\t';
+        AppendInt(profile.entries, message.S32LE(13 + 4 * i));
     }
     const int logId = message.U8(0);
     if (logId >= kLogFirstBasal && logId < kLogFirstBasal + 7) {

@@ -32,9 +32,13 @@ std::string Format(const char* format, ...) {
 }
 
 void AppendInt(std::string& out, int64_t value) {
+    if (value >= 0 && value < 10) {
+        out += static_cast<char>('0' + value);
+        return;
+    }
     char digits[24];
     const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, end.ptr);
+    out.append(digits, static_cast<size_t>(end.ptr - digits));
 }
 
 void AppendTwoDigits(std::string& out, int64_t value) {
