@@ -13,7 +13,7 @@ struct AlarmRow {
 };
 
 // Rows 0 to 58, then the closing row that ends every search and never matches.
-const AlarmRow kAlarms[] = {
+constexpr AlarmRow kAlarms[] = {
     {0, "AlrmHAZ_EEPROM", kTypeAlarm},
     {1, "AlrmHAZ_RAM", kTypeAlarm},
     {2, "AlrmHAZ_SWTIMER", kTypeAlarm},
@@ -81,12 +81,19 @@ constexpr size_t kClosingRow = sizeof kAlarms / sizeof kAlarms[0] - 1;
 constexpr uint32_t kNamedCategories =
     kTypeAlarm | kTypeRemoteHaz | kTypePumpHaz | kTypePumpAdvs | kTypeOcclusion;
 
+// The rows are in type order, row i for type i: a type indexes its row directly.
 const AlarmRow* FindAlarm(int alarmType) {
-    for (size_t i = 0; i < kClosingRow; ++i) {
-        if (kAlarms[i].type == alarmType) return &kAlarms[i];
-    }
-    return nullptr;
+    if (alarmType < 0 || static_cast<size_t>(alarmType) >= kClosingRow) return nullptr;
+    return &kAlarms[alarmType];
 }
+
+constexpr bool RowsInTypeOrder() {
+    for (size_t i = 0; i < sizeof kAlarms / sizeof kAlarms[0]; ++i) {
+        if (kAlarms[i].type != static_cast<int>(i)) return false;
+    }
+    return sizeof kAlarms / sizeof kAlarms[0] == 60;
+}
+static_assert(RowsInTypeOrder(), "FindAlarm indexes the rows by type");
 
 }  // namespace
 

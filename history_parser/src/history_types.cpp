@@ -12,7 +12,7 @@ struct TypeRow {
     bool decoded;
 };
 
-const TypeRow kTypes[] = {
+constexpr TypeRow kTypes[] = {
     {kTypeInvalid, "INVALID   ", 20, true},    {kTypeDeactivate, "DEACTIVATE", 20, true},
     {kTypeTimeAdj, "TIME ADJ  ", 24, true},    {kTypeBolus, "BOLUS     ", 30, true},
     {kTypeBasal, "BASAL     ", 28, true},      {kTypeSuspend, "SUSPEND   ", 20, true},
@@ -26,12 +26,27 @@ const TypeRow kTypes[] = {
     {kTypeOcclusion, "OCCLUSION ", 20, true},
 };
 
+constexpr bool RowsInBitOrder() {
+    if (kTypes[0].type != 0) return false;
+    for (size_t k = 1; k < sizeof kTypes / sizeof kTypes[0]; ++k) {
+        if (kTypes[k].type != (1u << (k - 1))) return false;
+    }
+    return true;
+}
+static_assert(RowsInBitOrder(), "FindType indexes the rows by bit");
+
+// Row 0 holds type 0; row k+1 the type of bit k: a type of one bit indexes its row.
 const TypeRow* FindType(uint32_t type) {
     type &= ~kHiddenBit;
-    for (const TypeRow& row : kTypes) {
-        if (row.type == type) return &row;
+    if (type == 0) return &kTypes[0];
+    if ((type & (type - 1)) != 0) return nullptr;
+    int bit = 0;
+    while (!(type & 1u)) {
+        type >>= 1;
+        ++bit;
     }
-    return nullptr;
+    const size_t row = static_cast<size_t>(bit) + 1;
+    return row < sizeof kTypes / sizeof kTypes[0] ? &kTypes[row] : nullptr;
 }
 
 // The table's names without their padding, made once.

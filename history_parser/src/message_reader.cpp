@@ -5,6 +5,30 @@
 #include "history_parser/src/text_format.h"
 
 namespace zevhist {
+namespace {
+
+// The sum of the bytes, eight at a time: the checksum is taken over every byte of the file,
+// which makes it the reader's largest cost.
+unsigned ByteSum(const uint8_t* bytes, size_t length) {
+    constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFull;
+    unsigned sum = 0;
+    size_t i = 0;
+    while (length - i >= 8) {
+        // Four 16-bit lanes, each gaining at most 510 a step: flushed well before they overflow.
+        uint64_t lanes = 0;
+        for (int step = 0; step < 64 && length - i >= 8; ++step, i += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            lanes += (word & kLowBytes) + ((word >> 8) & kLowBytes);
+        }
+        sum += static_cast<unsigned>((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) +
+                                     ((lanes >> 32) & 0xFFFF) + (lanes >> 48));
+    }
+    for (; i < length; ++i) sum += bytes[i];
+    return sum;
+}
+
+}  // namespace
 
 bool ReadMessage(ParseContext& context, MessageBuffer& buffer) {
     int p = context.readPosition;
@@ -33,8 +57,7 @@ bool ReadMessage(ParseContext& context, MessageBuffer& buffer) {
     p += n;
     context.readPosition = p;
     if (n >= 3) {
-        unsigned sum = 0;
-        for (int i = 0; i < n - 2; ++i) sum += buffer.bytes[i];
+        const unsigned sum = ByteSum(buffer.bytes, static_cast<size_t>(n - 2));
         unsigned stored = (static_cast<unsigned>(buffer.bytes[n - 2]) << 8) | buffer.bytes[n - 1];
         if ((sum & 0xFFFFu) != stored) {
             context.lastError =
