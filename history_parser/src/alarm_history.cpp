@@ -19,18 +19,16 @@ void CAlarmHistory::Decode(int slot, const ByteView& payload) {
     if (copy > 0) std::memcpy(record, payload.Data(), static_cast<size_t>(copy));
 }
 
-std::string CAlarmHistory::FormatRecord(RecordNumber number) const {
+void CAlarmHistory::AppendRecord(std::string& line, RecordNumber number) const {
     const uint8_t* bytes = nullptr;
     const int status = Read(number, &bytes);
-    std::string line;
-    if (status == kRecordOutOfRange) return line;
+    if (status == kRecordOutOfRange) return;
     if (status != kRecordValid) {
         AppendStatusLine(line, status, "Alarm", number);
-        return line;
+        return;
     }
     const AlarmRecord alarm(bytes);
     const int type = alarm.AlarmType();
-    line.reserve(160);
     line += "Pump Alarm\t";
     AppendInt(line, Wrap32(number));
     line += '\t';
@@ -56,7 +54,6 @@ std::string CAlarmHistory::FormatRecord(RecordNumber number) const {
     line += "\tError Code\t";
     AppendInt(line, alarm.ErrorCode());
     line += '\n';
-    return line;
 }
 
 }  // namespace zevhist

@@ -31,7 +31,7 @@ class AlarmRecord {
 class CAlarmHistory : public BaseLog {
   public:
     CAlarmHistory();
-    std::string FormatRecord(RecordNumber number) const override;
+    void AppendRecord(std::string& out, RecordNumber number) const override;
     int Capacity() const override { return kAlarmCapacity; }
 
   protected:

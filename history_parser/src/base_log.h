@@ -39,7 +39,13 @@ class BaseLog {
     // payload from 9). False when the record does not fit the sequence.
     bool ParseRecord(const ByteView& message);
     // The record as a text line; "" for a record that produces none.
-    virtual std::string FormatRecord(RecordNumber number) const = 0;
+    std::string FormatRecord(RecordNumber number) const {
+        std::string line;
+        AppendRecord(line, number);
+        return line;
+    }
+    // The same line appended to out (nothing for a record without one).
+    virtual void AppendRecord(std::string& out, RecordNumber number) const = 0;
     virtual int Capacity() const = 0;
     const uint8_t* Records() const { return records_.get(); }
 

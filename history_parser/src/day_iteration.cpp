@@ -254,7 +254,8 @@ RecordNumber DayIteration::AlarmDueBefore(int64_t elapsed) {
     return AlarmRecord(bytes).Elapsed() > elapsed ? next : -1;
 }
 
-std::string DayIteration::NextRemainingLine() {
+void DayIteration::NextRemainingLine(std::string& line) {
+    line.clear();
     if (damaged_) {
         // Records no day took (a history that failed its CRC throughout, say) come out here,
         // merged with the remaining alarms by the clock where they have one.
@@ -265,19 +266,18 @@ std::string DayIteration::NextRemainingLine() {
             if (status == kRecordValid && AlarmDueBefore(HistoryRecord(bytes).Elapsed()) != -1)
                 break;
             lastHistoryOut_ = h;
-            return history_->FormatRecord(h);
+            history_->AppendRecord(line, h);
+            return;
         }
     }
-    while (lastAlarmOut_ - 1 >= alarms_->Lowest()) {
+    while (line.empty() && lastAlarmOut_ - 1 >= alarms_->Lowest()) {
         --lastAlarmOut_;
-        std::string line = alarms_->FormatRecord(lastAlarmOut_);
-        if (!line.empty()) return line;
+        alarms_->AppendRecord(line, lastAlarmOut_);
     }
-    return std::string();
 }
 
-DayLine DayIteration::NextDayLine() {
-    DayLine out;
+bool DayIteration::NextDayLine(std::string& line) {
+    line.clear();
     if (firstCall_) {
         RecordNumber dayStartRecord;
         if (gapDay_) {
@@ -309,9 +309,8 @@ DayLine DayIteration::NextDayLine() {
             if (above.kind == ScanResult::kStatus) {
                 // Reported, not swallowed: the records below would otherwise be lost silently.
                 engineError_ = true;
-                out.ok = false;
-                out.line = "Stop\tReceived alarm\n";
-                return out;
+                line = "Stop\tReceived alarm\n";
+                return false;
             }
         }
         historyCursor_ = start_;
@@ -327,7 +326,7 @@ DayLine DayIteration::NextDayLine() {
     for (;;) {
         switch (step) {
             case Step::kA:
-                if (!moreHistory_ && !moreAlarms_) return out;  // the day is done
+                if (!moreHistory_ && !moreAlarms_) return true;  // the day is done
                 if (!moreHistory_) {
                     step = Step::kD;
                     break;
@@ -349,7 +348,6 @@ DayLine DayIteration::NextDayLine() {
             case Step::kD: {
                 bool toHistory = false;
                 while (moreAlarms_) {
-                    std::string line;
                     bool passOver = false;
                     if (!alarmCrc_) {
                         const AlarmRecord alarm(alarms_->Slot(currentAlarm_));
@@ -379,24 +377,20 @@ DayLine DayIteration::NextDayLine() {
                             // Already handed out. Where records failed their CRC, days and
                             // their alarm starts can overlap: ending the day here would lose
                             // its remaining records.
-                            line.clear();
                         } else if (lastAlarmOut_ < a) {
-                            return out;  // the day ends
+                            return true;  // the day ends
                         } else if (lastAlarmOut_ - 1 > a) {
                             // Alarms skipped between the last one out and this one come first.
-                            out.line = alarms_->FormatRecord(lastAlarmOut_ - 1);
+                            alarms_->AppendRecord(line, lastAlarmOut_ - 1);
                             lastAlarmOut_ -= 1;
-                            return out;
+                            return true;
                         } else {
-                            line = alarms_->FormatRecord(a);
+                            alarms_->AppendRecord(line, a);
                             lastAlarmOut_ = a;
                         }
                     }
                     TakeAlarm();
-                    if (!line.empty()) {
-                        out.line = line;
-                        return out;
-                    }
+                    if (!line.empty()) return true;
                 }
                 step = toHistory ? Step::kG : Step::kF;
                 break;
@@ -414,22 +408,23 @@ DayLine DayIteration::NextDayLine() {
                     // record that failed its CRC is at most as new as the readable one above.
                     const RecordNumber due = AlarmDueBefore(NewestClockOf(n));
                     if (due != -1) {
-                        out.line = alarms_->FormatRecord(due);
+                        alarms_->AppendRecord(line, due);
                         lastAlarmOut_ = due;
-                        return out;
+                        return true;
                     }
                 }
+                bool ok = true;
                 if (n > lastHistoryOut_) {
-                    out.ok = false;
-                    out.line =
-                        Format("Stop\tBad record index, last record written: %d, new index: %d\n",
-                               Wrap32(lastHistoryOut_), Wrap32(n));
+                    ok = false;
+                    line = Format("Stop\tBad record index, last record written: %d, new index: %d\n",
+                                  Wrap32(lastHistoryOut_), Wrap32(n));
                 } else {
-                    out.line = history_->FormatRecord(n);
+                    history_->AppendRecord(line, n);
                 }
                 lastHistoryOut_ = n;
                 historyPending_ = false;
-                if (!out.line.empty()) return out;
+                if (!ok) return false;
+                if (!line.empty()) return true;
                 step = Step::kA;
                 break;
             }

@@ -11,17 +11,13 @@
 
 namespace zevhist {
 
-struct DayLine {
-    bool ok = true;  // false: the walk failed; line holds the failure text (or "")
-    std::string line;
-};
-
 class DayIteration {
   public:
     void Setup(const CInsulinHistory* history, const CAlarmHistory* alarms);
 
-    // The next record line of the current day; "" when the day is done.
-    DayLine NextDayLine();
+    // Writes the next record line of the current day into line (emptied first); "" when the
+    // day is done. False when the walk failed: line then holds the failure text (or "").
+    bool NextDayLine(std::string& line);
     // The current day's summary line, or "" when the day has none.
     std::string DailySummary();
     // Moves to the previous day. False when there is none; keepError then tells whether a
@@ -31,7 +27,7 @@ class DayIteration {
     // After the last day: the next alarm older than the last one handed out (and, in a file
     // with records that failed their CRC, the next history record no day took), as a line;
     // "" when none is left. Records that fell into no day are not dropped.
-    std::string NextRemainingLine();
+    void NextRemainingLine(std::string& line);
 
     bool EngineError() const { return engineError_; }
     void ClearEngineError() { engineError_ = false; }

@@ -35,20 +35,19 @@ Revision FromExported(const VessiloRevision* revision) {
     return result;
 }
 
-NextLine FirstLine(LibraryState& state) {
+bool FirstLine(LibraryState& state, std::string& line) {
     ParseContext& context = *state.context;
-    NextLine result;
     if (!context.logsParsed) {
         context.logsParsed = true;
         context.logsResult = ReadLogRecords(state);
         if (context.logsResult) StartLineSequence(state);
     }
     if (!context.logsResult) {
-        result.line = context.lastError;
+        line = context.lastError;
         context.sequenceEnded = true;  // nothing follows a file that could not be read
-        return result;
+        return false;
     }
-    return NextSequenceLine(state);
+    return NextSequenceLine(state, line);
 }
 
 }  // namespace
@@ -70,11 +69,13 @@ VESSILO_API int VESSILO_CALL GetNextRecord(char* buffer, int size) {
     buffer[0] = '\0';
     try {
         LibraryState& state = Library();
-        NextLine next;
+        // One buffer for every line: its room is kept from call to call.
+        std::string& line = state.line;
+        bool ok = false;
         if (!state.context) {
-            next.line = "Error\tNo input specified";
+            line = "Error\tNo input specified";
         } else if (state.started) {
-            next = NextSequenceLine(state);
+            ok = NextSequenceLine(state, line);
         } else {
             ParseContext& context = *state.context;
             if (context.parseFormat == -1 || context.parseFormat == 0 ||
@@ -82,12 +83,11 @@ VESSILO_API int VESSILO_CALL GetNextRecord(char* buffer, int size) {
                 return VESSILO_LINE_NONE;
             }
             state.started = true;
-            next = FirstLine(state);
+            ok = FirstLine(state, line);
         }
-        CopyLine(next.line, buffer, size);
-        if (!next.ok) return VESSILO_LINE_NONE;
-        return next.line.size() > static_cast<size_t>(size) - 1 ? VESSILO_LINE_CUT
-                                                                : VESSILO_LINE_WHOLE;
+        CopyLine(line, buffer, size);
+        if (!ok) return VESSILO_LINE_NONE;
+        return line.size() > static_cast<size_t>(size) - 1 ? VESSILO_LINE_CUT : VESSILO_LINE_WHOLE;
     } catch (const std::exception&) {
         CopyLine("Stop\tOut of memory\n", buffer, size);
         return VESSILO_LINE_NONE;

@@ -298,12 +298,6 @@ void CInsulinHistory::AppendCalculationDetails(std::string& out, RecordNumber nu
     AppendInt(out, Wrap32(number));
 }
 
-std::string CInsulinHistory::FormatRecord(RecordNumber number) const {
-    std::string line;
-    AppendRecord(line, number);
-    return line;
-}
-
 void CInsulinHistory::AppendRecord(std::string& line, RecordNumber number) const {
     const uint8_t* bytes = nullptr;
     const int status = Read(number, &bytes);
@@ -317,7 +311,6 @@ void CInsulinHistory::AppendRecord(std::string& line, RecordNumber number) const
     const uint32_t type = record.Type();
     if (type == kTypeSuggCalc || (type & kHiddenBit)) return;
     const ByteView& v = record.View();
-    line.reserve(line.size() + 384);
     line += "History\t";
     AppendInt(line, Wrap32(number));
     line += '\t';

@@ -22,9 +22,7 @@ SuggestedBolus ComputeSuggestedBolus(const HistoryRecord& calculation);
 class CInsulinHistory : public BaseLog {
   public:
     CInsulinHistory();
-    std::string FormatRecord(RecordNumber number) const override;
-    // The same line appended to out (nothing for a record without one).
-    void AppendRecord(std::string& out, RecordNumber number) const;
+    void AppendRecord(std::string& out, RecordNumber number) const override;
     int Capacity() const override { return kHistoryCapacity; }
 
     // Record number of the bolus's suggested calculation, or -1 when it has none.

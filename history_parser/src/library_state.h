@@ -3,6 +3,7 @@
 // that goes with it. One file at a time, one thread.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "history_parser/src/alarm_history.h"
@@ -26,6 +27,7 @@ struct LibraryState {
     bool started = false;
     MessageBuffer message;
     DayIteration days;
+    std::string line;  // the line being handed out, reused for every line
     // The logs of a closed file, kept for the next one: their storage is large, and
     // mapping it afresh for every file is what made opening a file slow.
     std::unique_ptr<CInsulinHistory> spareHistory;

@@ -7,22 +7,14 @@ namespace {
 
 const char kReceivedAlarm[] = "Stop\tReceived alarm\n";
 
-std::string ProfileLine(const Profile& p) {
-    std::string line = p.isBasal ? "Basal Profile\t" : "Profile\t";
+void AppendProfileLine(std::string& line, const Profile& p) {
+    line += p.isBasal ? "Basal Profile\t" : "Profile\t";
     line += p.name;
     line += '\t';
     AppendInt(line, p.value);
     if (p.isBasal) line += p.active ? "\tE" : "\t";
     line += p.entries;
     line += '\n';
-    return line;
-}
-
-NextLine Line(std::string text) {
-    NextLine next;
-    next.ok = true;
-    next.line = std::move(text);
-    return next;
 }
 
 }  // namespace
@@ -34,64 +26,70 @@ void StartLineSequence(LibraryState& state) {
     state.context->sequenceEnded = false;
 }
 
-NextLine NextSequenceLine(LibraryState& state) {
+bool NextSequenceLine(LibraryState& state, std::string& line) {
     ParseContext& context = *state.context;
     DayIteration& days = state.days;
-    NextLine none;
+    line.clear();
     // After the end (or a failure) every further request has no line.
-    if (context.sequenceEnded) return none;
-    auto end = [&context](NextLine last) {
+    if (context.sequenceEnded) return false;
+    auto end = [&context]() {
         context.sequenceEnded = true;
-        return last;
+        return false;
     };
     // The days are over: what is left are records that belonged to no day.
-    auto remainingAlarms = [&]() {
-        std::string alarm = days.NextRemainingLine();
-        if (!alarm.empty()) return Line(alarm);
-        return end(NextLine());
+    auto remaining = [&]() {
+        days.NextRemainingLine(line);
+        return line.empty() ? end() : true;
     };
 
     if (days.EngineError()) {
-        none.line = kReceivedAlarm;
-        return end(none);
+        line = kReceivedAlarm;
+        return end();
     }
     if (!context.factoryDataEmitted) {
         context.factoryDataEmitted = true;
-        return Line("Factory Data\t" + context.factoryData + "\n");
+        line += "Factory Data\t";
+        line += context.factoryData;
+        line += '\n';
+        return true;
     }
     if (context.settingIndex < state.settings.size()) {
         const UserSetting& setting = state.settings[context.settingIndex++];
-        return Line("User Setting\t" + setting.name + "\t" + setting.value + "\n");
+        line += "User Setting\t";
+        line += setting.name;
+        line += '\t';
+        line += setting.value;
+        line += '\n';
+        return true;
     }
     while (context.profileIndex < state.profiles.size()) {
         const Profile& profile = state.profiles[context.profileIndex++];
-        if (!profile.name.empty()) return Line(ProfileLine(profile));
+        if (!profile.name.empty()) {
+            AppendProfileLine(line, profile);
+            return true;
+        }
     }
 
-    if (!context.moreDays) return remainingAlarms();
+    if (!context.moreDays) return remaining();
     for (;;) {
         if (context.summaryPending) {
-            const std::string summary = days.DailySummary();
+            line = days.DailySummary();
             bool keepError = false;
             context.moreDays = days.StepToPreviousDay(keepError);
             context.summaryPending = false;
             if (!keepError) days.ClearEngineError();
-            if (!summary.empty()) return Line(summary);
+            if (!line.empty()) return true;
             if (keepError) {
-                none.line = kReceivedAlarm;
-                return end(none);
+                line = kReceivedAlarm;
+                return end();
             }
-            if (!context.moreDays) return remainingAlarms();
+            if (!context.moreDays) return remaining();
             continue;
         }
-        DayLine next = days.NextDayLine();
-        if (!next.ok) {
-            none.line = next.line;
-            return end(none);
-        }
-        if (!next.line.empty()) return Line(next.line);
+        if (!days.NextDayLine(line)) return end();
+        if (!line.empty()) return true;
         context.summaryPending = true;
-        if (!context.moreDays) return remainingAlarms();
+        if (!context.moreDays) return remaining();
     }
 }
 

@@ -7,14 +7,11 @@
 
 namespace zevhist {
 
-struct NextLine {
-    bool ok = false;  // false: end of the sequence; line then holds a failure text or ""
-    std::string line;
-};
-
 // Prepares the sequence once the log records have been read.
 void StartLineSequence(LibraryState& state);
-NextLine NextSequenceLine(LibraryState& state);
+// Writes the next line into line (emptied first). False at the end of the sequence; line
+// then holds a failure text or "".
+bool NextSequenceLine(LibraryState& state, std::string& line);
 
 std::string BuildHeaderText(const ParseContext& context);
 
