@@ -258,9 +258,10 @@ TEST(DayWalk, DamagedMarksLoseNothing) {
              f.Day(2026, 3, 3);
              f.Bolus("08:00", 100);  // H3
              f.Alarm("09:00", 21);   // A1
+             f.Alarm("09:30", 21);   // A2: the day's alarm start, met again below
              f.Bolus("10:00", 100);  // H4
          },
-         "H4 A1 H3 S3/3 C2 H1 A0 H0"},
+         "H4 A2 A1 H3 S3/3 C2 H1 A0 H0"},
         {"gap day whose first record failed: its alarms at their place",
          [](HxfFile& f) {
              f.Day(2026, 3, 2);

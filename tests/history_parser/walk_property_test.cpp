@@ -13,7 +13,14 @@
 namespace vessilo_test {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build looks for memory faults, not for rare walks: fewer files keep it fast.
+constexpr uint64_t kFiles = 400;
+constexpr size_t kDigestBlocks = 1;
+#else
 constexpr uint64_t kFiles = 4000;
+constexpr size_t kDigestBlocks = 8;
+#endif
 
 void CheckFiles(hxf::RandomShape shape, uint64_t firstSeed) {
     int failing = 0;
@@ -63,7 +70,7 @@ TEST(WalkProperty, UndamagedFilesGiveTodaysLines) {
                                  0x21f3cb15bd0b0e81ull, 0x165d6878b3f6a6e7ull,
                                  0x55a022fd9490e3c6ull, 0xa3bac96cd8dd15c8ull,
                                  0xd5fb87bae4bf7c22ull, 0xe5d8bb0b0165670dull};
-    for (size_t block = 0; block < sizeof expected / sizeof expected[0]; ++block) {
+    for (size_t block = 0; block < kDigestBlocks; ++block) {
         uint64_t digest = 0xcbf29ce484222325ull;
         for (uint64_t seed = block * kBlock + 1; seed <= (block + 1) * kBlock; ++seed) {
             digest = Digest(ReadAll(hxf::RandomHistory(seed, UndamagedShape(seed)).Build()), digest);
