@@ -262,7 +262,10 @@ void DayIteration::NextRemainingLine(std::string& line) {
         for (RecordNumber h = lastHistoryOut_ - 1; h >= history_->Lowest(); --h) {
             const uint8_t* bytes = nullptr;
             const int status = history_->Read(h, &bytes);
-            if (status == kRecordValid && !IsWalkedType(HistoryRecord(bytes).Type())) continue;
+            if (status == kRecordValid && !IsWalkedType(HistoryRecord(bytes).Type())) {
+                lastHistoryOut_ = h;  // no line: never looked at again
+                continue;
+            }
             if (status == kRecordValid && AlarmDueBefore(HistoryRecord(bytes).Elapsed()) != -1)
                 break;
             lastHistoryOut_ = h;
