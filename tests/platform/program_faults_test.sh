@@ -66,8 +66,8 @@ for i in $(seq -2 20); do
 done
 import 0 3 "$work/week.hxf"
 written=$(basename "$(cat "$work/out.txt")")
-[ "$written" \> "$(date -d "@$((now + 20))" +%d%m%Y%H%M%S).00003" ] || fail "took a taken name: $written"
 grep -aq '^\[GLUCOSE\]' "$work/import/$written" || fail "no host import file $written"
+[ "$(ls -A "$work/import" | wc -l)" -eq 24 ] || fail "taken names: $(ls -A "$work/import")"
 [ "$(cat "$work/outside/victim")" = victim ] || fail "a link with the coming name was followed"
 [ "$(find "$work/import" -maxdepth 1 -type l | wc -l)" -eq 11 ] || fail "links replaced"
 [ "$(grep -l 'waiting for the host' "$work/import"/* | wc -l)" -eq 12 ] || fail "files replaced"
@@ -81,12 +81,13 @@ wait
 rm -f "$work/import"/*
 
 # Killed just before the written file gets its name: what is left does not look like a host
-# import file, and the next run removes it.
+# import file, and the next run removes it. (The port is saved already, so the settings file
+# is not rewritten and the kill strikes the host import file.)
+printf '[1000]\r\nCOM=1\r\n' >"$settings"
 DISK_FAULT=kill LD_PRELOAD=$faults "$work/bin/vessilo-import" HELVOR5 5 "$work/week.hxf" >/dev/null 2>&1
 left=$(ls -A "$work/import")
 [ -n "$left" ] || fail "kill: no temporary file was left (the fault did not strike)"
 [ -z "$(host_import_names "$work/import")" ] || fail "kill: left a host import file: $left"
-rm -f "$settings"
 import 0 5 "$work/week.hxf"
 [ "$(ls -A "$work/import")" = "$(host_import_names "$work/import")" ] ||
     fail "kill: stale temporary not removed: $(ls -A "$work/import")"
