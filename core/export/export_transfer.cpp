@@ -1,5 +1,8 @@
 #include "core/export/export_transfer.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/catalogue/text_catalogue.h"
 #include "core/format/date.h"
 #include "core/frame/program_state.h"
@@ -41,7 +44,10 @@ ExportOutcome ExportTransfer() {
     }
     const DateValue moment = Now();
     const int fileNumber = program.fileNumber;
-    auto nameFor = [&](int later) { return HostImportFileName(folder, fileNumber, moment + later); };
+    auto nameFor = [&](int later) {
+        const int64_t second = std::min<int64_t>(int64_t{moment} + later, INT32_MAX);
+        return HostImportFileName(folder, fileNumber, static_cast<DateValue>(second));
+    };
     outcome.path = nameFor(0);
     std::string text;
     if (program.transferResult.empty() ||

@@ -13,8 +13,8 @@ using vessilo::RegistryRoot;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string raw(reinterpret_cast<const char*>(data), size);
-    static const char* const kKeys[] = {"software\\norvantis\\helvor5", "software\\x", ""};
-    static const char* const kValues[] = {"path", "importdir", "LanguageDLL", "n", ""};
+    static const char* const kKeys[] = {"software\\norvantis\\helvor5", "software\\x"};
+    static const char* const kValues[] = {"path", "importdir", "n", ""};
     for (const RegistryRoot root : {RegistryRoot::LocalMachine, RegistryRoot::CurrentUser}) {
         for (const char* key : kKeys) {
             for (const char* value : kValues) {

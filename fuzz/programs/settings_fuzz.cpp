@@ -15,12 +15,33 @@
 
 namespace {
 
+// A folder of its own, on a memory file system where there is one (every run writes the
+// file twice), removed when the fuzzer ends.
+class Folder {
+  public:
+    Folder() {
+        for (const char* base : {"/dev/shm", "/tmp"}) {
+            std::string name = std::string(base) + "/vessilo-settings-fuzz-XXXXXX";
+            if (::mkdtemp(&name[0])) {
+                folder_ = name;
+                return;
+            }
+        }
+        std::abort();
+    }
+    ~Folder() {
+        ::unlink(File().c_str());
+        ::rmdir(folder_.c_str());
+    }
+    std::string File() const { return folder_ + "/bg_vessilo.ini"; }
+
+  private:
+    std::string folder_;
+};
+
 const std::string& Path() {
-    static const std::string path = [] {
-        char folder[] = "/tmp/vessilo-settings-fuzz-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
-        return std::string(folder) + "/bg_vessilo.ini";
-    }();
+    static const Folder folder;
+    static const std::string path = folder.File();
     return path;
 }
 
