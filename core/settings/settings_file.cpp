@@ -108,7 +108,8 @@ void WriteSetting(std::string_view key, std::string_view value) {
     const std::string cleanKey = WithoutLineBreaks(TrimBlanks(key));
     const std::string cleanValue = WithoutLineBreaks(TrimBlanks(value));
     if (state.pending) {
-        lines.push_back(MadeLine(SettingsLine::Kind::Group, WithoutLineBreaks(state.pendingName), ""));
+        lines.push_back(
+            MadeLine(SettingsLine::Kind::Group, WithoutLineBreaks(state.pendingName), ""));
         state.group = lines.size() - 1;
         state.pending = false;
         state.written = true;

@@ -186,10 +186,10 @@ SettingsText ParseSettingsText(std::string_view bytes) {
     } else if (bytes.substr(0, 2) == kUtf16BEMark) {
         text.encoding = SettingsEncoding::Utf16BE;
     }
-    text.mark = std::string(bytes.substr(0, text.encoding == SettingsEncoding::Ansi ? 0
-                                             : text.encoding == SettingsEncoding::Utf8
-                                                 ? kUtf8Mark.size()
-                                                 : 2));
+    text.mark =
+        std::string(bytes.substr(0, text.encoding == SettingsEncoding::Ansi   ? 0
+                                    : text.encoding == SettingsEncoding::Utf8 ? kUtf8Mark.size()
+                                                                              : 2));
     bytes.remove_prefix(text.mark.size());
     const std::size_t unit = UnitSize(text.encoding);
     if (bytes.size() % unit != 0) {

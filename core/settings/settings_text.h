@@ -14,10 +14,10 @@ enum class SettingsEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 struct SettingsLine {
     enum class Kind { Group, Comment, Entry, Blank, Other };
     Kind kind = Kind::Other;
-    std::string name;   // group name or key (Windows-1252)
-    std::string value;  // entry value, comment text, or the trimmed line (Other)
-    std::string stored;  // the line's bytes as read, without its line end; "" once changed
-    std::string end;     // its line end as read ("" on a last line without one)
+    std::string name;      // group name or key (Windows-1252)
+    std::string value;     // entry value, comment text, or the trimmed line (Other)
+    std::string stored;    // the bytes as read, without the line end ("" for a made line)
+    std::string end;       // its line end as read ("" on a last line without one)
     bool changed = false;  // made or changed by the program: written from name and value
 };
 

@@ -9,9 +9,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -169,8 +169,8 @@ std::string SystemText(int error) {
 }
 
 // The temporary files of this program: "~vessilo-HOST-PID-XXXXXX.tmp". Nothing the host or
-// the program reads has this form, and the host and process name tell whether its writer is
-// gone.
+// the program reads has this form, and the machine and process number tell whether its
+// writer is gone.
 constexpr const char kTemporaryStart[] = "~vessilo-";
 constexpr const char kTemporaryEnd[] = ".tmp";
 
@@ -190,7 +190,8 @@ std::string HostName() {
 // a process of this machine that has ended, or any writer a day ago.
 bool IsStaleTemporary(const std::string& name, const struct stat& st, const std::string& host) {
     const size_t startSize = sizeof kTemporaryStart - 1, endSize = sizeof kTemporaryEnd - 1;
-    if (name.size() < startSize + endSize + 10 || name.compare(0, startSize, kTemporaryStart) != 0 ||
+    if (name.size() < startSize + endSize + 10 ||
+        name.compare(0, startSize, kTemporaryStart) != 0 ||
         name.compare(name.size() - endSize, endSize, kTemporaryEnd) != 0) {
         return false;
     }
@@ -219,7 +220,8 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& host) 
     const int fd = ::dirfd(dir);
     while (const struct dirent* entry = ::readdir(dir)) {
         struct stat st;
-        if (entry->d_name[0] != '~' || ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (entry->d_name[0] != '~' ||
+            ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;
         }
         if (IsStaleTemporary(entry->d_name, st, host)) ::unlinkat(fd, entry->d_name, 0);

@@ -85,8 +85,8 @@ std::string SystemText(DWORD error) {
 }
 
 // The temporary files of this program: "~vessilo-HOST-PID-N.tmp". Nothing the host or the
-// program reads has this form, and the host and process number tell whether its writer is
-// gone.
+// program reads has this form, and the machine and process number tell whether its writer
+// is gone.
 constexpr const char kTemporaryStart[] = "~vessilo-";
 
 std::string HostName() {

@@ -4,7 +4,6 @@
 #include "core/export/export_transfer.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -77,7 +76,6 @@ TEST_F(ExportStep, WritesTheTransferIntoTheHostsImportFolder) {
         EXPECT_NE(file.find(section), std::string::npos) << section;
     }
     EXPECT_EQ(file.find("[ALARM]"), std::string::npos);
-
 }
 
 // A file the host has not read yet is never replaced: the next export in the same second
@@ -118,10 +116,10 @@ TEST_F(ExportStep, StaleTemporaryFilesOfEndedRunsAreRemoved) {
     const pid_t ended = ::fork();
     if (ended == 0) ::_exit(0);
     ::waitpid(ended, nullptr, 0);
-    const std::string stale = "~vessilo-" + std::string(host) + "-" + std::to_string(ended) +
-                              "-AbC123.tmp";
-    const std::string running = "~vessilo-" + std::string(host) + "-" +
-                                std::to_string(::getpid()) + "-XyZ789.tmp";
+    const std::string stale =
+        "~vessilo-" + std::string(host) + "-" + std::to_string(ended) + "-AbC123.tmp";
+    const std::string running =
+        "~vessilo-" + std::string(host) + "-" + std::to_string(::getpid()) + "-XyZ789.tmp";
     for (const std::string& name : {stale, running, std::string("~other.tmp")}) {
         test::WriteFile(importDir + "/" + name, std::vector<uint8_t>{'x'});
     }

@@ -48,7 +48,7 @@ TEST(FilesTest, TranslatesPathsThroughDriveLetters) {
         {"E:..\\..", e},
         {"E:\\a\\.\\b\\..\\c.hxf", e + "a/c.hxf"},
         {"/tmp/x/../y", "/tmp/x/../y"},  // a path of this machine is left as it is
-        {"F:\\h.hxf", ""},  // no such drive
+        {"F:\\h.hxf", ""},               // no such drive
         {"/tmp/x/y.hxf", "/tmp/x/y.hxf"},
         {"\\tmp\\x\\y.hxf", "/tmp/x/y.hxf"},
         {"relative\\name.ini", "relative/name.ini"},

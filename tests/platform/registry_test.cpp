@@ -94,8 +94,8 @@ TEST_F(RegistryTest, MalformedEntriesGiveEmptyTextAndSpoilNothingElse) {
         "\"good\"=\"unclosed section\"\n"
         "[HKEY_LOCAL_MACHINE\\software\\x]\n"
         "\"good\"=\"yes\"\n");
-    for (const char* name : {"open", "badhex", "longdword", "nodata", "oddtext", "hugetype",
-                             "longtype", "trailing"}) {
+    for (const char* name :
+         {"open", "badhex", "longdword", "nodata", "oddtext", "hugetype", "longtype", "trailing"}) {
         EXPECT_EQ(ReadRegistryText(RegistryRoot::LocalMachine, "software\\x", name), "") << name;
     }
     EXPECT_EQ(ReadRegistryText(RegistryRoot::LocalMachine, "software\\x", "good"), "yes");

@@ -79,7 +79,9 @@ TEST(Win32Files, NewFilesTakeTheFirstFreeName) {
                                DWORD size = sizeof name;
                                GetComputerNameA(name, &size);
                                return std::string(name, size);
-                           }()) + L"-4294967293-0.tmp").c_str()));
+                           }()) +
+                           L"-4294967293-0.tmp")
+                              .c_str()));
     const auto nameFor = [&](int i) { return dir + "n" + std::to_string(i); };
     std::string placed, reason;
     EXPECT_EQ(PlaceNewFile(dir, "new", nameFor, 5, placed, reason), NewFileResult::Placed);

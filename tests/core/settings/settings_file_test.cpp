@@ -1,7 +1,6 @@
 #include "core/settings/settings_file.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -154,10 +153,15 @@ TEST_F(SettingsFileTest, MarkedFilesKeepTheirEncodingAndEveryCharacter) {
     };
     const std::string chinese = "name=\xE5\xBC\xA0\xE4\xBC\x9F";  // a name outside 1252
     const Case cases[] = {
-        {"UTF-8", "\xEF\xBB\xBF[Setup]\r\nlanguagefile=Fran\xC3\xA7" "ais.lng\r\n" + chinese + "\r\n",
-         "\xEF\xBB\xBF[Setup]\r\nlanguagefile=Fran\xC3\xA7" "ais.lng\r\n" + chinese +
-             "\r\nLang = 12\r\n"},
-        {"UTF-16LE", utf16(u"[Setup]\r\nlanguagefile=Fran\u00E7ais.lng\r\nname=\u5F20\u4F1F\r\n", false),
+        {"UTF-8",
+         "\xEF\xBB\xBF[Setup]\r\nlanguagefile=Fran\xC3\xA7"
+         "ais.lng\r\n" +
+             chinese + "\r\n",
+         "\xEF\xBB\xBF[Setup]\r\nlanguagefile=Fran\xC3\xA7"
+         "ais.lng\r\n" +
+             chinese + "\r\nLang = 12\r\n"},
+        {"UTF-16LE",
+         utf16(u"[Setup]\r\nlanguagefile=Fran\u00E7ais.lng\r\nname=\u5F20\u4F1F\r\n", false),
          utf16(u"[Setup]\r\nlanguagefile=Fran\u00E7ais.lng\r\nname=\u5F20\u4F1F\r\nLang = 12\r\n",
                false)},
         {"UTF-16BE", utf16(u"[Setup]\nlanguagefile=Fran\u00E7ais.lng\nname=\U0001F600\n", true),
@@ -167,7 +171,10 @@ TEST_F(SettingsFileTest, MarkedFilesKeepTheirEncodingAndEveryCharacter) {
         Write(c.before);
         OpenSettings(path_);
         SelectGroup("SETUP");
-        EXPECT_EQ(ReadSetting("languagefile", ""), "Fran\xE7" "ais.lng") << c.what;  // as 1252
+        EXPECT_EQ(ReadSetting("languagefile", ""),
+                  "Fran\xE7"
+                  "ais.lng")
+            << c.what;  // as 1252
         WriteSetting("Lang", "12");
         EXPECT_TRUE(CloseSettings());
         EXPECT_EQ(Read(), c.after) << c.what;

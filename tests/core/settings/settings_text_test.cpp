@@ -30,9 +30,11 @@ TEST(SettingsText, LinesAreReadInTheirEncoding) {
     const Case cases[] = {
         {"[S\xE9]\r\nk=v", SettingsEncoding::Ansi, {"S\xE9", "k"}},
         {"\xEF\xBB\xBF[S\xC3\xA9]\nk=v", SettingsEncoding::Utf8, {"S\xE9", "k"}},
-        {std::string("\xFF\xFE[\0S\0\xE9\0]\0\r\0k\0=\0", 16), SettingsEncoding::Utf16LE,
+        {std::string("\xFF\xFE[\0S\0\xE9\0]\0\r\0k\0=\0", 16),
+         SettingsEncoding::Utf16LE,
          {"S\xE9", "k"}},
-        {std::string("\xFE\xFF\0[\0S\0]\0\n\0k\0=\0\x4E", 16), SettingsEncoding::Utf16BE,
+        {std::string("\xFE\xFF\0[\0S\0]\0\n\0k\0=\0\x4E", 16),
+         SettingsEncoding::Utf16BE,
          {"S", "k"}},
     };
     for (const Case& c : cases) {
