@@ -29,7 +29,9 @@ settings=$work/bin/vessilo-import.ini
 
 registry() {  # importdir as the registry file writes it (backslashes doubled)
     local dir=${1//\\/\\\\}
-    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\software\\norvantis\\helvor5]\r\n"importdir"="%s"\r\n' \
+    # Beside it a value of the largest type number (it overflowed a signed type number once;
+    # the sanitizer build stops on that).
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\software\\norvantis\\helvor5]\r\n"odd"=hex(ffffffff):41,00\r\n"importdir"="%s"\r\n' \
         "$dir" >"$work/prefix/registry.reg"
 }
 import() {  # expected status, then the file number and the history file
