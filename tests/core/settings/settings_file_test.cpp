@@ -1,8 +1,10 @@
 #include "core/settings/settings_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -185,6 +187,7 @@ TEST_F(SettingsFileTest, MarkedFilesKeepTheirEncodingAndEveryCharacter) {
     }
 }
 
+#ifndef _WIN32
 TEST_F(SettingsFileTest, ALinkedFileIsRewrittenAtItsTargetWithItsMode) {
     const std::string target = (folder_ / "real.ini").string();
     std::ofstream(target, std::ios::binary) << "[148]\r\nCOM=1\r\n";
@@ -198,10 +201,12 @@ TEST_F(SettingsFileTest, ALinkedFileIsRewrittenAtItsTargetWithItsMode) {
     EXPECT_EQ(Read(), "[148]\r\nCOM = 2\r\n");
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read);
 }
+#endif
 
 TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFileIntact) {
     const std::string original = "[148]\r\nCOM=3\r\n";
     Write(original);
+#ifndef _WIN32
     // A disk that takes no more than a few bytes per file: the temporary file cannot be
     // written in full.
     OpenSettings(path_);
@@ -221,6 +226,7 @@ TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFileIntact) {
     }
     EXPECT_EQ(Read(), original);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+#endif
 
     OpenSettings((folder_ / "no such folder" / "x.ini").string());
     SelectGroup("148");
