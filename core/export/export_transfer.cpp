@@ -1,10 +1,14 @@
 #include "core/export/export_transfer.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/catalogue/text_catalogue.h"
 #include "core/format/date.h"
 #include "core/frame/program_state.h"
-#include "core/host_import/host_import_file.h"
+#include "core/host_import/host_import_text.h"
 #include "core/text/text_ops.h"
+#include "platform/files.h"
 #include "platform/registry.h"
 
 namespace vessilo {
@@ -12,6 +16,8 @@ namespace vessilo {
 namespace {
 constexpr int kExportText = 2501;
 constexpr const char* kHostName = "HELVOR";
+// Seconds after the transfer's moment whose names may be taken: an hour.
+constexpr int kNamesTried = 3600;
 }  // namespace
 
 std::string HostImportFolder(const std::string& editionKey) {
@@ -36,15 +42,29 @@ ExportOutcome ExportTransfer() {
         outcome.kind = ExportOutcome::Kind::NoFolder;
         return outcome;
     }
-    outcome.path = HostImportFileName(folder, program.fileNumber, Now());
-    switch (WriteHostImportFile(program.transferResult, outcome.path, program.selectedUsers)) {
-        case kHostImportWritten:
+    const DateValue moment = Now();
+    const int fileNumber = program.fileNumber;
+    auto nameFor = [&](int later) {
+        const int64_t second = std::min<int64_t>(int64_t{moment} + later, INT32_MAX);
+        return HostImportFileName(folder, fileNumber, static_cast<DateValue>(second));
+    };
+    outcome.path = nameFor(0);
+    std::string text;
+    if (program.transferResult.empty() ||
+        !BuildHostImportText(program.transferResult, program.selectedUsers, moment, text)) {
+        outcome.kind = ExportOutcome::Kind::Refused;
+        return outcome;
+    }
+    // A file of that name may still wait for the host: it is never replaced, the transfer
+    // takes the next free second instead, which the host's naming rule still accepts.
+    std::string placed;
+    switch (PlaceNewFile(folder, text, nameFor, kNamesTried, placed, outcome.reason)) {
+        case NewFileResult::Placed:
             outcome.kind = ExportOutcome::Kind::Written;
+            outcome.path = placed;
             break;
-        case kHostImportRefused:
-            outcome.kind = ExportOutcome::Kind::Refused;
-            break;
-        default:
+        case NewFileResult::AllTaken:
+        case NewFileResult::Failed:
             outcome.kind = ExportOutcome::Kind::WriteFailed;
             break;
     }

@@ -11,7 +11,7 @@ struct ExportOutcome {
         Written,      // the host import file is in place
         NoFolder,     // the registry names no import folder; nothing written
         Refused,      // the transfer result is not a transfer block; nothing written
-        WriteFailed,  // the file could not be written; no partial file was left
+        WriteFailed,  // the file could not be written; nothing was left and nothing replaced
     };
     Kind kind = Kind::NoFolder;
     std::string path;    // the host import file's name ("" without an import folder)
@@ -27,8 +27,9 @@ std::string HostImportFolder(const std::string& editionKey);
 std::string HostImportFileName(const std::string& folder, int fileNumber, int moment);
 
 // Writes Program().transferResult for Program().selectedUsers into the edition's import
-// folder, named by the current moment and Program().fileNumber. Without a folder it shows
-// "Export to: HELVOR" on the status line instead.
+// folder, named by the current moment and Program().fileNumber. A name already there (a file
+// the host has not read yet, a folder, a link) is never replaced: the next second's name is
+// taken. Without a folder it shows "Export to: HELVOR" on the status line instead.
 ExportOutcome ExportTransfer();
 
 }  // namespace vessilo

@@ -31,9 +31,8 @@ std::string LanguageFileOfHelvor5(const std::string& registryKey) {
     // point at the root of the current drive.
     if (folder.empty()) return "";
     if (folder.back() != '\\') folder += '\\';
-    // The settings reader takes paths of this machine; the host's folder is a Windows path.
-    const std::string path = NativePath(folder + "lang\\language.ini");
-    if (path.empty()) return "";  // a drive that is not there
+    const std::string path = folder + "lang\\language.ini";
+    if (NativePath(path).empty()) return "";  // a drive that is not there
     OpenSettings(path);
     SelectGroup("Setup");
     std::string value = ReadSetting("languagefile", "");

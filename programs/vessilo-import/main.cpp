@@ -12,6 +12,7 @@
 
 #include "core/text/codepage1252.h"
 #include "core/text/text_ops.h"
+#include "platform/command_line.h"
 #include "programs/vessilo-import/batch_import.h"
 
 namespace {
@@ -48,7 +49,9 @@ int main(int argc, char** argv) {
     request.editionKey = vessilo::Utf8To1252(argv[1]);
     request.fileNumber = static_cast<int>(vessilo::ReadInteger(argv[2]));
     if (argc == 4) {
-        request.historyFile = vessilo::Utf8To1252(argv[3]);
+        // Through the platform's argument conversion, which keeps a name in another
+        // encoding than UTF-8 as the bytes that name the file.
+        request.historyFile = vessilo::ProgramArguments(argc, argv)[2];
         if (request.historyFile.empty()) {
             std::fprintf(stderr, "vessilo-import: HISTORYFILE is empty\n");
             return Usage();

@@ -4,7 +4,12 @@
 #include "core/export/export_transfer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -71,13 +76,56 @@ TEST_F(ExportStep, WritesTheTransferIntoTheHostsImportFolder) {
         EXPECT_NE(file.find(section), std::string::npos) << section;
     }
     EXPECT_EQ(file.find("[ALARM]"), std::string::npos);
+}
 
-    // Two exports in the same second give the same name; the second replaces the first.
+// A file the host has not read yet is never replaced: the next export in the same second
+// takes the next second's name, and a link bearing the name is neither followed nor removed.
+TEST_F(ExportStep, ATakenNameMovesTheFileToTheNextFreeSecond) {
+    Registry(importDir, "");
+    ASSERT_EQ(ExportTransfer().kind, ExportOutcome::Kind::Written);
+    const std::string firstFile = test::ReadFile(importDir + "/05012011140309.00042");
+
+    const std::string outside = prefix.Folder("outside") + "/victim";
+    test::WriteFile(outside, std::vector<uint8_t>{'k', 'e', 'e', 'p'});
+    std::filesystem::create_symlink(outside, importDir + "/05012011140310.00042");
+    std::filesystem::create_symlink(importDir + "/nowhere", importDir + "/05012011140311.00042");
+    std::filesystem::create_directories(importDir + "/05012011140312.00042");
+
     Program().transferResult = ReplaceAll(Program().transferResult, "nuvaro Vessilo", "Again");
-    EXPECT_EQ(ExportTransfer().kind, ExportOutcome::Kind::Written);
-    EXPECT_EQ(test::FolderNames(importDir).size(), 1u);
-    EXPECT_NE(test::ReadFile(importDir + "/05012011140309.00042").find("Import From=Again"),
+    const ExportOutcome outcome = ExportTransfer();
+    EXPECT_EQ(outcome.kind, ExportOutcome::Kind::Written);
+    EXPECT_EQ(outcome.path, importDir + "\\05012011140313.00042");
+    EXPECT_EQ(test::ReadFile(importDir + "/05012011140309.00042"), firstFile);
+    EXPECT_NE(test::ReadFile(importDir + "/05012011140313.00042").find("Import From=Again"),
               std::string::npos);
+    EXPECT_EQ(test::ReadFile(outside), "keep");
+    EXPECT_TRUE(std::filesystem::is_symlink(importDir + "/05012011140310.00042"));
+    EXPECT_FALSE(std::filesystem::exists(importDir + "/nowhere"));
+    EXPECT_EQ(test::FolderNames(importDir),
+              (std::vector<std::string>{"05012011140309.00042", "05012011140310.00042",
+                                        "05012011140311.00042", "05012011140312.00042",
+                                        "05012011140313.00042"}));
+}
+
+// What a run killed while writing leaves behind is removed by the next; the temporary files
+// of a process still running, and files that are not the program's, stay.
+TEST_F(ExportStep, StaleTemporaryFilesOfEndedRunsAreRemoved) {
+    Registry(importDir, "");
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string stale =
+        "~vessilo-" + std::string(host) + "-" + std::to_string(ended) + "-AbC123.tmp";
+    const std::string running =
+        "~vessilo-" + std::string(host) + "-" + std::to_string(::getpid()) + "-XyZ789.tmp";
+    for (const std::string& name : {stale, running, std::string("~other.tmp")}) {
+        test::WriteFile(importDir + "/" + name, std::vector<uint8_t>{'x'});
+    }
+    ASSERT_EQ(ExportTransfer().kind, ExportOutcome::Kind::Written);
+    EXPECT_EQ(test::FolderNames(importDir),
+              (std::vector<std::string>{"05012011140309.00042", "~other.tmp", running}));
 }
 
 TEST_F(ExportStep, TheUsersImportFolderComesFirst) {
@@ -99,16 +147,27 @@ TEST_F(ExportStep, WithoutAnImportFolderNothingIsWritten) {
 }
 
 TEST_F(ExportStep, AFolderThatCannotBeWrittenLeavesNoFileBehind) {
-    // A folder that does not exist.
+    // A folder that does not exist: the system's reason comes with the failure.
     Registry(importDir + "/missing", "");
-    EXPECT_EQ(ExportTransfer().kind, ExportOutcome::Kind::WriteFailed);
+    ExportOutcome outcome = ExportTransfer();
+    EXPECT_EQ(outcome.kind, ExportOutcome::Kind::WriteFailed);
+    EXPECT_EQ(outcome.reason, "No such file or directory");
     EXPECT_TRUE(test::FolderNames(importDir).empty());
 
-    // The file's name is taken by a folder: the write fails and no temporary file stays.
+    // A disk that takes only a few bytes per file: nothing partial and no temporary stays.
     Registry(importDir, "");
-    std::filesystem::create_directories(importDir + "/05012011140309.00042/inside");
-    EXPECT_EQ(ExportTransfer().kind, ExportOutcome::Kind::WriteFailed);
-    EXPECT_EQ(test::FolderNames(importDir), std::vector<std::string>{"05012011140309.00042"});
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old;
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 100;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    outcome = ExportTransfer();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(outcome.kind, ExportOutcome::Kind::WriteFailed);
+    EXPECT_EQ(outcome.reason, "File too large");
+    EXPECT_TRUE(test::FolderNames(importDir).empty());
 }
 
 TEST_F(ExportStep, AFailedTransferIsNotExported) {

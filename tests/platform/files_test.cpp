@@ -41,7 +41,14 @@ TEST(FilesTest, TranslatesPathsThroughDriveLetters) {
         {"E:", e},
         {"E:\\", e},
         {"E:h.hxf", e + "h.hxf"},
-        {"F:\\h.hxf", ""},  // no such drive
+        // ".." stops at the drive's root, as on Windows.
+        {"E:\\..\\out\\", e + "out/"},
+        {"E:\\..\\h.hxf", e + "h.hxf"},
+        {"e:\\a\\..\\..\\..\\b/./c\\..", e + "b"},
+        {"E:..\\..", e},
+        {"E:\\a\\.\\b\\..\\c.hxf", e + "a/c.hxf"},
+        {"/tmp/x/../y", "/tmp/x/../y"},  // a path of this machine is left as it is
+        {"F:\\h.hxf", ""},               // no such drive
         {"/tmp/x/y.hxf", "/tmp/x/y.hxf"},
         {"\\tmp\\x\\y.hxf", "/tmp/x/y.hxf"},
         {"relative\\name.ini", "relative/name.ini"},
@@ -98,6 +105,22 @@ TEST(FilesTest, NamesMatchWithoutRegardToCaseWhereTheWrittenFormIsMissing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(drive + "/Lang"), fs::directory_iterator()), 1);
     ASSERT_TRUE(ReadWholeFile(drive + "/Lang/Language.ini", text));
     EXPECT_EQ(text, "new");
+}
+
+// Names on disk in another encoding than UTF-8 (Latin-1 here) reach the program as their
+// bytes and lead back to the same file.
+TEST(FilesTest, NamesInAnotherEncodingFindTheirFiles) {
+    test::TestPrefix prefix;
+    const std::string drive = prefix.AddDrive('e');
+    fs::create_directories(drive + "/d\xE9j\xE0");
+    test::TestPrefix::WriteFile(drive + "/d\xE9j\xE0/imp\xE9.hxf", "latin");
+    for (const std::string& path :
+         {std::string("E:\\d\xE9j\xE0\\imp\xE9.hxf"), drive + "/d\xE9j\xE0/imp\xE9.hxf"}) {
+        EXPECT_TRUE(FileExists(path)) << path;
+        std::string text;
+        EXPECT_TRUE(ReadWholeFile(path, text)) << path;
+        EXPECT_EQ(text, "latin");
+    }
 }
 
 TEST(FilesTest, ReadFailsOnFoldersPipesAndMissingFiles) {

@@ -84,6 +84,8 @@ TEST_F(RegistryTest, MalformedEntriesGiveEmptyTextAndSpoilNothingElse) {
         "\"longdword\"=dword:123456789\n"
         "\"nodata\"=\n"
         "\"oddtext\"=hex(2):41\n"
+        "\"hugetype\"=hex(ffffffff):41,00\n"
+        "\"longtype\"=hex(100000001):41,00\n"
         "\"trailing\"=\"a\" junk\n"
         "garbage line\n"
         "[HKEY_CLASSES_ROOT\\software\\x]\n"
@@ -92,7 +94,8 @@ TEST_F(RegistryTest, MalformedEntriesGiveEmptyTextAndSpoilNothingElse) {
         "\"good\"=\"unclosed section\"\n"
         "[HKEY_LOCAL_MACHINE\\software\\x]\n"
         "\"good\"=\"yes\"\n");
-    for (const char* name : {"open", "badhex", "longdword", "nodata", "oddtext", "trailing"}) {
+    for (const char* name :
+         {"open", "badhex", "longdword", "nodata", "oddtext", "hugetype", "longtype", "trailing"}) {
         EXPECT_EQ(ReadRegistryText(RegistryRoot::LocalMachine, "software\\x", name), "") << name;
     }
     EXPECT_EQ(ReadRegistryText(RegistryRoot::LocalMachine, "software\\x", "good"), "yes");

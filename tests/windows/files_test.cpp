@@ -64,6 +64,42 @@ TEST(Win32Files, FailedWriteLeavesNothing) {
     EXPECT_TRUE(FolderExists(folder.Path() + "\\taken\\"));
 }
 
+// A new file never replaces one of its names: it takes the first free one, and leaves no
+// temporary file, nor does a temporary of an ended process stay after the next write.
+TEST(Win32Files, NewFilesTakeTheFirstFreeName) {
+    test::TempFolder folder;
+    const std::string dir = folder.Path() + "\\";
+    ASSERT_TRUE(WriteWholeFile(dir + "n0", "waiting"));
+    ASSERT_TRUE(CreateDirectoryW((folder.Wide() + L"\\n1").c_str(), nullptr));
+    // A process number no process has: Windows numbers are multiples of 4.
+    ASSERT_TRUE(WriteWholeFile(dir + "~vessilo-x", "x"));
+    ASSERT_TRUE(MoveFileW((folder.Wide() + L"\\~vessilo-x").c_str(),
+                          (folder.Wide() + L"\\~vessilo-" + win32::WideFromAnsi([] {
+                               char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+                               DWORD size = sizeof name;
+                               GetComputerNameA(name, &size);
+                               return std::string(name, size);
+                           }()) +
+                           L"-4294967293-0.tmp")
+                              .c_str()));
+    const auto nameFor = [&](int i) { return dir + "n" + std::to_string(i); };
+    std::string placed, reason;
+    EXPECT_EQ(PlaceNewFile(dir, "new", nameFor, 5, placed, reason), NewFileResult::Placed);
+    EXPECT_EQ(placed, dir + "n2");
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(dir + "n0", bytes));
+    EXPECT_EQ(bytes, "waiting");
+    ASSERT_TRUE(ReadWholeFile(dir + "n2", bytes));
+    EXPECT_EQ(bytes, "new");
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"n0", "n1", "n2"}));
+
+    EXPECT_EQ(PlaceNewFile(dir, "more", nameFor, 3, placed, reason), NewFileResult::AllTaken);
+    EXPECT_EQ(PlaceNewFile(dir + "missing\\", "x", nameFor, 3, placed, reason),
+              NewFileResult::Failed);
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"n0", "n1", "n2"}));
+}
+
 TEST(Win32Files, PathsArePathsOfThisMachine) {
     EXPECT_EQ(NativePath("C:\\h5\\import\\x.imp"), "C:\\h5\\import\\x.imp");
     EXPECT_EQ(NativePath("relative\\x"), "relative\\x");

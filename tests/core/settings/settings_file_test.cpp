@@ -1,7 +1,13 @@
 #include "core/settings/settings_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#endif
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -68,18 +74,34 @@ TEST_F(SettingsFileTest, WritingANewGroupAppendsItAtTheEnd) {
     WriteSetting("COM", "1");
     EXPECT_EQ(ReadSetting("COM", ""), "1");
     EXPECT_TRUE(CloseSettings());
-    EXPECT_EQ(Read(), "[setup]\r\nLang = 2\r\n[157]\r\nCOM = 1\r\n");
+    EXPECT_EQ(Read(), "[setup]\r\nLang=2\r\n[157]\r\nCOM = 1\r\n");
 }
 
-TEST_F(SettingsFileTest, RewriteKeepsOrderAndCommentsAndDropsBlankLines) {
-    Write(";first\n\n[148]\r; note\rCOM=3\n   \n[setup]\nLang=1\n");
+TEST_F(SettingsFileTest, RewriteKeepsEveryUnchangedLineByteForByte) {
+    Write(";first\n\n[148]\r; note\rCOM=3\n   \n[setup]\nLang=1");
     OpenSettings(path_);
     SelectGroup("148");
-    WriteSetting("com", "9");      // replaces, keeps the stored key's spelling
-    WriteSetting("Baud", "9600");  // appended at the end of the group
+    WriteSetting("com", "9");      // replaces, keeps the stored key's spelling and line end
+    WriteSetting("Baud", "9600");  // after the group's last line that is not blank
+    SelectGroup("setup");
+    WriteSetting("Next", "1");  // after a last line without a line end
     CloseSettings();
     EXPECT_EQ(Read(),
-              "; first\r\n[148]\r\n; note\r\nCOM = 9\r\nBaud = 9600\r\n[setup]\r\nLang = 1\r\n");
+              ";first\n\n[148]\r; note\rCOM = 9\nBaud = 9600\r\n   \n[setup]\nLang=1\r\n"
+              "Next = 1\r\n");
+}
+
+TEST_F(SettingsFileTest, TheSameValueAgainLeavesTheFileUntouched) {
+    const std::string original = "[148]\r\ncom=3\r\n";
+    Write(original);
+    const auto before = fs::last_write_time(path_);
+    fs::last_write_time(path_, before - std::chrono::hours(1));
+    OpenSettings(path_);
+    SelectGroup("148");
+    WriteSetting("COM", " 3 ");
+    EXPECT_TRUE(CloseSettings());
+    EXPECT_EQ(Read(), original);
+    EXPECT_EQ(fs::last_write_time(path_), before - std::chrono::hours(1));
 }
 
 TEST_F(SettingsFileTest, NothingIsWrittenWithoutAWrite) {
@@ -104,7 +126,7 @@ TEST_F(SettingsFileTest, MissingFileIsCreatedOnWrite) {
     WriteSetting("COM", "12");
     EXPECT_TRUE(CloseSettings());
     EXPECT_EQ(Read(), "[148]\r\nCOM = 12\r\n");
-    EXPECT_FALSE(fs::exists(path_ + ".tmp~"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
 TEST_F(SettingsFileTest, OpeningAnotherFileSavesThePrevious) {
@@ -117,32 +139,94 @@ TEST_F(SettingsFileTest, OpeningAnotherFileSavesThePrevious) {
     EXPECT_EQ(ReadSetting("COM", "none"), "none");
 }
 
-TEST_F(SettingsFileTest, Utf8FileWithByteOrderMarkRoundTrips) {
-    Write(
-        "\xEF\xBB\xBF[Setup]\r\nlanguagefile=Fran\xC3\xA7"
-        "ais.lng\r\n");
-    OpenSettings(path_);
-    SelectGroup("SETUP");
-    EXPECT_EQ(ReadSetting("languagefile", ""),
-              "Fran\xE7"
-              "ais.lng");  // as 1252
-    WriteSetting("Lang", "12");
-    CloseSettings();
-    EXPECT_EQ(Read(),
-              "\xEF\xBB\xBF\r\n[Setup]\r\nlanguagefile = Fran\xC3\xA7"
-              "ais.lng\r\nLang = 12\r\n");
+// Each file as stored, and what writing Lang = 12 into [Setup] adds after its second line.
+TEST_F(SettingsFileTest, MarkedFilesKeepTheirEncodingAndEveryCharacter) {
+    const auto utf16 = [](const std::u16string& text, bool bigEndian) {
+        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char16_t unit : text) {
+            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            out += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string before, after;
+    };
+    const std::string chinese = "name=\xE5\xBC\xA0\xE4\xBC\x9F";  // a name outside 1252
+    const Case cases[] = {
+        {"UTF-8",
+         "\xEF\xBB\xBF[Setup]\r\nlanguagefile=Fran\xC3\xA7"
+         "ais.lng\r\n" +
+             chinese + "\r\n",
+         "\xEF\xBB\xBF[Setup]\r\nlanguagefile=Fran\xC3\xA7"
+         "ais.lng\r\n" +
+             chinese + "\r\nLang = 12\r\n"},
+        {"UTF-16LE",
+         utf16(u"[Setup]\r\nlanguagefile=Fran\u00E7ais.lng\r\nname=\u5F20\u4F1F\r\n", false),
+         utf16(u"[Setup]\r\nlanguagefile=Fran\u00E7ais.lng\r\nname=\u5F20\u4F1F\r\nLang = 12\r\n",
+               false)},
+        {"UTF-16BE", utf16(u"[Setup]\nlanguagefile=Fran\u00E7ais.lng\nname=\U0001F600\n", true),
+         utf16(u"[Setup]\nlanguagefile=Fran\u00E7ais.lng\nname=\U0001F600\nLang = 12\r\n", true)},
+    };
+    for (const Case& c : cases) {
+        Write(c.before);
+        OpenSettings(path_);
+        SelectGroup("SETUP");
+        EXPECT_EQ(ReadSetting("languagefile", ""),
+                  "Fran\xE7"
+                  "ais.lng")
+            << c.what;  // as 1252
+        WriteSetting("Lang", "12");
+        EXPECT_TRUE(CloseSettings());
+        EXPECT_EQ(Read(), c.after) << c.what;
+        OpenSettings(path_);
+        SelectGroup("setup");
+        EXPECT_EQ(ReadSetting("lang", ""), "12") << c.what;
+        CloseSettings();
+    }
 }
+
+#ifndef _WIN32
+TEST_F(SettingsFileTest, ALinkedFileIsRewrittenAtItsTargetWithItsMode) {
+    const std::string target = (folder_ / "real.ini").string();
+    std::ofstream(target, std::ios::binary) << "[148]\r\nCOM=1\r\n";
+    fs::permissions(target, fs::perms::owner_read);
+    fs::create_symlink(target, path_);
+    OpenSettings(path_);
+    SelectGroup("148");
+    WriteSetting("COM", "2");
+    EXPECT_TRUE(CloseSettings());
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(Read(), "[148]\r\nCOM = 2\r\n");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read);
+}
+#endif
 
 TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFileIntact) {
     const std::string original = "[148]\r\nCOM=3\r\n";
     Write(original);
-    // The temporary file cannot be created where a folder of that name stands.
-    fs::create_directory(path_ + ".tmp~");
+#ifndef _WIN32
+    // A disk that takes no more than a few bytes per file: the temporary file cannot be
+    // written in full.
     OpenSettings(path_);
     SelectGroup("148");
     WriteSetting("COM", "4");
-    EXPECT_FALSE(CloseSettings());
+    WriteSetting("Note", std::string(200, 'x'));
+    {
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit old;
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        struct rlimit small = old;
+        small.rlim_cur = 64;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        EXPECT_FALSE(CloseSettings());
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    }
     EXPECT_EQ(Read(), original);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+#endif
 
     OpenSettings((folder_ / "no such folder" / "x.ini").string());
     SelectGroup("148");
@@ -159,7 +243,7 @@ TEST_F(SettingsFileTest, ValuesCannotAddLinesAndOddLinesSurvive) {
     EXPECT_EQ(ReadSetting("COM", ""), "1  [setup] Lang=9");
     CloseSettings();
     EXPECT_EQ(Read(),
-              "[148]\r\n[broken\r\njust words\r\n = empty key\r\nCOM = 1  [setup] Lang=9\r\n");
+              "[148]\r\n[broken\r\njust words\r\n=empty key\r\nCOM = 1  [setup] Lang=9\r\n");
     OpenSettings(path_);
     SelectGroup("setup");
     EXPECT_EQ(ReadSetting("Lang", "none"), "none");
@@ -171,7 +255,8 @@ TEST_F(SettingsFileTest, AnyBytesParseWithoutFault) {
         std::string bytes(static_cast<std::size_t>(random() % 400), '\0');
         for (char& c : bytes)
             c = static_cast<char>("[]=;\r\n \tab\xEF\xBB\xBF\xC3\x00"[random() % 16]);
-        if (round % 2) bytes.insert(0, "\xEF\xBB\xBF");
+        static const char* const kMarks[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+        bytes.insert(0, kMarks[round % 4]);
         Write(bytes);
         OpenSettings(path_);
         SelectGroup("a");
