@@ -7,6 +7,13 @@
 
 namespace vessilo {
 
+std::string RecordNumberText(int64_t counter) {
+    if (counter < 0) return FormatText(kRecordNumberTemplate, counter);  // "0-5": pad first
+    std::string text = IntegerText(counter);
+    if (text.size() < 3) text.insert(0, 3 - text.size(), '0');
+    return text;
+}
+
 bool TimeHasSeconds(int datatypeCode) {
     return datatypeCode == datatype::kPumpBolus || datatypeCode == datatype::kBasalRate ||
            datatypeCode == datatype::kPumpEvent;

@@ -1,5 +1,7 @@
 #include "core/records/record_template.h"
 
+#include "core/records/import_record.h"
+
 namespace vessilo {
 
 RecordTemplate::RecordTemplate(std::string_view templateText) : text_(templateText) {
@@ -47,8 +49,7 @@ void RecordTemplate::Join(const std::vector<std::string>& values, std::string& o
     }
 }
 
-RecordValues& RecordValues::Set(std::string_view placeholder, std::string_view value) {
-    const int slot = layout_->Slot(placeholder);
+RecordValues& RecordValues::Set(int slot, std::string_view value) {
     if (slot >= 0 && !set_[static_cast<std::size_t>(slot)]) {
         values_[static_cast<std::size_t>(slot)].assign(value);
         set_[static_cast<std::size_t>(slot)] = true;
@@ -66,5 +67,23 @@ std::string RecordValues::Line() const {
     layout_->Join(values_, out);
     return out;
 }
+
+ImportRecordSlots::ImportRecordSlots(const RecordTemplate& layout)
+    : no(layout.Slot(placeholder::kNo)),
+      date(layout.Slot(placeholder::kDate)),
+      time(layout.Slot(placeholder::kTime)),
+      data1(layout.Slot(placeholder::kData1)),
+      data2(layout.Slot(placeholder::kData2)),
+      data3(layout.Slot(placeholder::kData3)),
+      datatype(layout.Slot(placeholder::kDatatype)),
+      event(layout.Slot(placeholder::kEvent)),
+      events(layout.Slot(placeholder::kEvents)),
+      desc(layout.Slot(placeholder::kDesc)),
+      comment(layout.Slot(placeholder::kComment)),
+      flags(layout.Slot(placeholder::kFlags)),
+      user(layout.Slot(placeholder::kUser)),
+      temp(layout.Slot(placeholder::kTemp)),
+      unit(layout.Slot(placeholder::kUnit)),
+      parseInfo(layout.Slot(placeholder::kParseInfo)) {}
 
 }  // namespace vessilo

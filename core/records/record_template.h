@@ -44,7 +44,11 @@ class RecordValues {
 
     // Sets the slot unless it already has a value; a placeholder the template lacks is
     // ignored.
-    RecordValues& Set(std::string_view placeholder, std::string_view value);
+    RecordValues& Set(std::string_view placeholder, std::string_view value) {
+        return Set(layout_->Slot(placeholder), value);
+    }
+    // The same by slot number (RecordTemplate::Slot, looked up once); -1 is ignored.
+    RecordValues& Set(int slot, std::string_view value);
     // Empties every slot.
     void Clear();
     // The record line (without CR).
@@ -55,6 +59,14 @@ class RecordValues {
     const RecordTemplate* layout_;
     std::vector<std::string> values_;
     std::vector<bool> set_;
+};
+
+// The slots of the sixteen import-record placeholders in one record template (-1 for those it
+// lacks), looked up once for a whole pass.
+struct ImportRecordSlots {
+    explicit ImportRecordSlots(const RecordTemplate& layout);
+    int no, date, time, data1, data2, data3, datatype, event, events, desc, comment, flags,
+        user, temp, unit, parseInfo;
 };
 
 }  // namespace vessilo

@@ -95,6 +95,7 @@ TEST(ReferenceComparison, ThousandsOfBuiltFilesGiveTheSameAnswerAndHostImportTex
         const std::string expected = reference::HistoryAnswer(text, "E:\\pump.hxf", 1000);
         ASSERT_EQ(answer, expected) << "seed " << seed << ", file " << n;
         const std::string transfer = CompleteTransferAnswer(answer);
+        ASSERT_EQ(transfer, reference::CompleteTransferAnswer(expected)) << "file " << n;
         std::string host, expectedHost;
         const bool built = BuildHostImportText(transfer, "", Now(), host);
         ASSERT_EQ(built, reference::BuildHostImportText(transfer, "", Now(), expectedHost));
