@@ -1,5 +1,7 @@
 #include "core/records/import_record.h"
 
+#include <cstdint>
+
 #include "core/format/format_text.h"
 #include "core/text/list_ops.h"
 #include "core/text/text_ops.h"
@@ -8,7 +10,8 @@
 namespace vessilo {
 
 std::string RecordNumberText(int64_t counter) {
-    if (counter < 0) return FormatText(kRecordNumberTemplate, counter);  // "0-5": pad first
+    // "%3i" pads in front of a sign ("0-5") and keeps 32 bits: leave those to the formatter.
+    if (counter < 0 || counter > INT32_MAX) return FormatText(kRecordNumberTemplate, counter);
     std::string text = IntegerText(counter);
     if (text.size() < 3) text.insert(0, 3 - text.size(), '0');
     return text;

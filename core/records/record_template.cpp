@@ -30,6 +30,7 @@ RecordTemplate::RecordTemplate(std::string_view templateText) : text_(templateTe
         i = literalStart = close + 1;
     }
     if (literalStart < text.size()) pieces_.push_back({text.substr(literalStart), -1});
+    for (const Piece& piece : pieces_) literalSize_ += piece.literal.size();
 }
 
 int RecordTemplate::Slot(std::string_view placeholder) const {
@@ -64,6 +65,11 @@ void RecordValues::Clear() {
 
 std::string RecordValues::Line() const {
     std::string out;
+    out.reserve(layout_->LiteralSize() + [this] {
+        std::size_t size = 0;
+        for (const std::string& value : values_) size += value.size();
+        return size;
+    }());
     layout_->Join(values_, out);
     return out;
 }

@@ -20,6 +20,8 @@ class RecordTemplate {
     // The slot of a placeholder such as "[DATE]"; -1 when the template lacks it.
     int Slot(std::string_view placeholder) const;
     int SlotCount() const { return static_cast<int>(names_.size()); }
+    // Characters of the template outside its slots (a slot used twice counts once less).
+    std::size_t LiteralSize() const { return literalSize_; }
 
     // Appends the template to `out` with every slot's value; slots never set stay empty.
     void Join(const std::vector<std::string>& values, std::string& out) const;
@@ -32,6 +34,7 @@ class RecordTemplate {
     std::string text_;
     std::vector<std::string_view> names_;  // into text_
     std::vector<Piece> pieces_;
+    std::size_t literalSize_ = 0;
 };
 
 // The values of one record being built. A slot keeps the first value it is given, which is

@@ -29,10 +29,10 @@ int ReadInt(std::string_view text) {
 }
 
 std::string Date(DateValue t) {
-    return FormatDate(kRecordDateTemplate, t);
+    return DateDigits(t);
 }
 std::string TimeWithSeconds(DateValue t) {
-    return FormatDate(kRecordTimeSecondsTemplate, t);
+    return TimeDigits(t, true);
 }
 
 // Hours and minutes of an "hh:mm" text as minutes. Like every number read from a line, each
@@ -132,7 +132,8 @@ HistoryMapping::HistoryMapping(const std::vector<std::string_view>& lines,
       recordTemplate_(recordTemplate.empty() ? std::string(kRecordTemplate)
                                              : std::string(recordTemplate)),
       layout_(recordTemplate_),
-      slot_(layout_) {}
+      slot_(layout_),
+      main_(layout_) {}
 
 void HistoryMapping::AppendNumbered(RecordValues& record) {
     ++counter_;
@@ -242,10 +243,10 @@ bool HistoryMapping::MapHistory(int i) {
     if (w.datatype <= 0) return false;
 
     // Main record.
-    RecordValues record = NewRecord();
+    RecordValues& record = main_;
+    record.Clear();
     record.Set(slot_.date, Date(t));
-    record.Set(slot_.time, TimeHasSeconds(w.datatype) ? TimeWithSeconds(t)
-                                                     : FormatDate(kRecordTimeTemplate, t));
+    record.Set(slot_.time, TimeDigits(t, TimeHasSeconds(w.datatype)));
     record.Set(slot_.data1, w.data1);
     record.Set(slot_.data3, w.data3);
     if (Find(w.flags, "TEMP", 1) > 0) {
