@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
@@ -81,10 +82,14 @@ TEST(ReferenceComparison, ThousandsOfBuiltFilesGiveTheSameAnswerAndHostImportTex
     SetFixedNow(MakeDate(2026, 1, 2, 3, 4, 5));
     const std::string path =
         ::testing::TempDir() + "reference_comparison_" + std::to_string(getpid()) + ".hxf";
-    const uint32_t seed = 20261212;
+    // VESSILO_COMPARISON_SEED / _FILES run other or more files by hand.
+    const char* seedText = std::getenv("VESSILO_COMPARISON_SEED");
+    const char* filesText = std::getenv("VESSILO_COMPARISON_FILES");
+    const uint32_t seed = seedText ? static_cast<uint32_t>(std::atol(seedText)) : 20261212;
+    const int files = filesText ? std::atoi(filesText) : 1000;
     std::mt19937 random(seed);
     int withRecords = 0;
-    for (int n = 0; n < 1000; ++n) {
+    for (int n = 0; n < files; ++n) {
         const hxf::Bytes bytes = RandomFile(random).Build();
         std::ofstream(path, std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(bytes.data()),
@@ -104,7 +109,7 @@ TEST(ReferenceComparison, ThousandsOfBuiltFilesGiveTheSameAnswerAndHostImportTex
     }
     std::remove(path.c_str());
     SetFixedNow(kInvalidDate);
-    EXPECT_GT(withRecords, 700);
+    EXPECT_GT(withRecords, files * 7 / 10);
 }
 
 }  // namespace
