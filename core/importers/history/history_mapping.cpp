@@ -548,6 +548,24 @@ void HistoryMapping::FinishDownloadRecord() {
     downloadText_ = download_->Line();
 }
 
+namespace {
+
+// Item `position` (1-based) of a "|"-separated record; "" past the end or for position <= 0.
+std::string_view RecordItem(std::string_view record, int position) {
+    if (position <= 0) return {};
+    size_t start = 0;
+    for (int k = 1; k < position; ++k) {
+        const size_t end = record.find('|', start);
+        if (end == std::string_view::npos) return {};
+        start = end + 1;
+    }
+    const size_t end = record.find('|', start);
+    return record.substr(start, end == std::string_view::npos ? std::string_view::npos
+                                                               : end - start);
+}
+
+}  // namespace
+
 void ApplyBasalDurations(std::vector<std::string>& items, std::string_view recordTemplate) {
     const std::string_view layout = recordTemplate.empty() ? kRecordTemplate : recordTemplate;
     const int datePos = FieldPosition(layout, ph::kDate, "|");
@@ -562,6 +580,8 @@ void ApplyBasalDurations(std::vector<std::string>& items, std::string_view recor
     bool haveNext = false;
     DateValue nextTime = kInvalidDate;
     for (size_t k = items.size(); k-- > 0;) {
+        // Most records are not basal rates: their datatype alone rules them out.
+        if (RecordItem(items[k], typePos) != "15") continue;
         split.Reset(items[k], '|');
         auto get = [&split](int pos) { return split.Field(pos); };
         const std::string_view typeText = get(typePos);
