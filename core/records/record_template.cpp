@@ -1,5 +1,7 @@
 #include "core/records/record_template.h"
 
+#include <cstdint>
+
 #include "core/records/import_record.h"
 
 namespace vessilo {
@@ -18,7 +20,10 @@ RecordTemplate::RecordTemplate(std::string_view templateText) : text_(templateTe
             continue;
         }
         const std::string_view name = text.substr(open, close - open + 1);
-        int slot = Slot(name);
+        int slot = -1;
+        for (std::size_t k = 0; k < names_.size(); ++k) {
+            if (names_[k] == name) slot = static_cast<int>(k);
+        }
         if (slot < 0) {
             slot = static_cast<int>(names_.size());
             names_.push_back(name);
@@ -31,11 +36,28 @@ RecordTemplate::RecordTemplate(std::string_view templateText) : text_(templateTe
     }
     if (literalStart < text.size()) pieces_.push_back({text.substr(literalStart), -1});
     for (const Piece& piece : pieces_) literalSize_ += piece.literal.size();
+    // At most half full, so every search ends at an empty bucket.
+    std::size_t size = 8;
+    while (size < 2 * names_.size()) size *= 2;
+    buckets_.assign(size, 0);
+    for (std::size_t k = 0; k < names_.size(); ++k) {
+        std::size_t b = Hash(names_[k]) & (size - 1);
+        while (buckets_[b] != 0) b = (b + 1) & (size - 1);
+        buckets_[b] = static_cast<int>(k) + 1;
+    }
+}
+
+std::size_t RecordTemplate::Hash(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
 }
 
 int RecordTemplate::Slot(std::string_view placeholder) const {
-    for (std::size_t k = 0; k < names_.size(); ++k) {
-        if (names_[k] == placeholder) return static_cast<int>(k);
+    const std::size_t mask = buckets_.size() - 1;
+    for (std::size_t b = Hash(placeholder) & mask; buckets_[b] != 0; b = (b + 1) & mask) {
+        const int slot = buckets_[b] - 1;
+        if (names_[static_cast<std::size_t>(slot)] == placeholder) return slot;
     }
     return -1;
 }

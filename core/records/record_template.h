@@ -35,6 +35,9 @@ class RecordTemplate {
     std::vector<std::string_view> names_;  // into text_
     std::vector<Piece> pieces_;
     std::size_t literalSize_ = 0;
+    // Open-addressing table of the names: slot + 1 per bucket, 0 for an empty bucket.
+    std::vector<int> buckets_;
+    static std::size_t Hash(std::string_view name);
 };
 
 // The values of one record being built. A slot keeps the first value it is given, which is
