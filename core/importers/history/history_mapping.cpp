@@ -328,7 +328,7 @@ void HistoryMapping::MapGlucose(int, DateValue, Working& w, Step&) {
         w.datatype = datatype::kGlucose;
         w.data1 = FormatText("%3d", value);
         w.unit = unit::kHistoryGlucose;
-        categories_ = AddToList(categories_, "GLUCOSE", "^");
+        AddToListInPlace(categories_, "GLUCOSE");
     }
     if (Is(Text(20), "N")) {  // left out of the statistics
         AddFlag(w.flags, flag::kSkip);
@@ -361,7 +361,7 @@ void HistoryMapping::MapCarbs(int, DateValue, Working& w, Step&) {
         w.data2 = FormatText("%3.1d", carbs / kCarbsPerBreadUnit);
         w.unit = unit::kCarbs;
         w.parseInfo = "data1=CARBS#data2=BU";
-        categories_ = AddToList(categories_, "INTAKES", "^");
+        AddToListInPlace(categories_, "INTAKES");
     }
 }
 
@@ -465,7 +465,7 @@ void HistoryMapping::MapBolus(int, DateValue, Working& w, Step&) {
         AddFlag(w.flags, flag::kMultiwaveBolus);
     }
     if (immValue > 0) w.data2 = FormatText("%3.1d", immValue);
-    categories_ = AddToList(categories_, "PUMP BOLUS", "^");
+    AddToListInPlace(categories_, "PUMP BOLUS");
 }
 
 void HistoryMapping::MapTermBasal(int, DateValue t, Working& w, Step&) {
@@ -511,7 +511,7 @@ void HistoryMapping::MapBasal(int, DateValue, Working& w, Step&) {
         }
     }
     w.desc = "#1#";  // marks the record for the duration pass
-    categories_ = AddToList(categories_, "PUMP BASERATE", "^");
+    AddToListInPlace(categories_, "PUMP BASERATE");
 }
 
 void HistoryMapping::MapAlarm(int, DateValue t, Working& w, Step&) {
