@@ -1,6 +1,7 @@
 #include "core/records/record_template.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "core/records/import_record.h"
 
@@ -75,6 +76,14 @@ void RecordTemplate::Join(const std::vector<std::string>& values, std::string& o
 RecordValues& RecordValues::Set(int slot, std::string_view value) {
     if (slot >= 0 && !set_[static_cast<std::size_t>(slot)]) {
         values_[static_cast<std::size_t>(slot)].assign(value);
+        set_[static_cast<std::size_t>(slot)] = true;
+    }
+    return *this;
+}
+
+RecordValues& RecordValues::Set(int slot, std::string&& value) {
+    if (slot >= 0 && !set_[static_cast<std::size_t>(slot)]) {
+        values_[static_cast<std::size_t>(slot)] = std::move(value);
         set_[static_cast<std::size_t>(slot)] = true;
     }
     return *this;

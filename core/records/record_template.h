@@ -55,6 +55,11 @@ class RecordValues {
     }
     // The same by slot number (RecordTemplate::Slot, looked up once); -1 is ignored.
     RecordValues& Set(int slot, std::string_view value);
+    RecordValues& Set(int slot, std::string&& value);  // takes the text over
+    RecordValues& Set(int slot, const std::string& value) {
+        return Set(slot, std::string_view(value));
+    }
+    RecordValues& Set(int slot, const char* value) { return Set(slot, std::string_view(value)); }
     // Empties every slot.
     void Clear();
     // The record line (without CR).
