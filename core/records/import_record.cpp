@@ -70,15 +70,26 @@ Nutrients MapNutrients(std::string_view parseInfo, std::string_view data1, std::
         result.carbs = std::string(data2);
         return result;
     }
+    // Records of one transfer share a few PARSEINFO texts: their name lists are read once.
+    struct NameLists {
+        std::string parseInfo;
+        std::string names[3];
+    };
+    thread_local NameLists cache;
+    if (cache.parseInfo.empty() || cache.parseInfo != parseInfo) {
+        cache.parseInfo = std::string(parseInfo);
+        for (int n = 1; n <= 3; ++n) {
+            cache.names[n - 1] = Upper(GetKeyValue("DATA" + IntegerText(n), parseInfo, "#") + "^");
+        }
+    }
     const std::string_view data[3] = {data1, data2, data3};
     for (int n = 1; n <= 3; ++n) {
-        const std::string names = GetKeyValue("DATA" + IntegerText(n), parseInfo, "#") + "^";
         // Names 1 .. Count(names, "^") against the values of DATA n, both split once.
-        const std::vector<std::string_view> nameItems = SplitItems(names, '^');
+        const std::vector<std::string_view> nameItems = SplitItems(cache.names[n - 1], '^');
         const std::vector<std::string_view> values = SplitItems(data[n - 1], '^');
         const std::size_t count = nameItems.size() - 1;  // the appended "^" adds one empty item
         for (std::size_t k = 0; k < count; ++k) {
-            std::string* slot = SlotFor(result, Upper(nameItems[k]));
+            std::string* slot = SlotFor(result, nameItems[k]);
             if (slot) *slot = k < values.size() ? std::string(values[k]) : std::string();
         }
     }
