@@ -435,7 +435,20 @@ DeviceTime ParseDeviceTime(std::string_view text) {
 void ParseLibraryLine(std::string_view line, LibraryLine& out) {
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    out = LibraryLine();
+    // Everything but the field array, which the split overwrites as far as Field() reads.
+    out.kind = LineKind::kEmpty;
+    out.recordNumber.reset();
+    out.date = DeviceDate();
+    out.time = DeviceTime();
+    out.elapsed.reset();
+    out.typeName = {};
+    out.type = HistoryType::kUnknown;
+    out.flags = 0;
+    out.details = std::monostate();
+    out.name = out.value = {};
+    out.profile = ProfileValues();
+    out.summary = SummaryValues();
+    out.failure = FailureValues();
     out.text = line;
     SplitFields(line, out);
     out.kind = KindOf(out.Field(1), out.fieldCount);

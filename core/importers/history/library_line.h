@@ -208,6 +208,7 @@ struct LibraryLine {
     }
     int FieldCount() const { return fieldCount; }
 
+    // Items beyond fieldCount are left from earlier lines; read them through Field().
     std::array<std::string_view, kMaxFields> fields{};
     int fieldCount = 0;
 };
