@@ -1,8 +1,11 @@
 #include "core/frame/transfer_run.h"
 
+#include <algorithm>
+
 #include "core/format/date.h"
 #include "core/frame/program_state.h"
 #include "core/settings/settings_file.h"
+#include "core/text/list_ops.h"
 #include "core/text/text_ops.h"
 
 namespace vessilo {
@@ -30,7 +33,16 @@ bool Succeeded(const std::string& answer) {
     return Field(answer, 1, "|") == kTransferOk;
 }
 
+std::string& FailedAnswer() {
+    static std::string answer;
+    return answer;
+}
+
 }  // namespace
+
+const std::string& LastFailedAnswer() {
+    return FailedAnswer();
+}
 
 const std::string& HeaderTemplate() {
     static const std::string text =
@@ -54,8 +66,20 @@ const std::string& RecordTemplate() {
     return text;
 }
 
+std::string_view TransferHeaderLine(std::string_view transfer) {
+    const size_t start = transfer.find('\r');
+    if (start == std::string_view::npos) return {};
+    const size_t end = transfer.find('\r', start + 1);
+    return transfer.substr(start + 1, end == std::string_view::npos ? std::string_view::npos
+                                                                     : end - start - 1);
+}
+
 std::string CompleteTransferAnswer(const std::string& answer) {
-    std::string text = ReplaceAll(answer, "[TIMEOFIMPORT]", FormatDate("%dd%mm%yyyy%hh%ii", Now()));
+    // The header placeholders live in the answer's first line only; a pass over the whole
+    // result per placeholder would cost one copy of every record each.
+    const size_t headerEnd = std::min(answer.find('\r'), answer.size());
+    std::string header = ReplaceAll(std::string_view(answer).substr(0, headerEnd),
+                                    "[TIMEOFIMPORT]", FormatDate("%dd%mm%yyyy%hh%ii", Now()));
     static const char* const kEmptied[] = {"[METERBGUNIT]",
                                            "[METER_DATETIME]",
                                            "[METER_TIMEDIFFTOPC]",
@@ -74,11 +98,19 @@ std::string CompleteTransferAnswer(const std::string& answer) {
                                            "[NWEIGHT]",
                                            "[NCONFIG]",
                                            "[SWVERSION]",
-                                           "[EEVERSION]"};
-    for (const char* placeholder : kEmptied) text = ReplaceAll(text, placeholder, "");
-    text = ReplaceAll(text, "^^", "^");
-    text = std::string(kImportFormatLine) + kLineEnd + text;
-    return ReplaceAll(text, "[CONTAINEDDATA]", "");
+                                           "[EEVERSION]",
+                                           "[CONTAINEDDATA]"};
+    for (const char* placeholder : kEmptied) FillPlaceholder(header, placeholder, "");
+
+    std::string text;
+    text.reserve(kImportFormatLine.size() + 2 + answer.size());
+    text += kImportFormatLine;
+    text += kLineEnd;
+    text += header;
+    text.append(answer, headerEnd, std::string::npos);
+    // A doubled "^" is reduced everywhere, records included.
+    if (text.find("^^") != std::string::npos) text = ReplaceAll(text, "^^", "^");
+    return text;
 }
 
 std::string RunTransfer(int device, int progressBar, int statusLine) {
@@ -95,7 +127,9 @@ std::string RunTransfer(int device, int progressBar, int statusLine) {
     program.headerTemplate = HeaderTemplate();
     program.recordTemplate = RecordTemplate();
 
+    FailedAnswer().clear();
     const int savedPort = SavedPort(device);
+    const bool usesPorts = ImporterUsesPorts(device);
     SetProgress(0, 0, 1);
 
     std::string answer;
@@ -107,8 +141,11 @@ std::string RunTransfer(int device, int progressBar, int statusLine) {
         if (savedPort != 0 && !savedPortTried) {
             first = last = savedPort;
             savedPortTried = true;
+            // Without a port the saved one is as good as any: its failure ends the run.
+            if (!usesPorts) fullScanDone = true;
         } else {
             fullScanDone = true;
+            if (!usesPorts) last = first;
         }
         for (int port = first; port <= last; ++port) {
             RepaintWindow();
@@ -127,6 +164,7 @@ std::string RunTransfer(int device, int progressBar, int statusLine) {
     SetProgress(0, 0, -1);
     WaitDispatching(1);
 
+    if (!Succeeded(answer)) FailedAnswer() = answer;
     program.transferResult =
         Succeeded(answer) ? CompleteTransferAnswer(answer) : "ERROR|" + Field(answer, 1, "|");
     SetProgress(0, 0, -1);

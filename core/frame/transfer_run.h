@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/records/import_record.h"  // kTransferOk, kImportFormatLine
 
@@ -23,8 +24,21 @@ std::string RunTransfer(int device, int progressBar, int statusLine);
 // The importer of a device for one port attempt; "" for a device without importer.
 std::string CallImporter(int device, int port);
 
+// False for importers that do not talk to a port (the controller's history, from a drive or a
+// named file): one attempt answers for every port, so the run makes only one.
+bool ImporterUsesPorts(int device);
+
+// The whole answer of the last attempt of the last run when it failed ("ERROR|PARSING
+// ERROR", "NOT FOUND", ...), "" after a success: the reason the transfer result shortens to
+// "ERROR", without running the importer again.
+const std::string& LastFailedAnswer();
+
 // When set, answers every port attempt in place of the importer table (tests, simulators).
 std::function<std::string(int device, int port)>& ImporterOverride();
+
+// The result header line of a transfer result (its second line, after "HELVOR IMPORT
+// FORMAT"), for reading header values without a pass over the records.
+std::string_view TransferHeaderLine(std::string_view transfer);
 
 // Step after a successful answer: time of import, emptied placeholders, "^^" reduced,
 // the format line in front. Exposed for tests.

@@ -26,7 +26,7 @@ void Say(std::FILE* messages, const std::string& text1252) {
 
 // Why a history file could not be read; the transfer result keeps only "ERROR".
 std::string ReadFailure(const std::string& path) {
-    const std::string detail = Field(ReadHistoryFile(path), 2, "|");
+    const std::string detail = Field(LastFailedAnswer(), 2, "|");  // not read a second time
     if (detail == "NODLL") {
         return "the history parser library (" + std::string(kHistoryLibraryName) + ", here " +
                NativeLibraryName(kHistoryLibraryName) + ") could not be loaded";
@@ -98,8 +98,9 @@ int RunBatchImport(const BatchRequest& request, std::FILE* messages, std::FILE* 
         }
         return 1;
     }
-    Say(messages, "read " + GetKeyValue("RECORDS", transfer, "^") + " records from " +
-                      Mid(GetKeyValue("COM", transfer, "^"), 8, 1 << 30));
+    Say(messages, "read " + GetKeyValue("RECORDS", TransferHeaderLine(transfer), "^") +
+                      " records from " +
+                      Mid(GetKeyValue("COM", TransferHeaderLine(transfer), "^"), 8, 1 << 30));
 
     const ExportOutcome outcome = ExportTransfer();
     switch (outcome.kind) {
