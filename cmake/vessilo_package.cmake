@@ -1,0 +1,37 @@
+# What other builds use to find the installed library (pkg-config and a CMake package), and
+# the Debian package made of the whole installation.
+include(CMakePackageConfigHelpers)
+
+set(VESSILO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/vessilo)
+install(EXPORT vessiloTargets NAMESPACE vessilo:: DESTINATION ${VESSILO_CMAKE_DIR}
+        COMPONENT development)
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/package/vessiloConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/package/vessiloConfig.cmake INSTALL_DESTINATION ${VESSILO_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/vessiloConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/package/vessiloConfig.cmake
+              ${CMAKE_BINARY_DIR}/package/vessiloConfigVersion.cmake
+        DESTINATION ${VESSILO_CMAKE_DIR} COMPONENT development)
+
+# The .pc file finds its prefix from where it lies, so an installed tree may be moved.
+set(VESSILO_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+file(RELATIVE_PATH VESSILO_PC_TO_PREFIX /root/${VESSILO_PC_DIR} /root)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/package/vessilo.pc.in ${CMAKE_BINARY_DIR}/package/vessilo.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/package/vessilo.pc DESTINATION ${VESSILO_PC_DIR}
+        COMPONENT development)
+
+set(CPACK_PACKAGE_NAME vessilo)
+set(CPACK_PACKAGE_VENDOR "vessilo developers")
+set(CPACK_PACKAGE_CONTACT "vessilo developers <vessilo@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "insulin-pump history decoder and import wizard")
+set(CPACK_PACKAGE_DESCRIPTION
+  "The device-data import module of a diabetes-management application: the vessilo library, which decodes the history file of an insulin-pump controller into text lines, its C header and build files, the import wizard bg_vessilo, the batch importer vessilo-import and the history dump hxfdump.")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
