@@ -32,17 +32,19 @@ bool IsInstalledProgramFolder(const std::string& folder, const std::string& libr
 std::string UserSettingsPath(const std::string& programName, const std::string& xdgConfigHome,
                              const std::string& home) {
     if (programName.empty()) return "";
+    const auto withoutTrailingSlash = [](std::string folder) {
+        while (!folder.empty() && folder.back() == '/') folder.pop_back();
+        return folder;
+    };
     // A relative XDG_CONFIG_HOME is invalid and ignored, as the base directory rules say.
     std::string config;
     if (!xdgConfigHome.empty() && xdgConfigHome[0] == '/') {
-        config = xdgConfigHome;
+        config = withoutTrailingSlash(xdgConfigHome);
     } else if (!home.empty()) {
-        config = home + "/.config";
+        config = withoutTrailingSlash(home) + "/.config";
     } else {
         return "";
     }
-    while (config.size() > 1 && config.back() == '/') config.pop_back();
-    if (config == "/") config.clear();
     return config + "/vessilo/" + programName + ".ini";
 }
 
