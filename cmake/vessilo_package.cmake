@@ -20,6 +20,19 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/package/vessilo.pc.in ${CMAKE_BINARY_DI
 install(FILES ${CMAKE_BINARY_DIR}/package/vessilo.pc DESTINATION ${VESSILO_PC_DIR}
         COMPONENT development)
 
+# The copyright and change notes every Debian package carries; the notes compressed, as there.
+set(VESSILO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/vessilo)
+set(VESSILO_CHANGELOG ${CMAKE_BINARY_DIR}/package/changelog.gz)
+find_program(VESSILO_GZIP gzip)
+add_custom_command(OUTPUT ${VESSILO_CHANGELOG}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/package/debian/changelog
+          ${CMAKE_BINARY_DIR}/package/changelog
+  COMMAND ${VESSILO_GZIP} -9nf ${CMAKE_BINARY_DIR}/package/changelog
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/package/debian/changelog VERBATIM)
+add_custom_target(package_notes ALL DEPENDS ${VESSILO_CHANGELOG})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/package/debian/copyright ${VESSILO_CHANGELOG}
+        DESTINATION ${VESSILO_DOC_DIR} COMPONENT documentation)
+
 set(CPACK_PACKAGE_NAME vessilo)
 set(CPACK_PACKAGE_VENDOR "vessilo developers")
 set(CPACK_PACKAGE_CONTACT "vessilo developers <vessilo@localhost>")
