@@ -13,9 +13,16 @@ install(FILES ${CMAKE_BINARY_DIR}/package/vessiloConfig.cmake
               ${CMAKE_BINARY_DIR}/package/vessiloConfigVersion.cmake
         DESTINATION ${VESSILO_CMAKE_DIR} COMPONENT development)
 
-# The .pc file finds its prefix from where it lies, so an installed tree may be moved.
+# The .pc file finds its prefix from where it lies, so an installed tree may be moved; the
+# system's own prefix is named plainly.
 set(VESSILO_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-file(RELATIVE_PATH VESSILO_PC_TO_PREFIX /root/${VESSILO_PC_DIR} /root)
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(VESSILO_PC_PREFIX /usr)
+else()
+  file(RELATIVE_PATH VESSILO_PC_TO_PREFIX /root/${VESSILO_PC_DIR} /root)
+  string(REGEX REPLACE "/$" "" VESSILO_PC_TO_PREFIX "${VESSILO_PC_TO_PREFIX}")
+  set(VESSILO_PC_PREFIX "\${pcfiledir}/${VESSILO_PC_TO_PREFIX}")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/package/vessilo.pc.in ${CMAKE_BINARY_DIR}/package/vessilo.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/package/vessilo.pc DESTINATION ${VESSILO_PC_DIR}
         COMPONENT development)
@@ -35,10 +42,15 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/package/debian/copyright ${VESSILO_CHANG
 
 set(CPACK_PACKAGE_NAME vessilo)
 set(CPACK_PACKAGE_VENDOR "vessilo developers")
-set(CPACK_PACKAGE_CONTACT "vessilo developers <vessilo@localhost>")
+set(CPACK_PACKAGE_CONTACT "vessilo developers <maintainers@vessilo.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "insulin-pump history decoder and import wizard")
-set(CPACK_PACKAGE_DESCRIPTION
-  "The device-data import module of a diabetes-management application: the vessilo library, which decodes the history file of an insulin-pump controller into text lines, its C header and build files, the import wizard bg_vessilo, the batch importer vessilo-import and the history dump hxfdump.")
+# Debian shows these lines below the summary as they stand: none longer than 80 characters.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "The device-data import module of a diabetes-management application.
+The vessilo library decodes the history file of an insulin-pump controller
+into text lines; its C header, pkg-config and CMake files come along.
+bg_vessilo is the import wizard the host application starts for a transfer,
+vessilo-import the same import without a window, for scripts, and hxfdump
+prints what the library reads from a history file.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
@@ -47,4 +59,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The loader's cache is renewed by dpkg's trigger after the library is installed or removed.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/package/debian/triggers)
 include(CPack)

@@ -34,7 +34,7 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 # Building without them proves they are not needed.
-no_frameworks=(-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)
+no_frameworks=(--no-warn-unused-cli -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)
 
 # Every file and link below a folder, one relative path a line.
 listing() { (cd "$1" && find . -mindepth 1 ! -type d | sed 's|^\./||' | LC_ALL=C sort); }
@@ -145,7 +145,7 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 mapfile -t expected < <(library_files "lib/$multiarch" relwithdebinfo; printf '%s\n' "${programs[@]}" "${man_pages[@]}")
 expected=("${expected[@]/#/usr/}")
 expect_listing "$work/deb" "${expected[@]}"
-if ! lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1; then
+if ! lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1; then
   cat "$work/lintian.txt"
   die "lintian reports errors"
 fi
