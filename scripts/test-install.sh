@@ -172,7 +172,7 @@ else
   [[ $status -eq 2 ]] || die "vessilo-import from PATH ended with $status"
   echo "   vessilo-import runs from PATH (it has no --version yet)"
 fi
-env -u PKG_CONFIG_PATH build_examples "package"
+(unset PKG_CONFIG_PATH LD_LIBRARY_PATH; build_examples "package")
 DEBIAN_FRONTEND=noninteractive apt-get purge -y vessilo >/dev/null 2>&1
 installed_package=""
 
