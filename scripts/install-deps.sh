@@ -3,6 +3,7 @@
 set -euo pipefail
 exec bash "$(dirname "$0")/install-packages.sh" install-deps \
   build-essential cmake pkg-config git \
+  lintian unzip \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   clang libclang-rt-14-dev \
   libfltk1.3-dev libpng-dev zlib1g-dev \

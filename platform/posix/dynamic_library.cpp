@@ -32,9 +32,38 @@ bool NoteLoad(void* handle) {
     return handle != nullptr;
 }
 
+#ifndef VESSILO_SOVERSION
+#define VESSILO_SOVERSION "1"
+#endif
+
 bool IsRegularFile(const std::string& native) {
     struct stat st;
     return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string LoaderReason() {
+    const char* reason = ::dlerror();
+    return reason ? reason : "unknown reason";
+}
+
+// Beside the program first, then the system's library path. On failure `reason` holds the
+// loader's words: for a library beside the program that would not load, its own reason.
+void* LoadFromProgramFolderOrPath(const std::string& name, std::string& reason) {
+    std::string besideReason;
+    const std::string program = posix::NativeProgramPath();
+    const size_t end = program.rfind('/');
+    if (end != std::string::npos) {
+        const std::string beside = program.substr(0, end + 1) + name;
+        if (IsRegularFile(beside)) {
+            if (void* handle = ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
+            besideReason = LoaderReason();
+        }
+    }
+    // A bare name makes the loader search the system's library path.
+    if (void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
+    reason = LoaderReason();
+    if (!besideReason.empty()) reason = besideReason;
+    return nullptr;
 }
 
 }  // namespace
@@ -65,15 +94,16 @@ bool DynamicLibrary::Load(const std::string& fileName) {
         handle_ = ::dlopen((folder + name).c_str(), RTLD_NOW | RTLD_LOCAL);
         return NoteLoad(handle_);
     }
-    const std::string program = posix::NativeProgramPath();
-    const size_t end = program.rfind('/');
-    if (end != std::string::npos) {
-        const std::string beside = program.substr(0, end + 1) + name;
-        if (IsRegularFile(beside)) handle_ = ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_ = LoadFromProgramFolderOrPath(name, lastLoadError);
+    // An installation without development files has only the versioned name
+    // (libvessilo.so.1); the bare name stays first so that a build folder is unchanged.
+    if (!handle_ && name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0) {
+        std::string versionedReason;
+        handle_ = LoadFromProgramFolderOrPath(name + "." VESSILO_SOVERSION, versionedReason);
+        if (!handle_) lastLoadError += "; " + versionedReason;
     }
-    // A bare name makes the loader search the system's library path.
-    if (!handle_) handle_ = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    return NoteLoad(handle_);
+    if (handle_) lastLoadError.clear();
+    return handle_ != nullptr;
 }
 
 void* DynamicLibrary::Symbol(const std::string& name) const {

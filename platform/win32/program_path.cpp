@@ -38,4 +38,9 @@ std::string ProgramFolder() {
     return path.substr(0, slash);
 }
 
+// The host's world: the settings file always lies beside the program.
+std::string SettingsFilePath() {
+    return SettingsPathFor(ProgramPath());
+}
+
 }  // namespace vessilo

@@ -44,6 +44,34 @@ TEST(DynamicLibraryTest, FallsBackToTheSystemLibraryPath) {
     EXPECT_NE(library.Symbol("cos"), nullptr);
 }
 
+TEST(DynamicLibraryTest, FallsBackToTheVersionedNameWithoutTheDevelopmentLink) {
+    // Only libversioned_probe.so.1 lies beside the program.
+    DynamicLibrary library;
+    ASSERT_TRUE(library.Load("versioned_probe.dll")) << LastLibraryLoadError();
+    const auto probe = reinterpret_cast<int (*)(int)>(library.Symbol("ProbeAnswer"));
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe(1), 3);
+    EXPECT_EQ(LastLibraryLoadError(), "");
+}
+
+TEST(DynamicLibraryTest, ReportsTheLoadersReasonForEveryNameTried) {
+    DynamicLibrary library;
+    ASSERT_FALSE(library.Load("no_such_library_here.dll"));
+    const std::string missing = LastLibraryLoadError();
+    EXPECT_NE(missing.find("libno_such_library_here.so:"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("libno_such_library_here.so.1:"), std::string::npos) << missing;
+
+    // A broken file beside the program: its own reason, not the later miss on the path.
+    ASSERT_FALSE(library.Load("broken_probe.dll"));
+    const std::string broken = LastLibraryLoadError();
+    EXPECT_NE(broken.find(ProgramFolder() + "/libbroken_probe.so"), std::string::npos) << broken;
+    EXPECT_EQ(broken.find("libbroken_probe.so: cannot open shared object file"), std::string::npos)
+        << broken;
+
+    ASSERT_TRUE(library.Load("platform_probe.dll"));
+    EXPECT_EQ(LastLibraryLoadError(), "");
+}
+
 TEST(DynamicLibraryTest, MissingLibrariesDoNotLoad) {
     DynamicLibrary library;
     EXPECT_FALSE(library.Load("no_such_library_here.dll"));

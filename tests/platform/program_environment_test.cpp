@@ -36,6 +36,58 @@ TEST(ProgramPathTest, SettingsFileIsNeverTheProgramFile) {
     EXPECT_EQ(SettingsFilePath(), program + ".ini");
 }
 
+TEST(ProgramPathTest, InstalledProgramsAreTheSystemFoldersAndInstalledBinFolders) {
+    // Files that "exist" for the rule: one installation in /opt/vessilo, one in a home.
+    const auto exists = [](const std::string& path) {
+        return path == "/opt/vessilo/bin/../lib/libvessilo.so.1" ||
+               path == "/home/u/.local/bin/../lib/libvessilo.so.1";
+    };
+    struct Case {
+        const char* folder;
+        bool installed;
+    };
+    const Case cases[] = {
+        {"/usr/bin", true},
+        {"/usr/local/bin", true},
+        {"/bin", true},
+        {"/usr/games", true},
+        {"/opt/vessilo/bin", true},
+        {"/home/u/.local/bin", true},
+        {"/home/u/src/vessilo/build/bin", false},  // the build folder: library beside it
+        {"/opt/other/bin", false},                 // no vessilo library in its installation
+        {"/opt/vessilo", false},                   // a folder of its own
+        {"/usr/bin/x", false},
+        {"/usr", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsInstalledProgramFolder(c.folder, "../lib/libvessilo.so.1", exists), c.installed)
+            << c.folder;
+    }
+    EXPECT_FALSE(IsInstalledProgramFolder("/opt/vessilo/bin", "", exists));
+}
+
+TEST(ProgramPathTest, UserSettingsFollowXdgConfigHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/home/u/cfg", "/home/u", "/home/u/cfg/vessilo/bg_vessilo.ini"},
+        {"/home/u/cfg/", "/home/u", "/home/u/cfg/vessilo/bg_vessilo.ini"},
+        {"", "/home/u", "/home/u/.config/vessilo/bg_vessilo.ini"},
+        {"relative/cfg", "/home/u", "/home/u/.config/vessilo/bg_vessilo.ini"},  // invalid: ignored
+        {"/", "/home/u", "/vessilo/bg_vessilo.ini"},
+        {"", "/", "/.config/vessilo/bg_vessilo.ini"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UserSettingsPath("bg_vessilo", c.xdg, c.home), c.path) << c.xdg << " " << c.home;
+    }
+    EXPECT_EQ(UserSettingsPath("", "/x", "/home/u"), "");
+}
+
 TEST(ProgramArgumentsTest, UtfEightArgumentsBecomeWindows1252) {
     char program[] = "bg_vessilo";
     char invocation[] = "HELVOR5|42|x|1000||/home/j\xc3\xbcrgen/Gr\xc3\xb6\xc3\x9f" "e.hxf";
