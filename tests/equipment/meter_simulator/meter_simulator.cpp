@@ -226,6 +226,7 @@ void MeterSimulator::Answer(const std::vector<uint8_t>& command) {
         ++headerRequests_;
     else
         ++recordRequests_;
+    const int request = ++requestsOf_[n];
     if (options_.faults.silent || stopped_) return;
     std::vector<uint8_t> data;
     if (n == 0) {
@@ -243,7 +244,7 @@ void MeterSimulator::Answer(const std::vector<uint8_t>& command) {
     }
     std::vector<uint8_t> reply = Frame(kRecordReply, data);
     const MeterFaults& f = options_.faults;
-    const bool faulty = f.faultyRequests < 0 || ++requestsOf_[n] <= f.faultyRequests;
+    const bool faulty = f.faultyRequests < 0 || request <= f.faultyRequests;
     auto has = [&](const std::set<int>& set) { return faulty && set.count(n) > 0; };
     if (has(f.dropped)) return;
     if (has(f.badChecksums)) reply.back() = static_cast<uint8_t>(reply.back() + 1);

@@ -84,6 +84,12 @@ class MeterSimulator {
     int RecordRequests() const { return recordRequests_; }  // readings, header excluded
     int SerialNumberRequests() const { return serialRequests_; }
     bool Disconnected() const { return disconnected_; }
+    // Requests of one record (0 the header), answered or not; read it once the simulator has
+    // stopped.
+    int RequestsOf(int record) const {
+        const auto it = requestsOf_.find(record);
+        return it == requestsOf_.end() ? 0 : it->second;
+    }
 
   private:
     void Run();
@@ -107,7 +113,7 @@ class MeterSimulator {
     bool stopped_ = false;     // stopAfter reached
     bool hangUpNext_ = false;  // disconnectAfter answered: the next command finds no meter
     int headersAnswered_ = 0;
-    std::map<int, int> requestsOf_;  // by record number, for faultyRequests
+    std::map<int, int> requestsOf_;  // by record number
 };
 
 // Readings text: one reading per line, "#" starts a comment.
