@@ -90,7 +90,7 @@ const CatalogueEntry kEntries[] = {
     {2006,
      "%s1 von %s2 Datens\xE4tzen konnten nicht vom Ger\xE4t gelesen werden.\\n\\nDie gelesenen "
      "Datens\xE4tze wurden \xFC"
-     "bertragen, die fehlenden nicht. Bitte pr\xFC"
+     "bertragen, die fehlenden nicht.\\nBitte pr\xFC"
      "fen Sie die Verbindung und \xFC"
      "bertragen Sie die Daten erneut."},
     {2501, "Export nach: %s1"},

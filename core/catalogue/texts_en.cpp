@@ -70,7 +70,7 @@ const CatalogueEntry kEntries[] = {
      "working.\\nThe assigned COM port must not be in use by another application."},
     {2006,
      "%s1 of %s2 records could not be read from the device.\\n\\nThe records that were read have "
-     "been transferred, the missing ones have not. Please check the connection and transfer "
+     "been transferred, the missing ones have not.\\nPlease check the connection and transfer "
      "again."},
     {2501, "Export to: %s1"},
     {2502,

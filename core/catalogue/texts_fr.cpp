@@ -92,8 +92,8 @@ const CatalogueEntry kEntries[] = {
      "The assigned COM port must not be in use by another application."},
     {2006,
      "%s1 des %s2 enregistrements n'ont pas pu \xEAtre lus depuis l'appareil.\\n\\nLes "
-     "enregistrements lus ont \xE9t\xE9 transf\xE9r\xE9s, les manquants non. Veuillez v\xE9rifier "
-     "la connexion et recommencer le transfert."},
+     "enregistrements lus ont \xE9t\xE9 transf\xE9r\xE9s, les manquants non.\\nVeuillez "
+     "v\xE9rifier la connexion et recommencer le transfert."},
     {2502,
      "Les donn\xE9"
      "es n'ont pas pu \xEAtre transmises \xE0 %s1 : le fichier '%s2' n'a pas pu \xEAtre \xE9"

@@ -73,7 +73,7 @@ const CatalogueEntry kEntries[] = {
      "del cavo."},
     {2006,
      "%s1 di %s2 record non sono stati letti dallo strumento.\\n\\nI record letti sono stati "
-     "trasferiti, quelli mancanti no. Verificare il collegamento e ripetere il trasferimento."},
+     "trasferiti, quelli mancanti no.\\nVerificare il collegamento e ripetere il trasferimento."},
     {2501, "Esportazione in: %s1"},
     {2502,
      "Non \xE8 stato possibile consegnare i dati a %s1: impossibile scrivere il file '%s2'.\\n\\n"

@@ -72,7 +72,7 @@ const CatalogueEntry kEntries[] = {
      "werken.\\nDe toegewezen COM-poort mag niet worden gebruikt door een andere toepassing."},
     {2006,
      "%s1 van %s2 records konden niet van het apparaat worden gelezen.\\n\\nDe gelezen records "
-     "zijn overgedragen, de ontbrekende niet. Controleer de verbinding en draag de gegevens "
+     "zijn overgedragen, de ontbrekende niet.\\nControleer de verbinding en draag de gegevens "
      "opnieuw over."},
     {2501, "Exporteren naar: %s1"},
     {2502,
