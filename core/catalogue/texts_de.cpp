@@ -55,6 +55,9 @@ const CatalogueEntry kEntries[] = {
     {1034,
      "Daten\xFC"
      "bertragung erfolgreich"},
+    {1035,
+     "Daten\xFC"
+     "bertragung unvollst\xE4ndig"},
     {1056,
      "Es sind Daten f\xFCr mehrere Benutzer enthalten.\\nBitte w\xE4hlen Sie die Benutzer aus, "
      "deren Daten \xFC"
@@ -84,6 +87,12 @@ const CatalogueEntry kEntries[] = {
      "Bitte beachten Sie auch, da\xDF das Interfacekabel ordnungsgem\xE4\xDF installiert und "
      "funktionsf\xE4hig ist. Der dem Kabel zugewiesene COM-Anschlu\xDF darf nicht durch andere "
      "Anwendungen blockiert sein."},
+    {2006,
+     "%s1 von %s2 Datens\xE4tzen konnten nicht vom Ger\xE4t gelesen werden.\\n\\nDie gelesenen "
+     "Datens\xE4tze wurden \xFC"
+     "bertragen, die fehlenden nicht.\\nBitte pr\xFC"
+     "fen Sie die Verbindung und \xFC"
+     "bertragen Sie die Daten erneut."},
     {2501, "Export nach: %s1"},
     {2502,
      "Die Daten konnten nicht an %s1 \xFC"

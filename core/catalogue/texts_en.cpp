@@ -45,6 +45,7 @@ const CatalogueEntry kEntries[] = {
     {1029, "Searching meter on %s1"},
     {1030, "Meter detected (%s1)..."},
     {1034, "Data transfer successful"},
+    {1035, "Data transfer incomplete"},
     {1056, "Data for different users available.\\nPlease select, what data should be processed."},
     {1057, "Select User"},
     {1058, "User"},
@@ -67,6 +68,10 @@ const CatalogueEntry kEntries[] = {
     {2005,
      "Please make sure, that the interface cable must be installed properly and must be "
      "working.\\nThe assigned COM port must not be in use by another application."},
+    {2006,
+     "%s1 of %s2 records could not be read from the device.\\n\\nThe records that were read have "
+     "been transferred, the missing ones have not.\\nPlease check the connection and transfer "
+     "again."},
     {2501, "Export to: %s1"},
     {2502,
      "The data could not be handed over to %s1: the file '%s2' could not be written.\\n\\nPlease "

@@ -57,6 +57,9 @@ const CatalogueEntry kEntries[] = {
     {1034,
      "Le transfert de donn\xE9"
      "es avec succ\xE8s"},
+    {1035,
+     "Transfert de donn\xE9"
+     "es incomplet"},
     {1056,
      "Donn\xE9"
      "es disponibles pour les diff\xE9rents utilisateurs.\\nSvp choisir, quelles donn\xE9"
@@ -87,6 +90,10 @@ const CatalogueEntry kEntries[] = {
     {2005,
      "Please make sure, that the interface cable must be installed properly and must be working. "
      "The assigned COM port must not be in use by another application."},
+    {2006,
+     "%s1 des %s2 enregistrements n'ont pas pu \xEAtre lus depuis l'appareil.\\n\\nLes "
+     "enregistrements lus ont \xE9t\xE9 transf\xE9r\xE9s, les manquants non.\\nVeuillez "
+     "v\xE9rifier la connexion et recommencer le transfert."},
     {2502,
      "Les donn\xE9"
      "es n'ont pas pu \xEAtre transmises \xE0 %s1 : le fichier '%s2' n'a pas pu \xEAtre \xE9"

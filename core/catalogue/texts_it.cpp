@@ -45,6 +45,7 @@ const CatalogueEntry kEntries[] = {
     {1029, "Ricerca dello strumento su %s1"},
     {1030, "Strumento rilevato (%s1)..."},
     {1034, "Trasferimento di dati ha avuto successo"},
+    {1035, "Trasferimento di dati incompleto"},
     {1056,
      "I dati disponibili per i diversi utenti.\\Si prega di selezionare quali dati devono essere "
      "trattati."},
@@ -70,6 +71,9 @@ const CatalogueEntry kEntries[] = {
      "Assicurisi prego, che avete installato correttamente il USB-driver richiesto per il cavo. "
      "Questo driver \xE8 spedito insieme al cavo del USB o pu\xF2 essere ottenuto dal fornitore "
      "del cavo."},
+    {2006,
+     "%s1 di %s2 record non sono stati letti dallo strumento.\\n\\nI record letti sono stati "
+     "trasferiti, quelli mancanti no.\\nVerificare il collegamento e ripetere il trasferimento."},
     {2501, "Esportazione in: %s1"},
     {2502,
      "Non \xE8 stato possibile consegnare i dati a %s1: impossibile scrivere il file '%s2'.\\n\\n"

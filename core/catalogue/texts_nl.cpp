@@ -45,6 +45,7 @@ const CatalogueEntry kEntries[] = {
     {1029, "Meter zoeken op %s1"},
     {1030, "Meter gevonden (%s1)..."},
     {1034, "Data-overdracht succesvol"},
+    {1035, "Data-overdracht onvolledig"},
     {1056,
      "De gegevens voor verschillende gebruikers beschikbaar \\nSelecteer, welke gegevens moeten "
      "worden verwerkt.."},
@@ -69,6 +70,10 @@ const CatalogueEntry kEntries[] = {
     {2005,
      "Zorg ervoor dat de interface kabel moet naar behoren worden ge\xEFnstalleerd en moet "
      "werken.\\nDe toegewezen COM-poort mag niet worden gebruikt door een andere toepassing."},
+    {2006,
+     "%s1 van %s2 records konden niet van het apparaat worden gelezen.\\n\\nDe gelezen records "
+     "zijn overgedragen, de ontbrekende niet.\\nControleer de verbinding en draag de gegevens "
+     "opnieuw over."},
     {2501, "Exporteren naar: %s1"},
     {2502,
      "De gegevens konden niet aan %s1 worden overgedragen: het bestand '%s2' kon niet worden "

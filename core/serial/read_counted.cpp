@@ -16,7 +16,7 @@ bool Later(uint32_t now, uint32_t deadline) {
 }  // namespace
 
 std::string ReadCounted(SerialPort& port, std::vector<uint8_t>& buffer, uint32_t timeoutMs,
-                        int count) {
+                        int count, uint32_t quietMs) {
     // Bytes the buffer already holds stay as they are.
     buffer.resize(kBufferSize);
     std::string text;
@@ -28,10 +28,11 @@ std::string ReadCounted(SerialPort& port, std::vector<uint8_t>& buffer, uint32_t
     const uint32_t start = TickCount();
     const uint32_t deadline = start + timeoutMs;
     uint32_t now = start;
+    uint32_t waitUntil = deadline;
     for (int pass = 0; pass <= count; ++pass) {
         // The buffer is never written past its end, however large the count.
         if (stored == buffer.size()) break;
-        while (port.BytesWaiting() == 0 && !Later(now, deadline) && Program().cancel == 0) {
+        while (port.BytesWaiting() == 0 && !Later(now, waitUntil) && Program().cancel == 0) {
             WaitDispatching(1);
             now = TickCount();
         }
@@ -40,6 +41,10 @@ std::string ReadCounted(SerialPort& port, std::vector<uint8_t>& buffer, uint32_t
             if (port.ReadByte(byte)) {
                 buffer[stored++] = byte;
                 text += byte == 0 ? ' ' : static_cast<char>(byte);
+                if (quietMs > 0 && stored == static_cast<size_t>(count)) {
+                    now = TickCount();
+                    waitUntil = now + quietMs;
+                }
             }
         }
     }

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -91,6 +92,10 @@ struct Outcome {
     int recordRequests = 0;
     int serialNumberRequests = 0;
     bool disconnected = false;
+    std::vector<int> requestsOf;  // by record number, 0 the header
+    int unread = -1, expected = -1;
+    // What the reading observer was told, slot by slot: the glucose, or -1 for no reading.
+    std::vector<std::pair<int, int>> observed;
 };
 
 class Gm550Import : public ::testing::Test {
@@ -120,6 +125,7 @@ class Gm550Import : public ::testing::Test {
 
     void TearDown() override {
         Hooks() = FrameHooks{};
+        MeterReadingObserver() = nullptr;
         Program().cancel = 0;
         std::system(("rm -rf '" + prefix_ + "'").c_str());
     }
@@ -136,6 +142,13 @@ class Gm550Import : public ::testing::Test {
             statusTexts_.clear();
             progress_.clear();
             Program().cancel = 0;
+            // The frame resets these at the start of a transfer; here they show what the
+            // import set.
+            Program().unreadRecords = Program().expectedRecords = -1;
+            run.observed.clear();
+            MeterReadingObserver() = [&run](int slot, const gm550::Reading* reading) {
+                run.observed.push_back({slot, reading ? reading->glucose : -1});
+            };
             MeterSimulator meter(options);
             std::string error;
             EXPECT_TRUE(meter.Start(&error)) << error;
@@ -146,6 +159,11 @@ class Gm550Import : public ::testing::Test {
             run.recordRequests = meter.RecordRequests();
             run.serialNumberRequests = meter.SerialNumberRequests();
             run.disconnected = meter.Disconnected();
+            run.requestsOf.clear();
+            for (size_t n = 0; n <= options.readings.size(); ++n)
+                run.requestsOf.push_back(meter.RequestsOf(static_cast<int>(n)));
+            run.unread = Program().unreadRecords;
+            run.expected = Program().expectedRecords;
             if (matches(run.answer)) break;
             std::fprintf(stderr, "run %d gave another answer (a busy machine?)\n", attempt);
         }
@@ -201,6 +219,10 @@ TEST_F(Gm550Import, ReadsSeveralHundredReadingsFoundByTheSearch) {
     EXPECT_EQ(progress_[0], (Progress{0, 0, 0}));
     EXPECT_EQ(progress_[1], (Progress{0, kCount, 0}));
     EXPECT_EQ(progress_.back(), (Progress{kCount, 0, 0}));
+    // Everything read: nothing to report, and every slot was shown to the observer.
+    EXPECT_EQ(run.unread, 0);
+    EXPECT_EQ(run.expected, 0);
+    EXPECT_EQ(run.observed.size(), static_cast<size_t>(kCount));
 }
 
 TEST_F(Gm550Import, MarksLimitsAndEmptySlots) {
@@ -277,22 +299,70 @@ TEST_F(Gm550Import, SilentOrMissingPortsAreNotFound) {
     EXPECT_EQ(statusTexts_.back(), "Searching meter on COM256");
 }
 
-TEST_F(Gm550Import, FaultyRepliesLoseOnlyTheirReadings) {
-    MeterOptions options = Generated(14);
-    options.faults.shortReplies = {3, 14};
-    options.faults.longReplies = {5};
-    options.faults.badChecksums = {7};
-    // Stray bytes after reply 9 and the end of the late reply 11 are still coming in when
-    // the next reading is asked for.
-    options.faults.noiseAfter = {9};
-    options.faults.lateReplies = {11};
-    const Lines expected = ExpectedRecords(options, {1, 2, 4, 6, 8, 10, 12, 13});
+// The same meter on a plain 9600-baud line and behind a USB adapter that hands the replies
+// over in bursts every 16 ms, so that a reply may arrive in parts.
+class Gm550Pacing : public Gm550Import, public ::testing::WithParamInterface<int> {
+  protected:
+    // Replies of 10 and 12 bytes, a bad checksum, stray bytes after a reply (still coming in
+    // when the next reading is asked for), a reply that ends after the deadline, none at all.
+    MeterOptions FaultyMeter() {
+        MeterOptions options = Generated(14);
+        options.usbLatencyMs = GetParam();
+        options.faults.shortReplies = {3, 14};
+        options.faults.longReplies = {5};
+        options.faults.badChecksums = {7};
+        options.faults.noiseAfter = {9};
+        options.faults.lateReplies = {11};
+        options.faults.dropped = {13};
+        return options;
+    }
+};
+
+TEST_P(Gm550Pacing, LastingFaultsLoseOnlyTheirReadingsAndAreCounted) {
+    const std::vector<int> faulty = {3, 5, 7, 9, 11, 13, 14};
+    const MeterOptions options = FaultyMeter();
+    const Lines expected = ExpectedRecords(options, {1, 2, 4, 6, 8, 10, 12});
+
+    const Outcome run = ImportRecords(6, options, expected);
+
+    EXPECT_EQ(Field(run.answer, 1, "|"), "TRANSFER OK");
+    EXPECT_EQ(Records(run.answer), expected);
+    EXPECT_EQ(HeaderValue(run.answer, "RECORDS"), "7");
+    EXPECT_EQ(run.unread, 7);
+    EXPECT_EQ(run.expected, 14);
+    // Every slot once, in order; no reading for exactly the faulty ones, each tried three
+    // times.
+    ASSERT_EQ(run.observed.size(), 14u);
+    for (int n = 1; n <= 14; ++n) {
+        const bool lost = std::count(faulty.begin(), faulty.end(), n) > 0;
+        EXPECT_EQ(run.observed[n - 1].first, n);
+        EXPECT_EQ(run.observed[n - 1].second, lost ? -1 : options.readings[n - 1].glucose) << n;
+        if (lost) {
+            EXPECT_EQ(run.requestsOf[n], 3) << "record " << n;
+        }
+    }
+}
+
+TEST_P(Gm550Pacing, PassingFaultsAreReadOnRetry) {
+    MeterOptions options = FaultyMeter();
+    options.faults.faultyRequests = 2;  // the third attempt gets a good reply
+    const Lines expected = ExpectedRecords(options, OneTo(14));
 
     const Outcome run = ImportRecords(6, options, expected);
 
     EXPECT_EQ(Records(run.answer), expected);
-    EXPECT_EQ(HeaderValue(run.answer, "RECORDS"), "8");
+    EXPECT_EQ(HeaderValue(run.answer, "RECORDS"), "14");
+    EXPECT_EQ(run.unread, 0);
+    EXPECT_EQ(run.expected, 0);
+    // The late reply (11) is only late by the clock: a busy machine can let it in sooner.
+    for (int n : {3, 5, 7, 9, 13, 14}) EXPECT_EQ(run.requestsOf[n], 3) << "record " << n;
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, Gm550Pacing, ::testing::Values(0, 16),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("PlainLine")
+                                                    : std::string("UsbBursts");
+                         });
 
 TEST_F(Gm550Import, MeterThatStopsAnsweringKeepsWhatWasRead) {
     MeterOptions options = Generated(20);
@@ -304,7 +374,11 @@ TEST_F(Gm550Import, MeterThatStopsAnsweringKeepsWhatWasRead) {
     EXPECT_EQ(Field(run.answer, 1, "|"), "TRANSFER OK");
     EXPECT_EQ(Records(run.answer), expected);
     EXPECT_EQ(HeaderValue(run.answer, "RECORDS"), "12");
-    EXPECT_EQ(run.recordRequests, 20);  // every reading is still asked for
+    EXPECT_EQ(run.unread, 8);
+    EXPECT_EQ(run.expected, 20);
+    // Every reading is still asked for: three times while the meter may only have stumbled,
+    // once each after three readings in a row were lost.
+    for (int n = 13; n <= 20; ++n) EXPECT_EQ(run.requestsOf[n], n <= 15 ? 3 : 1) << n;
 }
 
 TEST_F(Gm550Import, DisconnectMidwayKeepsWhatWasRead) {
@@ -318,6 +392,8 @@ TEST_F(Gm550Import, DisconnectMidwayKeepsWhatWasRead) {
     EXPECT_EQ(Field(run.answer, 1, "|"), "TRANSFER OK");
     EXPECT_EQ(Records(run.answer), expected);
     EXPECT_EQ(HeaderValue(run.answer, "RECORDS"), "8");
+    EXPECT_EQ(run.unread, 12);
+    EXPECT_EQ(run.expected, 20);
 }
 
 TEST_F(Gm550Import, HeaderFailingAfterTheSearchIsAnError) {

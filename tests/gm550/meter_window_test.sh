@@ -2,7 +2,9 @@
 # The meter import end to end in the real window under Xvfb: the meter simulator on a COM
 # link of a test prefix, bg_vessilo for device 148, Next through the wizard, the host import
 # file in the import folder and the port remembered in the settings file; then a second run
-# that goes to the remembered port first, and a cancelled run that leaves no file.
+# that goes to the remembered port first, a cancelled run that leaves no file, a run whose
+# damaged replies are read again, and a meter that hangs up part-way: its readings reach the
+# host and a warning the user must acknowledge says how many of how many were not read.
 # Usage: meter_window_test.sh <bg_vessilo> <meter_simulator> <screenshot folder>
 # Exit 77 (skipped) when Xvfb or the X tools are missing.
 set -u
@@ -69,6 +71,16 @@ settings_port() {
 
 next=(580 300)
 
+# The whole screen, for what lies outside the wizard's client area (a message box).
+shot_screen() {
+    import -window root "$shots/$1.png"
+}
+
+# Number of entries in the [GLUCOSE] section of a host import file.
+glucose_entries() {
+    section "$1" '[GLUCOSE]' | sed -n 's/^Entries=//p'
+}
+
 # 1. A meter with 40 readings on COM5, nothing remembered yet: the search finds it.
 meter 5 --count 40 --glucose 95,5,700,180 --marks -,-,CTRL,DEL+TEMP || exit 1
 if start "HELVOR5|42|x|148"; then
@@ -133,5 +145,58 @@ stop_meters
 requests=$(sed -n 's/.* \([0-9]*\) reading, .*/\1/p' "$work/meter5.err")
 [ -n "$requests" ] && [ "$requests" -lt 400 ] ||
     fail "the cancelled run went on reading ($requests reading requests)"
+
+# 4. Replies damaged or lost once: read again, all 20 arrive and nothing is to be told.
+rm -rf "$work/import"/*
+meter 5 --count 20 --short 3 --bad-checksum 7 --drop 11 --faulty-requests 1 || exit 1
+if start "HELVOR5|42|x|148"; then
+    click "${next[@]}" 0.5
+    if name=$(written_file); then
+        [ "$(glucose_entries "$work/import/$name")" = 20 ] ||
+            fail "damaged replies were not read again: $(glucose_entries "$work/import/$name") entries"
+        sleep 0.5
+        wait_window 'Data transfer incomplete' 10 >/dev/null &&
+            fail "a warning although every reading arrived"
+    else
+        fail "no host import file after the run with damaged replies"
+    fi
+    click "${next[@]}"
+    finish "Finish after the run with damaged replies"
+fi
+stop_meters
+
+# 5. The meter hangs up after 8 of 20 readings: the 8 reach the host, and a warning that
+# stays until the user acknowledges it names 12 of 20 readings as not read.
+rm -rf "$work/import"/*
+meter 5 --count 20 --disconnect-after 8 || exit 1
+if start "HELVOR5|42|x|148"; then
+    click "${next[@]}" 0.5
+    if name=$(written_file); then
+        [ "$(glucose_entries "$work/import/$name")" = 8 ] ||
+            fail "the readings before the hang-up did not all arrive"
+    else
+        fail "no host import file after the hang-up"
+    fi
+    if box=$(wait_window 'Data transfer incomplete' 100); then
+        sleep 1
+        shot_screen 46_meter_unread_warning
+        xdotool search --onlyvisible --name 'Data transfer incomplete' >/dev/null ||
+            fail "the warning went away by itself"
+        [ -n "$(xdotool getwindowname "$box")" ] || fail "the warning has no title"
+        confirm 'Data transfer incomplete'
+        sleep 0.5
+        xdotool search --onlyvisible --name '^Data transfer incomplete$' >/dev/null &&
+            fail "the warning stayed after it was acknowledged"
+        shot 47_meter_incomplete_page
+        # The page's own title is a picture of text; its warning icon is yellow.
+        is_yellow $(pixel $((145 + 435 + 12)) $((40 + 2 + 37)) | tr , ' ') ||
+            fail "no warning icon on the completion page"
+    else
+        fail "no warning after the meter hung up: $(cat "$work/app.log")"
+    fi
+    click "${next[@]}"  # Finish
+    finish "Finish after the warning"
+fi
+stop_meters
 
 session_end

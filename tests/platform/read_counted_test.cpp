@@ -63,6 +63,45 @@ TEST_F(ReadCountedTest, ATwelfthByteIsTakenAndAThirteenthLeftWaiting) {
     EXPECT_EQ(ReadCounted(*port_, buffer_, 50, 0), "\x02");
 }
 
+// With a quiet time, the read ends once the line has stayed quiet that long after the
+// count-th byte. A byte that follows within it is taken, so an overlong reply is still seen,
+// also when it comes in two parts or after the deadline; a byte that comes later is left for
+// the next read even though the deadline is far off; a short reply still waits out the
+// deadline.
+TEST_F(ReadCountedTest, QuietTimeAfterTheCountedBytesEndsTheRead) {
+    ASSERT_NE(port_, nullptr);
+    const struct {
+        const char* what;
+        std::string first;
+        int firstAtMs, gapMs;  // when the first part is sent; the 12th byte that long after
+        uint32_t deadlineMs;
+        size_t taken;
+    } cases[] = {
+        {"overlong in one piece", kReply + "\x55", 0, -1, 3000, 12},
+        {"overlong in two parts", kReply, 0, 60, 3000, 12},
+        {"extra byte after the deadline", kReply, 250, 80, 300, 12},
+        {"a later byte is not this reply's", kReply, 0, 700, 3000, 11},
+        {"short reply", kReply.substr(0, 10), 0, -1, 300, 10},
+    };
+    constexpr uint32_t kQuietMs = 150;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::thread device([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.firstAtMs));
+            device_.Send(c.first);
+            if (c.gapMs < 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));
+            device_.Send("\x55");
+        });
+        ReadCounted(*port_, buffer_, c.deadlineMs, 11, kQuietMs);
+        device.join();
+        EXPECT_EQ(buffer_.size(), c.taken);
+        EXPECT_EQ(std::string(buffer_.begin(), buffer_.begin() + 10), kReply.substr(0, 10));
+        std::vector<uint8_t> rest;
+        ReadCounted(*port_, rest, 30, 16);  // whatever was left over
+    }
+}
+
 TEST_F(ReadCountedTest, NothingSentGivesEmptyTextAfterTheTimeoutAndOneOldByte) {
     ASSERT_NE(port_, nullptr);
     buffer_ = {0x42, 0x43};

@@ -102,6 +102,17 @@ TEST_F(WizardTest, FinishAndExitReportTheCloseEvent) {
     EXPECT_EQ(DispatchEvent(), kEventNone);
 }
 
+// Inside running work a wait lasts what it asks for: the dispatch does not hold it for the
+// main loop's 10 ms event wait (a meter reading waits in 1 ms steps).
+TEST_F(WizardTest, WaitsInsideWorkKeepTheirLength) {
+    Open(157);
+    for (uint32_t ms : {1u, 5u, 23u}) {
+        const uint32_t start = tk.Clock();
+        WaitDispatching(ms);
+        EXPECT_EQ(tk.Clock() - start, ms);
+    }
+}
+
 TEST_F(WizardTest, RepaintShowsTheDevicePictureAndDropsQueuedClicks) {
     Open(157);
     // The click queued behind the repaint is lost.

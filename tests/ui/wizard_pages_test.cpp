@@ -38,6 +38,45 @@ TEST_P(WizardPagesTest, HostNamedDeviceRunsFromInstructionsToCompletion) {
     const Rgb check = Pixel(kPageComplete, 435 + 28, 2 + 38);
     EXPECT_GT(check.g, 100);
     EXPECT_LT(check.r, 100);
+    EXPECT_EQ(tk.Text(kPageComplete + kTitleOffset), GetTextIn(language, 1034));
+    EXPECT_TRUE(tk.Messages().empty());
+}
+
+// The device held records that the transfer could not read (whatever the importer): what
+// was read still reaches the host, but the page does not call the transfer successful, and
+// a message the user must acknowledge says how many of how many are missing.
+TEST_P(WizardPagesTest, IncompleteTransferIsToldAndMustBeAcknowledged) {
+    const int language = GetParam();
+    const std::string folder = prefix + "/import";
+    mkdir(folder.c_str(), 0700);
+    ImportFolder(folder);
+    ImporterOverride() = [](int, int) {
+        Program().unreadRecords = 8;
+        Program().expectedRecords = 20;
+        return OkAnswer();
+    };
+    Open(157, language);
+    Click(kNextButton);
+
+    EXPECT_EQ(Page(), "COMPLETE");
+    EXPECT_EQ(Buttons(), (Ids{kFinishButton}));
+    EXPECT_EQ(tk.Text(kPageComplete + kTitleOffset), GetTextIn(language, 1035));
+    ASSERT_EQ(tk.Messages().size(), 1u);
+    EXPECT_EQ(tk.Messages()[0].title, GetTextIn(language, 1035));
+    const std::string& text = tk.Messages()[0].text;
+    EXPECT_EQ(text, GetTextIn(language, 2006, "8", "20"));
+    EXPECT_LT(text.find('8'), text.find("20"));
+    if (language != kLanguageEnglish) {  // its own text, not the English fallback
+        EXPECT_NE(text, GetTextIn(kLanguageEnglish, 2006, "8", "20"));
+    }
+    // The warning triangle in place of the check mark; the summary as for any transfer.
+    const Rgb icon = Pixel(kPageComplete, 435 + 12, 2 + 37);
+    EXPECT_GT(icon.r, 200);
+    EXPECT_GT(icon.g, 150);
+    EXPECT_EQ(tk.RowText(kSummaryList, 1), GetTextIn(language, 3001) + ":\nnuvaro Vessilo");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_P(WizardPagesTest, ErrorPageTellsWhatWentWrong) {

@@ -46,10 +46,11 @@ if start "HELVOR5|42|x|157"; then
 fi
 
 # 2. The window stays responsive while a device without importer walks 256 ports:
-#    Cancel ends the run at the next dispatch.
+#    Cancel ends the run at the next dispatch. With nothing to wait for, the walk lasts only
+#    about a second, so Cancel follows Next closely (it shares the place).
 if start "HELVOR5|42|x|4711"; then
-    click "${next[@]}" 0.5
-    click "${next[@]}" 0  # Cancel shares the place
+    click "${next[@]}" 0.15
+    click "${next[@]}" 0
     wait_pixel 586 66 5 is_red ||  # rim of the red cancelled icon
         fail "Cancel did not end the run within 5 seconds"
     shot 05_error_cancelled

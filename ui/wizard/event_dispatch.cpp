@@ -16,6 +16,13 @@ using namespace control;
 // Title of the open-file dialog, fixed German text (Windows-1252).
 constexpr const char* kFileDialogTitle = "Bitte Datei zum Laden ausw\xE4hlen";
 
+// How long one dispatch waits for an event: in the main loop, and inside running work. The
+// work's waiting loops measure their own time in steps down to 1 ms (a serial reply is
+// watched byte by byte); an event wait of 10 ms there would stretch every step tenfold and
+// keep a meter reading waiting long after its reply is complete.
+constexpr int kLoopEventWaitMs = 10;
+constexpr int kWorkEventWaitMs = 1;
+
 int SelectedRowNumber(int list) {
     Toolkit& tk = Tk();
     return tk.RowNumber(list, tk.SelectedIndex(list));
@@ -86,11 +93,9 @@ bool ActOnControl(const Event& event) {
     }
 }
 
-}  // namespace
-
-int DispatchEvent() {
+int Dispatch(int waitMs) {
     Toolkit& tk = Tk();
-    const Event event = tk.WaitEvent(10);
+    const Event event = tk.WaitEvent(waitMs);
     switch (event.number) {
         case kEventNone:
             return kEventNone;
@@ -110,12 +115,18 @@ int DispatchEvent() {
     }
 }
 
+}  // namespace
+
+int DispatchEvent() {
+    return Dispatch(kLoopEventWaitMs);
+}
+
 void BindFrameHooks() {
     FrameHooks& hooks = Hooks();
     hooks.dispatchOnce = [] {
         // Inside running work a close request cannot end the loop at once: it cancels the
         // work and ends the program once the work has returned.
-        if (DispatchEvent() == kEventClose) {
+        if (Dispatch(kWorkEventWaitMs) == kEventClose) {
             Wizard().closeRequested = true;
             Program().cancel = 1;
         }

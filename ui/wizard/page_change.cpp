@@ -21,6 +21,10 @@ namespace {
 
 using namespace control;
 
+constexpr int kSuccessTitle = 1034;       // "Data transfer successful"
+constexpr int kIncompleteTitle = 1035;    // "Data transfer incomplete"
+constexpr int kUnreadRecordsText = 2006;  // "%s1 of %s2 records could not be read ..."
+
 int PagePosition(const std::string& sequence, const std::string& page) {
     const std::vector<std::string_view> pages = SplitItems(sequence, '|');
     for (size_t i = 0; i < pages.size(); ++i)
@@ -86,15 +90,30 @@ void EnterSelectUser() {
 
 void EnterComplete() {
     Toolkit& tk = Tk();
+    const ProgramState& program = Program();
+    // Records the device holds but the transfer could not read: what was read has gone to
+    // the host, but the page must not call the transfer successful, and the user must
+    // acknowledge how many are missing.
+    const bool incomplete = program.unreadRecords > 0;
     tk.SetVisible(kBackButton, false);
     tk.SetVisible(kNextButton, false);
     tk.SetVisible(kExitButton, false);
     tk.SetVisible(kCancelButton, false);
     tk.SetVisible(kFinishButton, true);
-    FillSummaryList(kSummaryList, Program().transferResult);
+    tk.SetText(kPageComplete + kTitleOffset,
+               GetText(incomplete ? kIncompleteTitle : kSuccessTitle));
+    FillSummaryList(kSummaryList, program.transferResult);
     Image& background = Wizard().pageBackground[kPageComplete];
-    DrawWithAlpha(background, LoadArtwork(Artwork::SuccessIcon), 435, 2);
+    FillRect(background, 435, 2, 48, 48, kWhite);
+    DrawWithAlpha(background, LoadArtwork(incomplete ? Artwork::FailedIcon : Artwork::SuccessIcon),
+                  435, 2);
     tk.SetPicture(kPageComplete + kBackgroundOffset, background);
+    if (incomplete) {
+        RepaintWindow();
+        tk.MessageBox(GetText(kIncompleteTitle),
+                      GetText(kUnreadRecordsText, IntegerText(program.unreadRecords),
+                              IntegerText(program.expectedRecords)));
+    }
 }
 
 }  // namespace

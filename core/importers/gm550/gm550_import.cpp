@@ -18,10 +18,17 @@ constexpr int kSearchingText = 1029;  // "Searching meter on %s1"
 constexpr int kDetectedText = 1030;   // "Meter detected (%s1)..."
 constexpr const char* kCr = "\r";
 
+// A reading whose exchange fails is asked for again, with the line cleared in between, so a
+// damaged or lost reply costs an attempt instead of the reading. After several readings in
+// a row were lost the meter has most likely stopped answering: the rest are then asked for
+// once each (as before retries existed) until one is read again, so that a dead meter does
+// not hold the transfer for minutes.
+constexpr int kReadingRetries = 2;
+constexpr int kLostInARowForSingleAttempts = 3;
+
 // After a failed exchange the rest of a late or overlong reply may still be on its way; it
 // would sit in front of the next reply and cost the following readings as well. So the line
-// is drained until it has been quiet for a while (a byte takes about 1 ms at 9600 baud).
-constexpr uint32_t kQuietMs = 15;
+// is drained until it has been quiet as long as a reply's own bytes may be apart.
 constexpr uint32_t kSettleLimitMs = 250;
 
 void DropWaitingBytes(SerialPort& port) {
@@ -38,7 +45,7 @@ void SettleLine(SerialPort& port) {
         if (port.BytesWaiting() > 0) {
             DropWaitingBytes(port);
             lastByte = now;
-        } else if (TickReached(now, lastByte + kQuietMs)) {
+        } else if (TickReached(now, lastByte + gm550::kLineQuietMs)) {
             break;
         }
         if (TickReached(now, start + kSettleLimitMs) || Program().cancel != 0) break;
@@ -64,7 +71,7 @@ int Exchange(SerialPort& port, std::string_view command, int recordNumber, int r
         DropWaitingBytes(port);
         if (!port.Write(frame.data(), frame.size())) continue;
         WaitDispatching(settle);
-        ReadCounted(port, reply, timeout, length);
+        ReadCounted(port, reply, timeout, length, gm550::kLineQuietMs);
         if (serialNumber ? gm550::IsSerialNumberReply(reply) : gm550::IsRecordReply(reply))
             return 1;
         SettleLine(port);
@@ -98,7 +105,7 @@ std::string ImportSerialMeter(int port, int discardRecords) {
     SetStatusText(GetText(kDetectedText, portName));
     std::unique_ptr<SerialPort> serial = OpenSerialPort(found);
     if (!serial) return "ERROR|4";
-    if (!Exchange(*serial, "R", 0, 0)) {
+    if (!Exchange(*serial, "R", 0, kReadingRetries)) {
         serial->Close();
         return "ERROR|4";
     }
@@ -107,13 +114,21 @@ std::string ImportSerialMeter(int port, int discardRecords) {
     const std::string totalText = IntegerText(total);
     SetProgress(0, total, 0);
     int valid = 0;
+    int unread = 0;
+    int lostInARow = 0;
     std::string records;
     const auto& observer = MeterReadingObserver();
     for (int n = 1; n <= total; ++n) {
-        if (!Exchange(*serial, "R", n, 0)) {
+        const int retries = lostInARow < kLostInARowForSingleAttempts ? kReadingRetries : 0;
+        if (!Exchange(*serial, "R", n, retries)) {
             if (observer) observer(n, nullptr);
+            if (program.cancel == 0) {
+                ++unread;
+                ++lostInARow;
+            }
             continue;
         }
+        lostInARow = 0;
         const gm550::Reading reading = gm550::DecodeReading(program.serialReply);
         if (observer) observer(n, &reading);
         if (!gm550::IsRecordable(reading)) continue;
@@ -128,6 +143,9 @@ std::string ImportSerialMeter(int port, int discardRecords) {
 
     if (discardRecords != 0) records.clear();
     if (program.cancel != 0) return "CANCELLED";
+    // What was read is kept; the frame tells how many of how many readings are missing.
+    program.unreadRecords = unread;
+    program.expectedRecords = unread > 0 ? total : 0;
 
     std::string answer = gm550::MeterHeader(program.headerTemplate, program.runDevice,
                                             program.serialNumber, valid, portName);

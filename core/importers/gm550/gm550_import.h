@@ -13,7 +13,9 @@
 namespace vessilo {
 
 // `port` 0 searches COM1 to COM256; `discardRecords` non-zero keeps the counts but drops
-// the record lines. Uses the run's device number, templates and cancel flag.
+// the record lines. Uses the run's device number, templates and cancel flag. A reading that
+// still fails after its retries is passed over and counted in the run's unreadRecords (of
+// expectedRecords, the stored count); the readings that were read are kept.
 std::string ImportSerialMeter(int port, int discardRecords);
 
 // One command ("R" for record `recordNumber`, 0 being the header; "SERNO" for the serial

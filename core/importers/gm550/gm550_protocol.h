@@ -18,6 +18,13 @@ inline constexpr uint32_t kRecordReplyTimeoutMs = 50;
 inline constexpr uint32_t kSerialNumberReplyTimeoutMs = 100;
 inline constexpr uint32_t kRecordSettleMs = 20;
 inline constexpr uint32_t kSerialNumberSettleMs = 10;
+// How long the line must stay quiet after a reply's last expected byte before the reply
+// counts as complete, and after a failed exchange before the next one. At 9600 baud a byte
+// that belongs to the same reply follows within about 1 ms, but a USB serial adapter holds
+// received bytes back for up to 16 ms (its latency timer) and may hand them over in two
+// parts; 20 ms leaves room for that, the USB frame and our own polling. Overlong replies are
+// still caught, and a good reading costs about 40 ms instead of the 70 ms of the deadlines.
+inline constexpr uint32_t kLineQuietMs = 20;
 // A reading carries 10 bits of glucose.
 inline constexpr int kGlucoseMask = 0x3FF;
 

@@ -34,6 +34,8 @@ const char kUsage[] =
     "  --bad-checksum N[,N...] answer with a wrong checksum\n"
     "  --noise N[,N...]        send three stray bytes after the reply\n"
     "  --late N[,N...]         answer 65 ms late (the reply ends after the deadline)\n"
+    "  --drop N[,N...]         do not answer\n"
+    "  --faulty-requests K     the faults above hit only the first K requests of a record\n"
     "  --stop-after N          answer nothing after record N\n"
     "  --disconnect-after N    hang up at the first command after record N\n"
     "  --header-answers K      answer the header request only K times\n"
@@ -41,6 +43,7 @@ const char kUsage[] =
     "other:\n"
     "  --serial TEXT           serial number sent (up to 5 characters, default G5501)\n"
     "  --no-pace               send replies at once instead of at 9600 baud\n"
+    "  --usb-latency MS        deliver replies in bursts, every MS ms, like a USB adapter\n"
     "  --lifetime SECONDS      end by itself after this long\n"
     "  --log                   commands and replies to stderr\n";
 
@@ -131,14 +134,20 @@ int main(int argc, char** argv) {
         } else if (arg == "--step") {
             if (!ToInt(v, &step)) return Fail("bad --step " + v);
         } else if (arg == "--short" || arg == "--long" || arg == "--bad-checksum" ||
-                   arg == "--noise" || arg == "--late") {
+                   arg == "--noise" || arg == "--late" || arg == "--drop") {
             if (!IntList(v, &list)) return Fail("bad " + arg + " " + v);
             auto& set = arg == "--short"   ? options.faults.shortReplies
                         : arg == "--long"  ? options.faults.longReplies
                         : arg == "--noise" ? options.faults.noiseAfter
                         : arg == "--late"  ? options.faults.lateReplies
+                        : arg == "--drop"  ? options.faults.dropped
                                            : options.faults.badChecksums;
             set.insert(list.begin(), list.end());
+        } else if (arg == "--faulty-requests") {
+            if (!ToInt(v, &options.faults.faultyRequests)) return Fail("bad --faulty-requests " + v);
+        } else if (arg == "--usb-latency") {
+            if (!ToInt(v, &options.usbLatencyMs) || options.usbLatencyMs < 0)
+                return Fail("bad --usb-latency " + v);
         } else if (arg == "--stop-after") {
             if (!ToInt(v, &options.faults.stopAfter)) return Fail("bad --stop-after " + v);
         } else if (arg == "--disconnect-after") {

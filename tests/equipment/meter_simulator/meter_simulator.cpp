@@ -28,6 +28,14 @@ constexpr uint8_t kSerialNumberReply = 0xFF;
 // 10 bits per byte at 9600 baud.
 constexpr auto kByteTime = std::chrono::nanoseconds(1000000000LL * 10 / 9600);
 
+void SleepUntil(std::chrono::steady_clock::time_point when) {
+    const auto wait = when - std::chrono::steady_clock::now();
+    if (wait.count() <= 0) return;
+    const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
+    timespec ts{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    nanosleep(&ts, nullptr);
+}
+
 uint8_t Sum(const uint8_t* bytes, size_t count) {
     unsigned sum = 0;
     for (size_t i = 0; i < count; ++i) sum += bytes[i];
@@ -105,6 +113,7 @@ bool MeterSimulator::Start(std::string* error) {
         return false;
     }
     devicePath_ = name;
+    epoch_ = std::chrono::steady_clock::now();
     // Raw from the start, so nothing is echoed before the importer sets up the port.
     termios tio;
     if (tcgetattr(master_, &tio) == 0) {
@@ -166,32 +175,33 @@ void MeterSimulator::Run() {
             usleep(2000);
             continue;
         }
+        // The terminal hands the command over at once; on the line its bytes take their time.
+        const auto arrived = std::chrono::steady_clock::now();
         pending.insert(pending.end(), buf, buf + got);
         // Cut complete commands off the front; resynchronise on anything else.
         while (!pending.empty() && master_ >= 0) {
+            size_t length = 0;
             if (pending[0] != kCommandStart) {
                 pending.erase(pending.begin());
-            } else if (pending.size() < 2) {
-                break;
-            } else if (pending[1] == kReadSerialNumber) {
-                if (pending.size() < 3) break;
-                if (pending[2] == Sum(pending.data(), 2)) {
-                    Answer({pending.begin(), pending.begin() + 3});
-                    pending.erase(pending.begin(), pending.begin() + 3);
-                } else {
-                    pending.erase(pending.begin());
-                }
-            } else if (pending[1] == kReadRecord) {
-                if (pending.size() < 5) break;
-                if (pending[4] == Sum(pending.data(), 4)) {
-                    Answer({pending.begin(), pending.begin() + 5});
-                    pending.erase(pending.begin(), pending.begin() + 5);
-                } else {
-                    pending.erase(pending.begin());
-                }
-            } else {
-                pending.erase(pending.begin());
+                continue;
             }
+            if (pending.size() < 2) break;
+            if (pending[1] == kReadSerialNumber)
+                length = 3;
+            else if (pending[1] == kReadRecord)
+                length = 5;
+            if (length == 0) {
+                pending.erase(pending.begin());
+                continue;
+            }
+            if (pending.size() < length) break;
+            if (pending[length - 1] != Sum(pending.data(), length - 1)) {
+                pending.erase(pending.begin());
+                continue;
+            }
+            if (options_.pace) SleepUntil(arrived + kByteTime * static_cast<int>(length));
+            Answer({pending.begin(), pending.begin() + static_cast<long>(length)});
+            pending.erase(pending.begin(), pending.begin() + static_cast<long>(length));
         }
     }
 }
@@ -216,6 +226,7 @@ void MeterSimulator::Answer(const std::vector<uint8_t>& command) {
         ++headerRequests_;
     else
         ++recordRequests_;
+    const int request = ++requestsOf_[n];
     if (options_.faults.silent || stopped_) return;
     std::vector<uint8_t> data;
     if (n == 0) {
@@ -233,11 +244,14 @@ void MeterSimulator::Answer(const std::vector<uint8_t>& command) {
     }
     std::vector<uint8_t> reply = Frame(kRecordReply, data);
     const MeterFaults& f = options_.faults;
-    if (f.badChecksums.count(n)) reply.back() = static_cast<uint8_t>(reply.back() + 1);
-    if (f.shortReplies.count(n)) reply.pop_back();
-    if (f.longReplies.count(n)) reply.push_back(0x55);
-    if (f.noiseAfter.count(n)) reply.insert(reply.end(), {0x4F, 0xF8, 0x00});
-    if (f.lateReplies.count(n)) std::this_thread::sleep_for(std::chrono::milliseconds(65));
+    const bool faulty = f.faultyRequests < 0 || request <= f.faultyRequests;
+    auto has = [&](const std::set<int>& set) { return faulty && set.count(n) > 0; };
+    if (has(f.dropped)) return;
+    if (has(f.badChecksums)) reply.back() = static_cast<uint8_t>(reply.back() + 1);
+    if (has(f.shortReplies)) reply.pop_back();
+    if (has(f.longReplies)) reply.push_back(0x55);
+    if (has(f.noiseAfter)) reply.insert(reply.end(), {0x4F, 0xF8, 0x00});
+    if (has(f.lateReplies)) std::this_thread::sleep_for(std::chrono::milliseconds(65));
     Send(reply, n);
     if (n == f.stopAfter) stopped_ = true;
     // Hanging up at once would throw away the reply still in the line's buffer.
@@ -255,18 +269,38 @@ void MeterSimulator::Send(std::vector<uint8_t> reply, int recordNumber) {
             if (w <= 0) return;
             done += static_cast<size_t>(w);
         }
-        return;
+    } else if (options_.usbLatencyMs > 0) {
+        SendInBursts(reply);
+    } else {
+        SendPaced(reply);
     }
+}
+
+void MeterSimulator::SendPaced(const std::vector<uint8_t>& reply) {
     auto next = std::chrono::steady_clock::now();
     for (uint8_t b : reply) {
+        // A byte is there once its stop bit has crossed.
         next += kByteTime;
+        SleepUntil(next);
         if (write(master_, &b, 1) != 1) return;
-        const auto wait = next - std::chrono::steady_clock::now();
-        if (wait.count() > 0) {
-            const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
-            timespec ts{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-            nanosleep(&ts, nullptr);
-        }
+    }
+}
+
+void MeterSimulator::SendInBursts(const std::vector<uint8_t>& reply) {
+    // Each byte is in the adapter once it has crossed the line; the adapter passes on what it
+    // holds at every tick of its latency timer, so one reply may reach the program in parts.
+    const auto latency = std::chrono::milliseconds(options_.usbLatencyMs);
+    const auto start = std::chrono::steady_clock::now();
+    size_t i = 0;
+    while (i < reply.size()) {
+        const auto inAdapter = start + kByteTime * static_cast<int>(i + 1);
+        const auto ticks = (inAdapter - epoch_ + latency - std::chrono::nanoseconds(1)) / latency;
+        const auto tick = epoch_ + latency * ticks;
+        size_t end = i + 1;
+        while (end < reply.size() && start + kByteTime * static_cast<int>(end + 1) <= tick) ++end;
+        SleepUntil(tick);
+        if (write(master_, reply.data() + i, end - i) != static_cast<ssize_t>(end - i)) return;
+        i = end;
     }
 }
 

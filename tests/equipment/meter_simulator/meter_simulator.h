@@ -5,7 +5,9 @@
 // encoding is written independently of the importer's decoder on purpose.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -35,6 +37,10 @@ struct MeterFaults {
     std::set<int> badChecksums;  // ... with a wrong checksum
     std::set<int> noiseAfter;    // ... followed by three stray bytes
     std::set<int> lateReplies;   // ... 65 ms late, so the reply overruns the 70 ms budget
+    std::set<int> dropped;       // ... not at all
+    // How many requests of each record above misbehave; later ones get a good reply, as
+    // when a cable glitches once. -1: every request.
+    int faultyRequests = -1;
     int stopAfter = -1;          // after answering this record number, answer nothing more
     int disconnectAfter = -1;    // hang up at the first command after this record number
     int headerAnswers = -1;      // answer the header request at most this often (-1: always)
@@ -44,7 +50,12 @@ struct MeterFaults {
 struct MeterOptions {
     std::vector<SimReading> readings;
     MeterFaults faults;
-    bool pace = true;                    // one byte every 1.04 ms, as on a 9600 8N1 line
+    // As on a 9600 8N1 line: a command reaches the meter only once its last byte has crossed
+    // (1.04 ms a byte) and the reply leaves one byte every 1.04 ms.
+    bool pace = true;
+    // Above 0 (and paced): the reply reaches the program like through a USB serial adapter,
+    // whose latency timer hands over what it has gathered every this many milliseconds.
+    int usbLatencyMs = 0;
     bool log = false;                    // commands and answers to stderr
     std::string serialNumber = "G5501";  // up to 5 characters in the reply
 };
@@ -73,17 +84,26 @@ class MeterSimulator {
     int RecordRequests() const { return recordRequests_; }  // readings, header excluded
     int SerialNumberRequests() const { return serialRequests_; }
     bool Disconnected() const { return disconnected_; }
+    // Requests of one record (0 the header), answered or not; read it once the simulator has
+    // stopped.
+    int RequestsOf(int record) const {
+        const auto it = requestsOf_.find(record);
+        return it == requestsOf_.end() ? 0 : it->second;
+    }
 
   private:
     void Run();
     void Answer(const std::vector<uint8_t>& command);
     void Send(std::vector<uint8_t> reply, int recordNumber);
+    void SendPaced(const std::vector<uint8_t>& reply);
+    void SendInBursts(const std::vector<uint8_t>& reply);
     void HangUp();
 
     MeterOptions options_;
     int master_ = -1;
     std::string devicePath_;
     std::string linkPath_;
+    std::chrono::steady_clock::time_point epoch_;  // the USB adapter's timer runs from here
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> disconnected_{false};
@@ -93,6 +113,7 @@ class MeterSimulator {
     bool stopped_ = false;     // stopAfter reached
     bool hangUpNext_ = false;  // disconnectAfter answered: the next command finds no meter
     int headersAnswered_ = 0;
+    std::map<int, int> requestsOf_;  // by record number
 };
 
 // Readings text: one reading per line, "#" starts a comment.
