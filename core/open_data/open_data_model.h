@@ -23,8 +23,9 @@ struct DeviceTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
-// Where a record came from: the log ("history", "alarm", "meter", "settings") and its
-// number in that log.
+// Where a record came from: the log ("history", "alarm", "meter", "settings", or "summary"
+// for the controller's daily summaries, numbered in the order the library gives them) and
+// its number in that log.
 struct Origin {
     std::string log;
     int record = 0;
