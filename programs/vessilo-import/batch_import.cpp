@@ -205,34 +205,34 @@ bool WriteExports(const Options& options, open_data::Document document, std::FIL
         document.timezone.name = options.timezone;
         batch::PlaceInNamedZone(options.timezone, document);
     }
+    batch::StagedFiles files;
+    std::string failure;
     if (!options.csvFolder.empty()) {
-        const std::string failure =
-            batch::WriteFolderAtomically(options.csvFolder, open_data::WriteCsvFiles(document));
-        if (!failure.empty()) {
-            Say(messages, "could not write the CSV files: " + failure + "; nothing was written");
+        failure = files.Folder(options.csvFolder);
+        for (const auto& [name, bytes] : open_data::WriteCsvFiles(document)) {
+            if (failure.empty()) failure = files.Stage(options.csvFolder + "/" + name, bytes);
+        }
+    }
+    std::string json;
+    if (!options.jsonPath.empty()) json = open_data::WriteJson(document);
+    if (failure.empty() && !options.jsonPath.empty() && options.jsonPath != "-") {
+        failure = files.Stage(options.jsonPath, json);
+    }
+    if (failure.empty()) failure = files.Commit();
+    if (!failure.empty()) {
+        Say(messages, "could not write the export: " + failure + "; nothing was written");
+        return false;
+    }
+    if (!options.csvFolder.empty()) written.push_back(options.csvFolder);
+    if (options.jsonPath == "-") {
+        if (std::fwrite(json.data(), 1, json.size(), result) != json.size() ||
+            std::fflush(result) != 0) {
+            Say(messages, std::string("could not write the JSON to standard output: ") +
+                              std::strerror(errno));
             return false;
         }
-        written.push_back(options.csvFolder);
-    }
-    if (!options.jsonPath.empty()) {
-        const std::string json = open_data::WriteJson(document);
-        if (options.jsonPath == "-") {
-            if (std::fwrite(json.data(), 1, json.size(), result) != json.size() ||
-                std::fflush(result) != 0) {
-                Say(messages, std::string("could not write the JSON to standard output: ") +
-                                  std::strerror(errno));
-                return false;
-            }
-        } else {
-            const std::string failure = batch::WriteFileAtomically(options.jsonPath, json);
-            if (!failure.empty()) {
-                Say(messages, "could not write the JSON file: " + failure +
-                                  (written.empty() ? "; nothing was written"
-                                                   : "; the CSV files were written"));
-                return false;
-            }
-            written.push_back(options.jsonPath);
-        }
+    } else if (!options.jsonPath.empty()) {
+        written.push_back(options.jsonPath);
     }
     return true;
 }

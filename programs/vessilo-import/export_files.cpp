@@ -26,16 +26,36 @@ std::string BaseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Writes `bytes` to a new temporary file in `folder`; its name in `temp`.
-std::string WriteTemporary(const std::string& folder, const std::string& base,
-                           const std::string& bytes, std::string& temp) {
-    temp = folder + "/." + base + ".XXXXXX";
-    const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        temp.clear();
-        return Reason("cannot create a file in " + folder, error);
+}  // namespace
+
+StagedFiles::~StagedFiles() {
+    if (committed_) return;
+    for (const Staged& s : staged_) ::unlink(s.temp.c_str());
+    for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it) {
+        ::rmdir(it->c_str());
     }
+}
+
+std::string StagedFiles::Folder(const std::string& folder) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) == 0) {
+        return S_ISDIR(st.st_mode) ? "" : folder + " exists and is not a folder";
+    }
+    if (::mkdir(folder.c_str(), 0777) != 0) return Reason("cannot create the folder " + folder, errno);
+    createdFolders_.push_back(folder);
+    return "";
+}
+
+std::string StagedFiles::Stage(const std::string& path, const std::string& bytes) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        return path + " is a folder; name a file";
+    }
+    const std::string folder = FolderOf(path);
+    std::string temp = folder + "/." + BaseOf(path) + ".XXXXXX";
+    const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
+    if (fd < 0) return Reason("cannot create a file in " + folder, errno);
+    staged_.push_back({temp, path});
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -43,9 +63,7 @@ std::string WriteTemporary(const std::string& folder, const std::string& base,
         if (n <= 0) {
             const int error = n < 0 ? errno : ENOSPC;
             ::close(fd);
-            ::unlink(temp.c_str());
-            temp.clear();
-            return Reason("cannot write into " + folder, error);
+            return Reason("cannot write " + path, error);
         }
         done += static_cast<size_t>(n);
     }
@@ -53,70 +71,24 @@ std::string WriteTemporary(const std::string& folder, const std::string& base,
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (::fsync(fd) != 0) {
         const int error = errno;
-        ::unlink(temp.c_str());
-        temp.clear();
-        return Reason("cannot write into " + folder, error);
+        ::close(fd);
+        return Reason("cannot write " + path, error);
     }
+    if (::close(fd) != 0) return Reason("cannot write " + path, errno);
     return "";
 }
 
-}  // namespace
-
-std::string WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        return path + " is a folder; name a file";
+std::string StagedFiles::Commit() {
+    for (Staged& s : staged_) {
+        if (::rename(s.temp.c_str(), s.target.c_str()) != 0) {
+            return Reason("cannot put " + s.target + " in place", errno);
+        }
+        s.temp.clear();
     }
-    std::string temp;
-    std::string failure = WriteTemporary(FolderOf(path), BaseOf(path), bytes, temp);
-    if (!failure.empty()) return failure;
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        return Reason("cannot put " + path + " in place", error);
-    }
+    committed_ = true;
     return "";
-}
-
-std::string WriteFolderAtomically(const std::string& folder,
-                                  const std::vector<std::pair<std::string, std::string>>& files) {
-    bool created = false;
-    struct stat st;
-    if (::stat(folder.c_str(), &st) != 0) {
-        if (::mkdir(folder.c_str(), 0777) != 0) {
-            return Reason("cannot create the folder " + folder, errno);
-        }
-        created = true;
-    } else if (!S_ISDIR(st.st_mode)) {
-        return folder + " exists and is not a folder";
-    }
-    std::vector<std::string> temps;
-    std::string failure;
-    for (const auto& [name, bytes] : files) {
-        std::string temp;
-        failure = WriteTemporary(folder, name, bytes, temp);
-        if (!failure.empty()) break;
-        temps.push_back(temp);
-    }
-    if (failure.empty()) {
-        for (size_t i = 0; i < temps.size(); ++i) {
-            const std::string target = folder + "/" + files[i].first;
-            if (::rename(temps[i].c_str(), target.c_str()) != 0) {
-                failure = Reason("cannot put " + target + " in place", errno);
-                break;
-            }
-            temps[i].clear();
-        }
-    }
-    if (!failure.empty()) {
-        for (const std::string& temp : temps) {
-            if (!temp.empty()) ::unlink(temp.c_str());
-        }
-        if (created) ::rmdir(folder.c_str());
-    }
-    return failure;
 }
 
 }  // namespace vessilo::batch
