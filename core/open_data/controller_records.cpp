@@ -114,6 +114,12 @@ class Builder {
         });
         FillBasalDurations();
         for (Entry& entry : entries_) document_.data.push_back(std::move(entry.datum));
+        // Problems in log order, oldest record first, like the data.
+        std::stable_sort(document_.problems.begin(), document_.problems.end(),
+                         [](const Problem& a, const Problem& b) {
+                             return std::make_pair(a.log, a.record.value_or(-1)) <
+                                    std::make_pair(b.log, b.record.value_or(-1));
+                         });
         SortData(document_.data);
         if (hasSettings_) {
             settings_.deviceTime = newest_.value_or(DeviceTime{});

@@ -262,13 +262,6 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
         Say(messages, NoImportFolder(edition));
         return batch::kExitFailed;
     }
-    if (!options.timezone.empty()) {
-        const std::string problem = batch::CheckZoneName(options.timezone);
-        if (!problem.empty()) {
-            Say(messages, problem);
-            return batch::kExitUsage;
-        }
-    }
 
     Status status;
     ReportProgress(messages, status);

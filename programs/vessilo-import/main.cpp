@@ -9,10 +9,14 @@
 #include "core/frame/program_state.h"
 #include "programs/vessilo-import/batch_import.h"
 #include "programs/vessilo-import/command_line.h"
+#include "programs/vessilo-import/zone_database.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const vessilo::batch::Parsed parsed = vessilo::batch::ParseCommandLine(arguments);
+    vessilo::batch::Parsed parsed = vessilo::batch::ParseCommandLine(arguments);
+    if (parsed.error.empty() && !parsed.options.timezone.empty()) {
+        parsed.error = vessilo::batch::CheckZoneName(parsed.options.timezone);
+    }
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "vessilo-import: %s\n%s", parsed.error.c_str(),
                      vessilo::batch::UsageText().c_str());
