@@ -293,7 +293,9 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
         }
         return batch::kExitFailed;
     }
-    const std::string from = Mid(GetKeyValue("COM", transfer, "^"), 8, 1 << 30);
+    // "SOURCE=<path>" for a controller, the port's name for a meter.
+    std::string from = GetKeyValue("COM", transfer, "^");
+    if (from.rfind("SOURCE=", 0) == 0) from = from.substr(7);
     Say(messages, "read " + GetKeyValue("RECORDS", transfer, "^") + " records from " +
                       Cp1252ToUtf8(from));
 
