@@ -1,6 +1,7 @@
 #include "programs/vessilo-import/batch_import.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -68,6 +69,10 @@ std::string HistoryFileProblem(const std::string& shown, const std::string& nati
     if (st.st_size == 0) {
         return "the history file " + shown +
                " is empty (0 bytes); copy it from the controller again";
+    }
+    if (st.st_size > INT_MAX) {
+        return "the history file " + shown + " is too large (" + std::to_string(st.st_size) +
+               " bytes) to be a controller history file; name the .hxf file from the controller";
     }
     std::FILE* file = std::fopen(native.c_str(), "rb");
     if (file == nullptr) {

@@ -24,6 +24,7 @@ cp "$library" "$work/bin/libvessilo.so"
 cp "$batch" "$work/nolib/vessilo-import"
 "$demo" "$work/week.hxf" >/dev/null || { echo "FAIL: no demo history file"; exit 1; }
 : >"$work/empty.hxf"
+truncate -s 3G "$work/huge.hxf"  # sparse: no disk space used
 printf 'not a history file' >"$work/text.hxf"
 registry() {
     printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\software\\norvantis\\helvor5]\r\n"importdir"="%s"\r\n' \
@@ -93,6 +94,7 @@ cases=(
     "HELVOR5;9;$work/missing.hxf|1|the history file $work/missing.hxf does not exist (No such file or directory); check the path"
     "HELVOR5;9;$work/a folder.hxf|1|$work/a folder.hxf is a folder, not a history file; name the .hxf file inside it"
     "HELVOR5;9;$work/empty.hxf|1|the history file $work/empty.hxf is empty (0 bytes); copy it from the controller again"
+    "HELVOR5;9;$work/huge.hxf|1|the history file $work/huge.hxf is too large (3221225472 bytes)"
     "HELVOR5;9;$work/text.hxf|1|the history file $work/text.hxf is not a controller history file"
     "HELVOR5;9;E:\\pump.hxf|1|names a drive that is not there"
     "HELVOR5;9|1|no controller history file (*.hxf) in the root of the drives A: to Z:"
