@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/importers/history/library_line.h"
 #include "core/open_data/decimal_text.h"
 #include "core/text/codepage1252.h"
-#include "core/importers/history/library_line.h"
-#include "core/text/text_walker.h"
 
 namespace vessilo::open_data {
 
@@ -79,7 +78,7 @@ class Builder {
         for (Entry& entry : entries_) data.push_back(std::move(entry.datum));
         std::vector<bool> endsBasal(entries_.size());
         for (size_t i = 0; i < entries_.size(); ++i) endsBasal[i] = entries_[i].endsBasal;
-        std::vector<size_t> order = SortedOrder(data);
+        const std::vector<size_t> order = SortOrder(data);
         std::vector<Datum> sorted;
         std::vector<bool> sortedEnds;
         sorted.reserve(data.size());
@@ -107,31 +106,6 @@ class Builder {
     }
 
   private:
-    // The document's order (see SortData) as indices into `data`.
-    static std::vector<size_t> SortedOrder(const std::vector<Datum>& data) {
-        struct Key {
-            int64_t seconds;
-            int rank;
-            int record;
-            size_t index;
-        };
-        std::vector<Key> keys;
-        keys.reserve(data.size());
-        for (size_t i = 0; i < data.size(); ++i) {
-            const std::string& log = data[i].origin.log;
-            const int rank = log == "history" ? 1 : log == "alarm" ? 2 : 4;
-            keys.push_back({CivilSeconds(data[i].deviceTime), rank, data[i].origin.record, i});
-        }
-        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-            return std::tie(a.seconds, a.rank, a.record, a.index) <
-                   std::tie(b.seconds, b.rank, b.record, b.index);
-        });
-        std::vector<size_t> order;
-        order.reserve(keys.size());
-        for (const Key& key : keys) order.push_back(key.index);
-        return order;
-    }
-
     // The interval of each basal record lasts until the next record that ends one, or
     // until the newest history or alarm record of the file (the moment of the download).
     void FillBasalDurations(std::vector<Datum>& data, const std::vector<bool>& endsBasal) const {

@@ -39,7 +39,7 @@ int64_t DaysFromCivil(int64_t y, int m, int d) {
 
 const char* TypeName(const Payload& payload) { return std::visit(TypeNamer{}, payload); }
 
-void SortData(std::vector<Datum>& data) {
+std::vector<size_t> SortOrder(const std::vector<Datum>& data) {
     // Keys computed once and indices sorted: records are large, and a full file has ten
     // thousand of them.
     struct Key {
@@ -58,9 +58,16 @@ void SortData(std::vector<Datum>& data) {
         return std::tie(a.seconds, a.rank, a.record, a.index) <
                std::tie(b.seconds, b.rank, b.record, b.index);
     });
+    std::vector<size_t> order;
+    order.reserve(keys.size());
+    for (const Key& key : keys) order.push_back(key.index);
+    return order;
+}
+
+void SortData(std::vector<Datum>& data) {
     std::vector<Datum> sorted;
     sorted.reserve(data.size());
-    for (const Key& key : keys) sorted.push_back(std::move(data[key.index]));
+    for (size_t i : SortOrder(data)) sorted.push_back(std::move(data[i]));
     data = std::move(sorted);
 }
 

@@ -180,6 +180,8 @@ const char* TypeName(const Payload& payload);
 // Oldest first by device time, then by log ("settings", "history", "alarm", "meter"), then
 // by record number; stable, so equal keys keep the order they were made in.
 void SortData(std::vector<Datum>& data);
+// The same order as indices into `data`, for callers that keep something beside each record.
+std::vector<size_t> SortOrder(const std::vector<Datum>& data);
 
 // Seconds since 1970-01-01 00:00:00 of a device time read as if it were UTC.
 int64_t CivilSeconds(const DeviceTime& time);
