@@ -31,7 +31,40 @@ std::string TwoDigits(int value) {
     return text;
 }
 
+// Like TwoDigits, appended without a temporary.
+void AppendDigits(std::string& out, int value, std::size_t width) {
+    char digits[16];
+    std::size_t n = 0;
+    uint32_t v = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    for (std::size_t k = n; k < width; ++k) out += '0';
+    while (n > 0) out += digits[--n];
+}
+
 }  // namespace
+
+std::string DateDigits(DateValue date) {
+    const DateParts parts = SplitDate(date);
+    std::string out;
+    out.reserve(8);
+    AppendDigits(out, parts.day, 2);
+    AppendDigits(out, parts.month, 2);
+    AppendDigits(out, parts.year, 4);
+    return out;
+}
+
+std::string TimeDigits(DateValue date, bool withSeconds) {
+    const DateParts parts = SplitDate(date);
+    std::string out;
+    out.reserve(6);
+    AppendDigits(out, parts.hour, 2);
+    AppendDigits(out, parts.minute, 2);
+    if (withSeconds) AppendDigits(out, parts.second, 2);
+    return out;
+}
 
 DateValue MakeDate(int year, int month, int day, int hour, int minute, int second) {
     if (second < 0 || second >= 60 || minute < 0 || minute >= 60 || hour < 0 || hour > 23)

@@ -38,6 +38,11 @@ void SetFixedNow(DateValue date);
 // regard to case, longer "%yyyy" before "%yy"); any other "%" and character is copied.
 std::string FormatDate(std::string_view templateText, DateValue date);
 
+// FormatDate("%dd%mm%yyyy", date), FormatDate("%hh%ii%ss", date) and FormatDate("%hh%ii",
+// date) without a template pass, for the record loops.
+std::string DateDigits(DateValue date);
+std::string TimeDigits(DateValue date, bool withSeconds);
+
 // 12 characters DDMMYYYYhhmm or 14 characters DDMMYYYYhhmmss to a date value; other
 // lengths, non-digits and impossible dates give kInvalidDate.
 DateValue ParseCompactDate(std::string_view text);

@@ -1,8 +1,11 @@
 #include "core/frame/transfer_run.h"
 
+#include <algorithm>
+
 #include "core/format/date.h"
 #include "core/frame/program_state.h"
 #include "core/settings/settings_file.h"
+#include "core/text/list_ops.h"
 #include "core/text/text_ops.h"
 
 namespace vessilo {
@@ -63,8 +66,20 @@ const std::string& RecordTemplate() {
     return text;
 }
 
+std::string_view TransferHeaderLine(std::string_view transfer) {
+    const size_t start = transfer.find('\r');
+    if (start == std::string_view::npos) return {};
+    const size_t end = transfer.find('\r', start + 1);
+    return transfer.substr(start + 1, end == std::string_view::npos ? std::string_view::npos
+                                                                     : end - start - 1);
+}
+
 std::string CompleteTransferAnswer(const std::string& answer) {
-    std::string text = ReplaceAll(answer, "[TIMEOFIMPORT]", FormatDate("%dd%mm%yyyy%hh%ii", Now()));
+    // The header placeholders live in the answer's first line only; a pass over the whole
+    // result per placeholder would cost one copy of every record each.
+    const size_t headerEnd = std::min(answer.find('\r'), answer.size());
+    std::string header = ReplaceAll(std::string_view(answer).substr(0, headerEnd),
+                                    "[TIMEOFIMPORT]", FormatDate("%dd%mm%yyyy%hh%ii", Now()));
     static const char* const kEmptied[] = {"[METERBGUNIT]",
                                            "[METER_DATETIME]",
                                            "[METER_TIMEDIFFTOPC]",
@@ -83,11 +98,19 @@ std::string CompleteTransferAnswer(const std::string& answer) {
                                            "[NWEIGHT]",
                                            "[NCONFIG]",
                                            "[SWVERSION]",
-                                           "[EEVERSION]"};
-    for (const char* placeholder : kEmptied) text = ReplaceAll(text, placeholder, "");
-    text = ReplaceAll(text, "^^", "^");
-    text = std::string(kImportFormatLine) + kLineEnd + text;
-    return ReplaceAll(text, "[CONTAINEDDATA]", "");
+                                           "[EEVERSION]",
+                                           "[CONTAINEDDATA]"};
+    for (const char* placeholder : kEmptied) FillPlaceholder(header, placeholder, "");
+
+    std::string text;
+    text.reserve(kImportFormatLine.size() + 2 + answer.size());
+    text += kImportFormatLine;
+    text += kLineEnd;
+    text += header;
+    text.append(answer, headerEnd, std::string::npos);
+    // A doubled "^" is reduced everywhere, records included.
+    if (text.find("^^") != std::string::npos) text = ReplaceAll(text, "^^", "^");
+    return text;
 }
 
 std::string RunTransfer(int device, int progressBar, int statusLine) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/records/import_record.h"  // kTransferOk, kImportFormatLine
 
@@ -34,6 +35,10 @@ const std::string& LastFailedAnswer();
 
 // When set, answers every port attempt in place of the importer table (tests, simulators).
 std::function<std::string(int device, int port)>& ImporterOverride();
+
+// The result header line of a transfer result (its second line, after "HELVOR IMPORT
+// FORMAT"), for reading header values without a pass over the records.
+std::string_view TransferHeaderLine(std::string_view transfer);
 
 // Step after a successful answer: time of import, emptied placeholders, "^^" reduced,
 // the format line in front. Exposed for tests.

@@ -10,6 +10,7 @@
 #include "core/format/units.h"
 #include "core/frame/program_state.h"
 #include "core/records/import_record.h"
+#include "core/records/record_template.h"
 #include "core/records/transfer_block.h"
 #include "core/text/list_ops.h"
 #include "core/text/text_ops.h"
@@ -185,10 +186,8 @@ int64_t RoundHalfEven(double value) {
 
 // Fills the section's placeholders of one record, in the order the host's columns need.
 void FillLine(int section, const RecordView& r, const std::string& counter,
-              const std::string& meterId, std::string& line) {
-    auto fill = [&line](std::string_view ph, std::string_view value) {
-        FillPlaceholder(line, ph, value);
-    };
+              const std::string& meterId, RecordValues& line) {
+    auto fill = [&line](std::string_view ph, std::string_view value) { line.Set(ph, value); };
     fill("[NO]", counter);
     if (section == kPumpConfigurationSection) {
         fill("[DATATYPE]", r[kDatatype]);
@@ -368,6 +367,15 @@ bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
     std::array<SectionText, kSectionCount> sections;
     for (SectionText& s : sections) s.earliest = exportMoment;
 
+    // Each section's line template turned once into pieces and slots.
+    std::vector<RecordTemplate> layouts;
+    layouts.reserve(kSectionCount);
+    for (const SectionLayout& layout : kSections) layouts.emplace_back(layout.lineTemplate);
+    std::vector<RecordValues> values;
+    values.reserve(kSectionCount);
+    for (const RecordTemplate& layout : layouts) values.emplace_back(layout);
+    std::string line;
+
     std::array<int, kRecordFieldCount> positions{};
     int previousLine = -1;
     transfer.ForEachRecord([&](const TransferBlock::Record& record) {
@@ -390,9 +398,14 @@ bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
         const SectionLayout& layout = kSections[section];
         SectionText& out = sections[section];
         ++out.count;
-        std::string line(layout.lineTemplate);
-        FillLine(section, r, IntegerText(out.count), meterId, line);
-        out.lines += StripTrailing(ClearPlaceholders(line, layout.lineTemplate), '|');
+        RecordValues& lineValues = values[static_cast<size_t>(section)];
+        lineValues.Clear();
+        FillLine(section, r, IntegerText(out.count), meterId, lineValues);
+        line.clear();
+        lineValues.AppendLine(line);
+        size_t end = line.size();
+        while (end > 0 && line[end - 1] == '|') --end;
+        out.lines.append(line, 0, end);
         out.lines += kCrLf;
         if (layout.hasDates) {
             const DateValue day = RecordDateValue(r[kDate], "0000");

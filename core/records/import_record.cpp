@@ -1,11 +1,21 @@
 #include "core/records/import_record.h"
 
+#include <cstdint>
+
 #include "core/format/format_text.h"
 #include "core/text/list_ops.h"
 #include "core/text/text_ops.h"
 #include "core/text/text_walker.h"
 
 namespace vessilo {
+
+std::string RecordNumberText(int64_t counter) {
+    // "%3i" pads in front of a sign ("0-5") and keeps 32 bits: leave those to the formatter.
+    if (counter < 0 || counter > INT32_MAX) return FormatText(kRecordNumberTemplate, counter);
+    std::string text = IntegerText(counter);
+    if (text.size() < 3) text.insert(0, 3 - text.size(), '0');
+    return text;
+}
 
 bool TimeHasSeconds(int datatypeCode) {
     return datatypeCode == datatype::kPumpBolus || datatypeCode == datatype::kBasalRate ||
@@ -60,15 +70,26 @@ Nutrients MapNutrients(std::string_view parseInfo, std::string_view data1, std::
         result.carbs = std::string(data2);
         return result;
     }
+    // Records of one transfer share a few PARSEINFO texts: their name lists are read once.
+    struct NameLists {
+        std::string parseInfo;
+        std::string names[3];
+    };
+    thread_local NameLists cache;
+    if (cache.parseInfo.empty() || cache.parseInfo != parseInfo) {
+        cache.parseInfo = std::string(parseInfo);
+        for (int n = 1; n <= 3; ++n) {
+            cache.names[n - 1] = Upper(GetKeyValue("DATA" + IntegerText(n), parseInfo, "#") + "^");
+        }
+    }
     const std::string_view data[3] = {data1, data2, data3};
     for (int n = 1; n <= 3; ++n) {
-        const std::string names = GetKeyValue("DATA" + IntegerText(n), parseInfo, "#") + "^";
         // Names 1 .. Count(names, "^") against the values of DATA n, both split once.
-        const std::vector<std::string_view> nameItems = SplitItems(names, '^');
+        const std::vector<std::string_view> nameItems = SplitItems(cache.names[n - 1], '^');
         const std::vector<std::string_view> values = SplitItems(data[n - 1], '^');
         const std::size_t count = nameItems.size() - 1;  // the appended "^" adds one empty item
         for (std::size_t k = 0; k < count; ++k) {
-            std::string* slot = SlotFor(result, Upper(nameItems[k]));
+            std::string* slot = SlotFor(result, nameItems[k]);
             if (slot) *slot = k < values.size() ? std::string(values[k]) : std::string();
         }
     }

@@ -70,6 +70,9 @@ inline constexpr int kBasalProfile = 2500;
 inline constexpr int kProfile = 3000;
 }  // namespace datatype
 
+// FormatText(kRecordNumberTemplate, counter) without a template pass: "007", "1234".
+std::string RecordNumberText(int64_t counter);
+
 // True for the codes whose TIME carries seconds (14, 15, 999).
 bool TimeHasSeconds(int datatypeCode);
 

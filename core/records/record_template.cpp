@@ -1,5 +1,10 @@
 #include "core/records/record_template.h"
 
+#include <cstdint>
+#include <utility>
+
+#include "core/records/import_record.h"
+
 namespace vessilo {
 
 RecordTemplate::RecordTemplate(std::string_view templateText) : text_(templateText) {
@@ -16,7 +21,10 @@ RecordTemplate::RecordTemplate(std::string_view templateText) : text_(templateTe
             continue;
         }
         const std::string_view name = text.substr(open, close - open + 1);
-        int slot = Slot(name);
+        int slot = -1;
+        for (std::size_t k = 0; k < names_.size(); ++k) {
+            if (names_[k] == name) slot = static_cast<int>(k);
+        }
         if (slot < 0) {
             slot = static_cast<int>(names_.size());
             names_.push_back(name);
@@ -28,11 +36,29 @@ RecordTemplate::RecordTemplate(std::string_view templateText) : text_(templateTe
         i = literalStart = close + 1;
     }
     if (literalStart < text.size()) pieces_.push_back({text.substr(literalStart), -1});
+    for (const Piece& piece : pieces_) literalSize_ += piece.literal.size();
+    // At most half full, so every search ends at an empty bucket.
+    std::size_t size = 8;
+    while (size < 2 * names_.size()) size *= 2;
+    buckets_.assign(size, 0);
+    for (std::size_t k = 0; k < names_.size(); ++k) {
+        std::size_t b = Hash(names_[k]) & (size - 1);
+        while (buckets_[b] != 0) b = (b + 1) & (size - 1);
+        buckets_[b] = static_cast<int>(k) + 1;
+    }
+}
+
+std::size_t RecordTemplate::Hash(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
 }
 
 int RecordTemplate::Slot(std::string_view placeholder) const {
-    for (std::size_t k = 0; k < names_.size(); ++k) {
-        if (names_[k] == placeholder) return static_cast<int>(k);
+    const std::size_t mask = buckets_.size() - 1;
+    for (std::size_t b = Hash(placeholder) & mask; buckets_[b] != 0; b = (b + 1) & mask) {
+        const int slot = buckets_[b] - 1;
+        if (names_[static_cast<std::size_t>(slot)] == placeholder) return slot;
     }
     return -1;
 }
@@ -47,10 +73,17 @@ void RecordTemplate::Join(const std::vector<std::string>& values, std::string& o
     }
 }
 
-RecordValues& RecordValues::Set(std::string_view placeholder, std::string_view value) {
-    const int slot = layout_->Slot(placeholder);
+RecordValues& RecordValues::Set(int slot, std::string_view value) {
     if (slot >= 0 && !set_[static_cast<std::size_t>(slot)]) {
         values_[static_cast<std::size_t>(slot)].assign(value);
+        set_[static_cast<std::size_t>(slot)] = true;
+    }
+    return *this;
+}
+
+RecordValues& RecordValues::Set(int slot, std::string&& value) {
+    if (slot >= 0 && !set_[static_cast<std::size_t>(slot)]) {
+        values_[static_cast<std::size_t>(slot)] = std::move(value);
         set_[static_cast<std::size_t>(slot)] = true;
     }
     return *this;
@@ -63,8 +96,31 @@ void RecordValues::Clear() {
 
 std::string RecordValues::Line() const {
     std::string out;
+    out.reserve(layout_->LiteralSize() + [this] {
+        std::size_t size = 0;
+        for (const std::string& value : values_) size += value.size();
+        return size;
+    }());
     layout_->Join(values_, out);
     return out;
 }
+
+ImportRecordSlots::ImportRecordSlots(const RecordTemplate& layout)
+    : no(layout.Slot(placeholder::kNo)),
+      date(layout.Slot(placeholder::kDate)),
+      time(layout.Slot(placeholder::kTime)),
+      data1(layout.Slot(placeholder::kData1)),
+      data2(layout.Slot(placeholder::kData2)),
+      data3(layout.Slot(placeholder::kData3)),
+      datatype(layout.Slot(placeholder::kDatatype)),
+      event(layout.Slot(placeholder::kEvent)),
+      events(layout.Slot(placeholder::kEvents)),
+      desc(layout.Slot(placeholder::kDesc)),
+      comment(layout.Slot(placeholder::kComment)),
+      flags(layout.Slot(placeholder::kFlags)),
+      user(layout.Slot(placeholder::kUser)),
+      temp(layout.Slot(placeholder::kTemp)),
+      unit(layout.Slot(placeholder::kUnit)),
+      parseInfo(layout.Slot(placeholder::kParseInfo)) {}
 
 }  // namespace vessilo

@@ -20,6 +20,8 @@ class RecordTemplate {
     // The slot of a placeholder such as "[DATE]"; -1 when the template lacks it.
     int Slot(std::string_view placeholder) const;
     int SlotCount() const { return static_cast<int>(names_.size()); }
+    // Characters of the template outside its slots (a slot used twice counts once less).
+    std::size_t LiteralSize() const { return literalSize_; }
 
     // Appends the template to `out` with every slot's value; slots never set stay empty.
     void Join(const std::vector<std::string>& values, std::string& out) const;
@@ -32,6 +34,10 @@ class RecordTemplate {
     std::string text_;
     std::vector<std::string_view> names_;  // into text_
     std::vector<Piece> pieces_;
+    std::size_t literalSize_ = 0;
+    // Open-addressing table of the names: slot + 1 per bucket, 0 for an empty bucket.
+    std::vector<int> buckets_;
+    static std::size_t Hash(std::string_view name);
 };
 
 // The values of one record being built. A slot keeps the first value it is given, which is
@@ -44,7 +50,16 @@ class RecordValues {
 
     // Sets the slot unless it already has a value; a placeholder the template lacks is
     // ignored.
-    RecordValues& Set(std::string_view placeholder, std::string_view value);
+    RecordValues& Set(std::string_view placeholder, std::string_view value) {
+        return Set(layout_->Slot(placeholder), value);
+    }
+    // The same by slot number (RecordTemplate::Slot, looked up once); -1 is ignored.
+    RecordValues& Set(int slot, std::string_view value);
+    RecordValues& Set(int slot, std::string&& value);  // takes the text over
+    RecordValues& Set(int slot, const std::string& value) {
+        return Set(slot, std::string_view(value));
+    }
+    RecordValues& Set(int slot, const char* value) { return Set(slot, std::string_view(value)); }
     // Empties every slot.
     void Clear();
     // The record line (without CR).
@@ -55,6 +70,14 @@ class RecordValues {
     const RecordTemplate* layout_;
     std::vector<std::string> values_;
     std::vector<bool> set_;
+};
+
+// The slots of the sixteen import-record placeholders in one record template (-1 for those it
+// lacks), looked up once for a whole pass.
+struct ImportRecordSlots {
+    explicit ImportRecordSlots(const RecordTemplate& layout);
+    int no, date, time, data1, data2, data3, datatype, event, events, desc, comment, flags,
+        user, temp, unit, parseInfo;
 };
 
 }  // namespace vessilo

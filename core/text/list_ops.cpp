@@ -49,6 +49,25 @@ std::string AddToList(std::string_view list, std::string_view item, std::string_
     return result;
 }
 
+void AddToListInPlace(std::string& list, std::string_view item, char separator) {
+    if (item.empty() || item.find(separator) != std::string_view::npos) {
+        list = AddToList(list, item, std::string(1, separator));  // a substring match
+        return;
+    }
+    // Present when "^" + list + "^" holds "^" + item + "^": item equals one of the items.
+    bool present = false;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = list.find(separator, start);
+        const std::size_t stop = end == std::string::npos ? list.size() : end;
+        if (std::string_view(list).substr(start, stop - start) == item) present = true;
+        if (end == std::string::npos || present) break;
+        start = end + 1;
+    }
+    // The separator goes on before the check's outcome is used, as AddToList does.
+    if (!list.empty() && list != item && list.back() != separator) list += separator;
+    if (!present) list += item;
+}
+
 std::string GetKeyValue(std::string_view key, std::string_view data, std::string_view terminator) {
     if (data.empty()) return {};
     const int p = Find(Upper(data), Upper(key) + "=", 1);

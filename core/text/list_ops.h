@@ -14,6 +14,10 @@ namespace vessilo {
 std::string GetRecordField(std::string_view text, int position, std::string_view separator,
                            std::string_view defaultValue);
 
+// list = AddToList(list, item, separator) for a one-character separator, in place and
+// without temporaries.
+void AddToListInPlace(std::string& list, std::string_view item, char separator = '^');
+
 // 1-based position of `name` among the items of `list`, 0 when absent. The name must occur
 // in the list in exactly the same case (Find pre-check); items are then compared without
 // regard to case, so "Date" in "Date|DATE" is at 1, "date" in "NO|DATE" is not found.

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "core/text/codepage1252.h"
@@ -225,10 +226,43 @@ std::string IntegerText(int64_t value) {
     return std::to_string(value);
 }
 
+namespace {
+
+// DecimalText for the common case without printf: a value whose scaled form is clearly not a
+// tie between two integers rounds the same way printf's exact rounding does. False leaves
+// the case to printf (ties, large values, many places, NaN and infinities).
+bool QuickDecimalText(double value, int places, std::string& out) {
+    static constexpr double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    if (places > 6 || !(value > -1e9 && value < 1e9)) return false;
+    const bool negative = value < 0;
+    const double scaled = (negative ? -value : value) * kScale[places];
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-6) return false;
+    uint64_t digits = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    char buffer[40];
+    int n = 0;
+    for (int k = 0; k < places; ++k) {
+        buffer[n++] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    if (places > 0) buffer[n++] = '.';
+    do {
+        buffer[n++] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    } while (digits != 0);
+    if (negative) buffer[n++] = '-';  // printf keeps the sign of a negative value rounded to 0
+    out.assign(std::make_reverse_iterator(buffer + n), std::make_reverse_iterator(buffer));
+    return true;
+}
+
+}  // namespace
+
 std::string DecimalText(double value, int places) {
     if (places < 0) places = 0;
     if (places > 512) places = 512;
     if (value == 0.0) value = 0.0;  // drops the sign of -0.0
+    if (std::string quick; QuickDecimalText(value, places, quick)) return quick;
     // The largest double has 309 integer digits; with 512 places this always fits.
     char buffer[900];
     int written = std::snprintf(buffer, sizeof buffer, "%.*f", places, value);

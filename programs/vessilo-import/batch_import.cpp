@@ -72,7 +72,7 @@ std::string HistoryFileProblem(const std::string& shown, const std::string& nati
     }
     if (st.st_size > INT_MAX) {
         return "the history file " + shown + " is too large (" + std::to_string(st.st_size) +
-               " bytes) to be a controller history file; name the .hxf file from the controller";
+               " bytes): not a controller history file; name the .hxf file from the controller";
     }
     std::FILE* file = std::fopen(native.c_str(), "rb");
     if (file == nullptr) {
@@ -102,12 +102,15 @@ std::string NoImportFolder(const std::string& edition) {
 
 // Why the history file of a failed controller transfer could not be read.
 std::string ReadFailure(const std::string& shown) {
-    const std::string detail = Field(Program().transferResult, 2, "|");
-    (void)detail;
-    const std::string reason = LastLibraryLoadError();
-    if (!reason.empty()) {
-        return "the history parser library (" + NativeLibraryName(kHistoryLibraryName) +
-               ") could not be loaded: " + reason + "; reinstall the program";
+    const std::string detail = Field(LastFailedAnswer(), 2, "|");  // not read a second time
+    const std::string library = NativeLibraryName(kHistoryLibraryName);
+    if (detail == "NODLL") {
+        return "the history parser library (" + library + ") could not be loaded: " +
+               LastLibraryLoadError() + "; reinstall the program";
+    }
+    if (detail == "UNKNOWN FILE") {
+        return "the history parser library (" + library +
+               ") lacks SpecifyInputFile; reinstall the program";
     }
     return "the history file " + shown +
            " is not a controller history file (the history parser refused it); copy the .hxf "
@@ -299,9 +302,11 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
         return batch::kExitFailed;
     }
     // "SOURCE=<path>" for a controller, the port's name for a meter.
-    std::string from = GetKeyValue("COM", transfer, "^");
+    // Header values from the header line alone, without a pass over the records.
+    const std::string header(TransferHeaderLine(transfer));
+    std::string from = GetKeyValue("COM", header, "^");
     if (from.rfind("SOURCE=", 0) == 0) from = from.substr(7);
-    Say(messages, "read " + GetKeyValue("RECORDS", transfer, "^") + " records from " +
+    Say(messages, "read " + GetKeyValue("RECORDS", header, "^") + " records from " +
                       Cp1252ToUtf8(from));
 
     open_data::Document document = collector.Build(

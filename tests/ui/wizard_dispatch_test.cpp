@@ -57,7 +57,7 @@ TEST_F(WizardTest, SecondClickOnNextDoesNotStartASecondRun) {
 }
 
 TEST_F(WizardTest, ClicksOnHiddenButtonsDuringARunAreNotActedOn) {
-    Open(157);
+    Open(4711);  // a device whose run tries several ports (the history importers try one)
     std::vector<std::string> pagesSeen;
     ImporterOverride() = [&](int, int port) {
         ++attempts;

@@ -1,5 +1,6 @@
 #include "core/importers/history/history_file_reader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -43,7 +44,9 @@ std::string ReadHistoryFile(const std::string& path) {
         specify(bytes.empty() ? kNoBytes : bytes.data(), static_cast<int>(bytes.size()));
     if (code != 0) return "ERROR|PARSING ERROR";
 
+    // Lines take about twice the file's bytes; one reservation spares the regrowth copies.
     std::string text;
+    text.reserve(std::min<size_t>(bytes.size() * 2, size_t{64} << 20));
     const auto next = reinterpret_cast<GetNextRecordFn>(library.Symbol("GetNextRecord"));
     if (next == nullptr) return text;
     std::vector<char> line(kLineBufferSize + 1, '\0');
@@ -60,8 +63,11 @@ std::string ReadHistoryFile(const std::string& path) {
         if (length > 0) {
             const size_t start = text.size();
             text.append(line.data(), length - 1);
-            for (size_t k = start; k < text.size(); ++k) {
-                if (text[k] == '\r' || text[k] == '\n') text[k] = ' ';
+            if (std::memchr(line.data(), '\r', length - 1) != nullptr ||
+                std::memchr(line.data(), '\n', length - 1) != nullptr) {
+                for (size_t k = start; k < text.size(); ++k) {
+                    if (text[k] == '\r' || text[k] == '\n') text[k] = ' ';
+                }
             }
         }
         text += '\r';

@@ -29,10 +29,10 @@ int ReadInt(std::string_view text) {
 }
 
 std::string Date(DateValue t) {
-    return FormatDate(kRecordDateTemplate, t);
+    return DateDigits(t);
 }
 std::string TimeWithSeconds(DateValue t) {
-    return FormatDate(kRecordTimeSecondsTemplate, t);
+    return TimeDigits(t, true);
 }
 
 // Hours and minutes of an "hh:mm" text as minutes. Like every number read from a line, each
@@ -131,11 +131,13 @@ HistoryMapping::HistoryMapping(const std::vector<std::string_view>& lines,
     : lines_(lines),
       recordTemplate_(recordTemplate.empty() ? std::string(kRecordTemplate)
                                              : std::string(recordTemplate)),
-      layout_(recordTemplate_) {}
+      layout_(recordTemplate_),
+      slot_(layout_),
+      main_(layout_) {}
 
 void HistoryMapping::AppendNumbered(RecordValues& record) {
     ++counter_;
-    record.Set(ph::kNo, FormatText(kRecordNumberTemplate, counter_));
+    record.Set(slot_.no, RecordNumberText(counter_));
     records_.push_back(record.Line());
 }
 
@@ -174,9 +176,9 @@ void HistoryMapping::MapConfiguration() {
     }
     RecordValues record = NewRecord();
     if (line_.kind == LineKind::kUserSetting) {
-        record.Set(ph::kDatatype, "2000");
-        record.Set(ph::kDesc, OutsideText(Text(2)));
-        record.Set(ph::kData1, OutsideText(Text(3)));
+        record.Set(slot_.datatype, "2000");
+        record.Set(slot_.desc, OutsideText(Text(2)));
+        record.Set(slot_.data1, OutsideText(Text(3)));
     } else if (line_.kind == LineKind::kBasalProfile) {
         // Entries in hundredths of a unit per hour.
         std::string entries;
@@ -184,21 +186,21 @@ void HistoryMapping::MapConfiguration() {
             entries += FormatText("%1.2d", ReadDecimal(Text(k)) / 100.0);
             entries += '^';
         }
-        record.Set(ph::kDatatype, "2500");
-        record.Set(ph::kDesc, OutsideText(Text(2)));
-        record.Set(ph::kData2, OutsideText(Text(3)));
-        record.Set(ph::kData3, OutsideText(Text(4)));
-        record.Set(ph::kData1, TrimSeparators(entries, '^'));
+        record.Set(slot_.datatype, "2500");
+        record.Set(slot_.desc, OutsideText(Text(2)));
+        record.Set(slot_.data2, OutsideText(Text(3)));
+        record.Set(slot_.data3, OutsideText(Text(4)));
+        record.Set(slot_.data1, TrimSeparators(entries, '^'));
     } else if (line_.kind == LineKind::kProfile) {
         std::string entries;
         for (int k = 4; k <= 51; ++k) {
             AppendOutsideText(entries, Text(k));
             entries += '^';
         }
-        record.Set(ph::kDatatype, "3000");
-        record.Set(ph::kDesc, OutsideText(Text(2)));
-        record.Set(ph::kData2, OutsideText(Text(3)));
-        record.Set(ph::kData1, TrimSeparators(entries, '^'));
+        record.Set(slot_.datatype, "3000");
+        record.Set(slot_.desc, OutsideText(Text(2)));
+        record.Set(slot_.data2, OutsideText(Text(3)));
+        record.Set(slot_.data1, TrimSeparators(entries, '^'));
     } else {
         return;  // summaries, failure lines, empty lines
     }
@@ -227,13 +229,13 @@ bool HistoryMapping::MapHistory(int i) {
     if (!download_) {
         // The newest history or alarm line dates the download.
         download_.emplace(layout_);
-        download_->Set(ph::kDate, Date(t));
-        download_->Set(ph::kTime, TimeWithSeconds(t));
-        download_->Set(ph::kData1, "0");
-        download_->Set(ph::kDatatype, IntegerText(datatype::kBasalRate));
-        download_->Set(ph::kUnit, unit::kInsulinUnits);
-        download_->Set(ph::kComment, "DOWNLOAD");
-        download_->Set(ph::kEvent, "");
+        download_->Set(slot_.date, Date(t));
+        download_->Set(slot_.time, TimeWithSeconds(t));
+        download_->Set(slot_.data1, "0");
+        download_->Set(slot_.datatype, IntegerText(datatype::kBasalRate));
+        download_->Set(slot_.unit, unit::kInsulinUnits);
+        download_->Set(slot_.comment, "DOWNLOAD");
+        download_->Set(slot_.event, "");
     }
 
     Step step;
@@ -241,28 +243,28 @@ bool HistoryMapping::MapHistory(int i) {
     if (w.datatype <= 0) return false;
 
     // Main record.
-    RecordValues record = NewRecord();
-    record.Set(ph::kDate, Date(t));
-    record.Set(ph::kTime, TimeHasSeconds(w.datatype) ? TimeWithSeconds(t)
-                                                     : FormatDate(kRecordTimeTemplate, t));
-    record.Set(ph::kData1, w.data1);
-    record.Set(ph::kData3, w.data3);
+    RecordValues& record = main_;
+    record.Clear();
+    record.Set(slot_.date, Date(t));
+    record.Set(slot_.time, TimeDigits(t, TimeHasSeconds(w.datatype)));
+    record.Set(slot_.data1, w.data1);
+    record.Set(slot_.data3, w.data3);
     if (Find(w.flags, "TEMP", 1) > 0) {
         // Temporary rates: 100 + percent, and the duration in place of the description.
         const std::string value = IntegerText(int64_t{ReadInt(w.data2)} + 100);
-        record.Set(ph::kTemp, value);
-        record.Set(ph::kDesc, w.data3);
-        record.Set(ph::kData2, value);
+        record.Set(slot_.temp, value);
+        record.Set(slot_.desc, w.data3);
+        record.Set(slot_.data2, value);
     } else {
-        record.Set(ph::kData2, w.data2);
+        record.Set(slot_.data2, w.data2);
     }
-    record.Set(ph::kDatatype, IntegerText(w.datatype));
-    record.Set(ph::kEvent, w.event < 1 ? std::string() : IntegerText(w.event));
-    record.Set(ph::kComment, w.comment);
-    record.Set(ph::kFlags, w.flags);
-    record.Set(ph::kParseInfo, w.parseInfo);
-    record.Set(ph::kDesc, w.desc);
-    record.Set(ph::kUnit, w.unit);
+    record.Set(slot_.datatype, IntegerText(w.datatype));
+    record.Set(slot_.event, w.event < 1 ? std::string() : IntegerText(w.event));
+    record.Set(slot_.comment, w.comment);
+    record.Set(slot_.flags, w.flags);
+    record.Set(slot_.parseInfo, w.parseInfo);
+    record.Set(slot_.desc, w.desc);
+    record.Set(slot_.unit, w.unit);
     AppendNumbered(record);
 
     if (w.companion) AppendNumbered(*w.companion);
@@ -272,13 +274,13 @@ bool HistoryMapping::MapHistory(int i) {
 
 RecordValues HistoryMapping::AlarmCompanion(DateValue t, std::string_view comment) const {
     RecordValues record = NewRecord();
-    record.Set(ph::kDate, Date(t));
-    record.Set(ph::kTime, TimeWithSeconds(t));
-    record.Set(ph::kData1, "0");
-    record.Set(ph::kDatatype, IntegerText(datatype::kBasalRate));
-    record.Set(ph::kUnit, unit::kInsulinUnits);
-    record.Set(ph::kComment, comment);
-    record.Set(ph::kEvent, IntegerText(event::kAlarmCompanion));
+    record.Set(slot_.date, Date(t));
+    record.Set(slot_.time, TimeWithSeconds(t));
+    record.Set(slot_.data1, "0");
+    record.Set(slot_.datatype, IntegerText(datatype::kBasalRate));
+    record.Set(slot_.unit, unit::kInsulinUnits);
+    record.Set(slot_.comment, comment);
+    record.Set(slot_.event, IntegerText(event::kAlarmCompanion));
     return record;
 }
 
@@ -326,7 +328,7 @@ void HistoryMapping::MapGlucose(int, DateValue, Working& w, Step&) {
         w.datatype = datatype::kGlucose;
         w.data1 = FormatText("%3d", value);
         w.unit = unit::kHistoryGlucose;
-        categories_ = AddToList(categories_, "GLUCOSE", "^");
+        AddToListInPlace(categories_, "GLUCOSE");
     }
     if (Is(Text(20), "N")) {  // left out of the statistics
         AddFlag(w.flags, flag::kSkip);
@@ -359,7 +361,7 @@ void HistoryMapping::MapCarbs(int, DateValue, Working& w, Step&) {
         w.data2 = FormatText("%3.1d", carbs / kCarbsPerBreadUnit);
         w.unit = unit::kCarbs;
         w.parseInfo = "data1=CARBS#data2=BU";
-        categories_ = AddToList(categories_, "INTAKES", "^");
+        AddToListInPlace(categories_, "INTAKES");
     }
 }
 
@@ -392,13 +394,13 @@ void HistoryMapping::MapResume(int i, DateValue, Working& w, Step& step) {
         const std::string_view adjType = HistoryTypeName(HistoryType::kTimeAdjust);
 
         w.companion.emplace(layout_);
-        w.companion->Set(ph::kDate, Date(t1));
-        w.companion->Set(ph::kTime, TimeWithSeconds(t1));
-        w.companion->Set(ph::kData1, "146");
-        w.companion->Set(ph::kDatatype, IntegerText(datatype::kPumpEvent));
-        w.companion->Set(ph::kComment, std::string(adjType) + ":->" + OutsideText(newTime));
-        w.companion->Set(ph::kEvent, "");
-        w.companion->Set(ph::kFlags, adjType);
+        w.companion->Set(slot_.date, Date(t1));
+        w.companion->Set(slot_.time, TimeWithSeconds(t1));
+        w.companion->Set(slot_.data1, "146");
+        w.companion->Set(slot_.datatype, IntegerText(datatype::kPumpEvent));
+        w.companion->Set(slot_.comment, std::string(adjType) + ":->" + OutsideText(newTime));
+        w.companion->Set(slot_.event, "");
+        w.companion->Set(slot_.flags, adjType);
 
         double rate = 0.0;
         if (const int basalLine = NextBasalLine(i); basalLine > 0) {
@@ -408,14 +410,14 @@ void HistoryMapping::MapResume(int i, DateValue, Working& w, Step& step) {
         const double minutes =
             std::fabs(static_cast<double>(static_cast<int64_t>(t1) - t2)) / 60.0;
         w.correction.emplace(layout_);
-        w.correction->Set(ph::kDate, Date(t1));
-        w.correction->Set(ph::kTime, TimeWithSeconds(t1));
-        w.correction->Set(ph::kData1, FormatText("%3.2d", rate));
-        w.correction->Set(ph::kDatatype, IntegerText(datatype::kBasalRate));
-        w.correction->Set(ph::kDesc, DecimalText(minutes, 2));
-        w.correction->Set(ph::kComment, "CORRECTION");
-        w.correction->Set(ph::kEvent, "");
-        w.correction->Set(ph::kFlags, flag::kCorrection);
+        w.correction->Set(slot_.date, Date(t1));
+        w.correction->Set(slot_.time, TimeWithSeconds(t1));
+        w.correction->Set(slot_.data1, FormatText("%3.2d", rate));
+        w.correction->Set(slot_.datatype, IntegerText(datatype::kBasalRate));
+        w.correction->Set(slot_.desc, DecimalText(minutes, 2));
+        w.correction->Set(slot_.comment, "CORRECTION");
+        w.correction->Set(slot_.event, "");
+        w.correction->Set(slot_.flags, flag::kCorrection);
         step.consumed = 2;
     }
     w.datatype = datatype::kPumpEvent;
@@ -463,20 +465,20 @@ void HistoryMapping::MapBolus(int, DateValue, Working& w, Step&) {
         AddFlag(w.flags, flag::kMultiwaveBolus);
     }
     if (immValue > 0) w.data2 = FormatText("%3.1d", immValue);
-    categories_ = AddToList(categories_, "PUMP BOLUS", "^");
+    AddToListInPlace(categories_, "PUMP BOLUS");
 }
 
 void HistoryMapping::MapTermBasal(int, DateValue t, Working& w, Step&) {
     w.datatype = datatype::kTempBasalEnd;
     w.data1 = FormatText("%3.2d", ReadDecimal(NormaliseDecimalText(Text(12))));
     w.companion.emplace(layout_);
-    w.companion->Set(ph::kDate, Date(t));
-    w.companion->Set(ph::kTime, TimeWithSeconds(t));
-    w.companion->Set(ph::kData1, "0");
-    w.companion->Set(ph::kDatatype, IntegerText(datatype::kBasalRate));
-    w.companion->Set(ph::kUnit, unit::kInsulinUnits);
-    w.companion->Set(ph::kComment, "TERM BASAL");
-    w.companion->Set(ph::kEvent, "");
+    w.companion->Set(slot_.date, Date(t));
+    w.companion->Set(slot_.time, TimeWithSeconds(t));
+    w.companion->Set(slot_.data1, "0");
+    w.companion->Set(slot_.datatype, IntegerText(datatype::kBasalRate));
+    w.companion->Set(slot_.unit, unit::kInsulinUnits);
+    w.companion->Set(slot_.comment, "TERM BASAL");
+    w.companion->Set(slot_.event, "");
 }
 
 void HistoryMapping::MapBasal(int, DateValue, Working& w, Step&) {
@@ -509,7 +511,7 @@ void HistoryMapping::MapBasal(int, DateValue, Working& w, Step&) {
         }
     }
     w.desc = "#1#";  // marks the record for the duration pass
-    categories_ = AddToList(categories_, "PUMP BASERATE", "^");
+    AddToListInPlace(categories_, "PUMP BASERATE");
 }
 
 void HistoryMapping::MapAlarm(int, DateValue t, Working& w, Step&) {
@@ -542,9 +544,27 @@ void HistoryMapping::MapPumpAlarm(int, DateValue t, Working& w, Step&) {
 void HistoryMapping::FinishDownloadRecord() {
     if (!download_) return;
     ++counter_;
-    download_->Set(ph::kNo, FormatText(kRecordNumberTemplate, counter_));
+    download_->Set(slot_.no, RecordNumberText(counter_));
     downloadText_ = download_->Line();
 }
+
+namespace {
+
+// Item `position` (1-based) of a "|"-separated record; "" past the end or for position <= 0.
+std::string_view RecordItem(std::string_view record, int position) {
+    if (position <= 0) return {};
+    size_t start = 0;
+    for (int k = 1; k < position; ++k) {
+        const size_t end = record.find('|', start);
+        if (end == std::string_view::npos) return {};
+        start = end + 1;
+    }
+    const size_t end = record.find('|', start);
+    return record.substr(start, end == std::string_view::npos ? std::string_view::npos
+                                                               : end - start);
+}
+
+}  // namespace
 
 void ApplyBasalDurations(std::vector<std::string>& items, std::string_view recordTemplate) {
     const std::string_view layout = recordTemplate.empty() ? kRecordTemplate : recordTemplate;
@@ -560,6 +580,8 @@ void ApplyBasalDurations(std::vector<std::string>& items, std::string_view recor
     bool haveNext = false;
     DateValue nextTime = kInvalidDate;
     for (size_t k = items.size(); k-- > 0;) {
+        // Most records are not basal rates: their datatype alone rules them out.
+        if (RecordItem(items[k], typePos) != "15") continue;
         split.Reset(items[k], '|');
         auto get = [&split](int pos) { return split.Field(pos); };
         const std::string_view typeText = get(typePos);

@@ -82,6 +82,8 @@ class HistoryMapping {
     const std::vector<std::string_view>& lines_;
     std::string recordTemplate_;
     RecordTemplate layout_;
+    ImportRecordSlots slot_;
+    RecordValues main_;  // the main record of the line being mapped, reused
     LibraryLine line_;  // the line being mapped
     int counter_ = -1;
     std::vector<std::string> records_;

@@ -400,14 +400,36 @@ OptionalInt ParseDurationMinutes(std::string_view text) {
                                 static_cast<uint32_t>(*minutes));
 }
 
+namespace {
+
+// The first three items of `text` split at `separator`, each read like Field + ReadInteger
+// (low 32 bits); missing items read as 0.
+void ThreeParts(std::string_view text, char separator, int32_t (&parts)[3]) {
+    std::size_t start = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (start > text.size()) {
+            parts[k] = 0;
+            continue;
+        }
+        const std::size_t end = text.find(separator, start);
+        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+        parts[k] = Low32(ReadInteger(text.substr(start, stop - start)));
+        start = end == std::string_view::npos ? text.size() + 1 : end + 1;
+    }
+}
+
+}  // namespace
+
 DeviceDate ParseDeviceDate(std::string_view text) {
-    return DeviceDate{PartInteger(text, 3, '/'), PartInteger(text, 1, '/'),
-                      PartInteger(text, 2, '/')};
+    int32_t p[3];
+    ThreeParts(text, '/', p);
+    return DeviceDate{p[2], p[0], p[1]};
 }
 
 DeviceTime ParseDeviceTime(std::string_view text) {
-    return DeviceTime{PartInteger(text, 1, ':'), PartInteger(text, 2, ':'),
-                      PartInteger(text, 3, ':')};
+    int32_t p[3];
+    ThreeParts(text, ':', p);
+    return DeviceTime{p[0], p[1], p[2]};
 }
 
 void ParseLibraryLine(std::string_view line, LibraryLine& out) {

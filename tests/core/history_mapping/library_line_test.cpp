@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "core/text/text_ops.h"
 #include "core/text/text_walker.h"
 
 namespace vessilo {
@@ -338,6 +339,35 @@ TEST(LibraryLineProperty, AnyBytesParseSafelyWithTheSameFields) {
             ASSERT_EQ(line.Field(n), n <= LibraryLine::kMaxFields ? split.Field(n) : "") << text;
         }
         ASSERT_EQ(line.text.data(), text.data());
+    }
+}
+
+}  // namespace
+}  // namespace vessilo
+
+namespace vessilo {
+namespace {
+
+// Date and time parts read exactly like Field + ReadInteger, whatever the text.
+TEST(LibraryLineProperty, DateAndTimePartsReadLikeFieldAndReadInteger) {
+    std::mt19937 random(511);
+    const char alphabet[] = "0123456789//::-+ $%aF";
+    for (int k = 0; k < 20000; ++k) {
+        std::string text;
+        for (int n = static_cast<int>(random() % 14); n > 0; --n) {
+            text += alphabet[random() % (sizeof alphabet - 1)];
+        }
+        auto part = [&text](int n, const char* separator) {
+            return static_cast<int32_t>(ReadInteger(Field(text, n, separator)));
+        };
+        const DeviceDate date = ParseDeviceDate(text);
+        ASSERT_EQ(date.month, part(1, "/")) << text;
+        ASSERT_EQ(date.day, part(2, "/")) << text;
+        ASSERT_EQ(date.year, part(3, "/")) << text;
+        const DeviceTime time = ParseDeviceTime(text);
+        ASSERT_EQ(time.hour, part(1, ":")) << text;
+        ASSERT_EQ(time.minute, part(2, ":")) << text;
+        ASSERT_EQ(time.second, part(3, ":")) << text;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/catalogue/device_catalogue.h"
+#include "core/format/date.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/frame/program_state.h"
 #include "tests/history_import/reference/reference_mapping.h"
@@ -80,6 +81,33 @@ std::string HistoryAnswer(const std::string& historyText, const std::string& his
         answer += '\r';
     }
     return answer;
+}
+
+std::string CompleteTransferAnswer(const std::string& answer) {
+    std::string text = ReplaceAll(answer, "[TIMEOFIMPORT]", FormatDate("%dd%mm%yyyy%hh%ii", Now()));
+    static const char* const kEmptied[] = {"[METERBGUNIT]",
+                                           "[METER_DATETIME]",
+                                           "[METER_TIMEDIFFTOPC]",
+                                           "[METERID]",
+                                           "[USERS]",
+                                           "[NBG]",
+                                           "[NBP]",
+                                           "[NIG]",
+                                           "[NBU]",
+                                           "[NSP]",
+                                           "[NMED]",
+                                           "[NIPB]",
+                                           "[NKETONES]",
+                                           "[NIPBSL]",
+                                           "[NSTEPS]",
+                                           "[NWEIGHT]",
+                                           "[NCONFIG]",
+                                           "[SWVERSION]",
+                                           "[EEVERSION]"};
+    for (const char* placeholder : kEmptied) text = ReplaceAll(text, placeholder, "");
+    text = ReplaceAll(text, "^^", "^");
+    text = std::string(kImportFormatLine) + kLineEnd + text;
+    return ReplaceAll(text, "[CONTAINEDDATA]", "");
 }
 
 }  // namespace vessilo::reference

@@ -17,4 +17,6 @@ std::string HistoryAnswer(const std::string& historyText, const std::string& his
 // "nuvaro Vessilo (File)" for device 1000, "nuvaro Vessilo" otherwise.
 std::string HistoryDeviceName(int device);
 
+std::string CompleteTransferAnswer(const std::string& answer);
+
 }  // namespace vessilo::reference
