@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/prefix" "$work/import" "$work/bin"
 cp "$build/bin/vessilo-import" "$work/bin/"
-cp "$(find "$build" -name 'libvessilo.so' | head -1)" "$work/bin/"
+cp "$build/bin/libvessilo.so" "$work/bin/"
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\software\\norvantis\\helvor5]\r\n"importdir"="%s"\r\n' \
     "$work/import" >"$work/prefix/registry.reg"
 export VESSILO_PREFIX=$work/prefix

@@ -32,11 +32,6 @@ std::optional<int64_t> MinutesMs(const OptionalInt& minutes) {
     return int64_t{*minutes} * 60000;
 }
 
-struct Entry {
-    Datum datum;
-    bool endsBasal = false;  // ends the interval of the basal record before it
-};
-
 class Builder {
   public:
     explicit Builder(Document& document) : document_(document) {}
@@ -73,18 +68,14 @@ class Builder {
 
     void Finish() {
         // In document order first: the durations run to the next record in that order.
-        std::vector<Datum> data;
-        data.reserve(entries_.size());
-        for (Entry& entry : entries_) data.push_back(std::move(entry.datum));
-        std::vector<bool> endsBasal(entries_.size());
-        for (size_t i = 0; i < entries_.size(); ++i) endsBasal[i] = entries_[i].endsBasal;
-        const std::vector<size_t> order = SortOrder(data);
+        const std::vector<size_t> order = SortOrder(data_);
         std::vector<Datum> sorted;
         std::vector<bool> sortedEnds;
-        sorted.reserve(data.size());
+        sorted.reserve(data_.size());
+        sortedEnds.reserve(data_.size());
         for (size_t i : order) {
-            sorted.push_back(std::move(data[i]));
-            sortedEnds.push_back(endsBasal[i]);
+            sorted.push_back(std::move(data_[i]));
+            sortedEnds.push_back(endsBasal_[i]);
         }
         FillBasalDurations(sorted, sortedEnds);
         if (document_.data.empty()) {
@@ -123,13 +114,20 @@ class Builder {
     }
 
     void Add(const DeviceTime& time, Origin origin, Payload payload, bool endsBasal = false) {
-        Entry entry;
-        entry.datum.deviceTime = time;
-        entry.datum.origin = std::move(origin);
-        entry.datum.payload = std::move(payload);
-        entry.endsBasal = endsBasal;
-        entries_.push_back(std::move(entry));
+        Datum& datum = data_.emplace_back();
+        datum.deviceTime = time;
+        datum.origin = std::move(origin);
+        datum.payload = std::move(payload);
+        endsBasal_.push_back(endsBasal);
     }
+
+  public:
+    void Reserve(size_t lines) {
+        data_.reserve(lines);
+        endsBasal_.reserve(lines);
+    }
+
+  private:
 
     // The first history or alarm line is the newest: its time stands for the download.
     bool Stamp(DeviceTime& time, const char* log) {
@@ -498,7 +496,8 @@ class Builder {
 
     Document& document_;
     LibraryLine line_;
-    std::vector<Entry> entries_;
+    std::vector<Datum> data_;      // in the order made
+    std::vector<bool> endsBasal_;  // beside each: it ends the interval of the basal rate before
     PumpSettings settings_;
     bool hasSettings_ = false;
     std::vector<ScheduleEntry> targets_, thresholds_;
@@ -524,6 +523,7 @@ const char* AlarmTypeFor(std::string_view name) {
 
 void AddControllerRecords(const std::vector<std::string_view>& lines, Document& document) {
     Builder builder(document);
+    builder.Reserve(lines.size());
     for (std::string_view line : lines) builder.Line(line);
     builder.Finish();
 }

@@ -8,25 +8,31 @@ namespace vessilo::open_data {
 
 namespace {
 
+bool NeedsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+
+// A JSON string; runs of plain characters are appended whole.
 void AppendString(std::string& out, std::string_view text) {
     out += '"';
-    for (unsigned char c : text) {
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!NeedsEscape(c)) continue;
+        out.append(text.data() + start, i - start);
+        start = i + 1;
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                    out += escaped;
-                } else {
-                    out += static_cast<char>(c);
-                }
+            default: {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                out += escaped;
+            }
         }
     }
+    out.append(text.data() + start, text.size() - start);
     out += '"';
 }
 
@@ -81,15 +87,32 @@ class Object {
         return Object(out_);
     }
     std::string& Out() { return out_; }
+    // `key` is one of the format's own names, which need no escaping.
     void Key(const char* key) {
-        if (!first_) out_ += ',';
-        if (lines_) out_ += '\n';
-        first_ = false;
+        Separate();
+        out_ += '"';
+        out_ += key;
+        out_ += "\":";
+    }
+    // A name that comes from the device (a schedule's, a setting's).
+    void DeviceKey(const std::string& key) {
+        Separate();
         AppendString(out_, key);
         out_ += ':';
     }
+    // A value already in JSON form, under a key of the format.
+    void Json(const char* key, std::string_view json) {
+        Key(key);
+        out_ += json;
+    }
 
   private:
+    void Separate() {
+        if (!first_) out_ += ',';
+        if (lines_) out_ += '\n';
+        first_ = false;
+    }
+
     std::string& out_;
     bool lines_ = false;
     bool first_ = true;
@@ -111,6 +134,7 @@ std::string OriginJson(const Origin& origin) {
     return out;
 }
 
+// `deviceId` already as a JSON string.
 void Common(Object& o, const char* type, const DeviceTime& deviceTime,
             const std::optional<int64_t>& utc, const std::optional<int>& offset,
             const std::string& deviceId, const Origin& origin) {
@@ -118,7 +142,7 @@ void Common(Object& o, const char* type, const DeviceTime& deviceTime,
     o.DeviceTimeValue("deviceTime", deviceTime);
     if (utc) o.UtcValue("time", *utc);
     o.Maybe("timezoneOffset", offset);
-    o.Text("deviceId", deviceId);
+    o.Json("deviceId", deviceId);
     AppendOrigin(o, "origin", origin);
 }
 
@@ -290,7 +314,7 @@ void WriteSettings(std::string& out, const PumpSettings& s, const std::string& d
     {
         Object schedules = o.Nested("basalSchedules");
         for (const auto& [name, entries] : s.basalSchedules) {
-            schedules.Key(name.c_str());
+            schedules.DeviceKey(name);
             out += ScheduleJson(entries, "rate");
         }
         schedules.End();
@@ -310,7 +334,10 @@ void WriteSettings(std::string& out, const PumpSettings& s, const std::string& d
     o.Raw("units", R"({"carb":"grams","bg":"mg/dL"})");
     {
         Object settings = o.Nested("deviceSettings");
-        for (const auto& [name, value] : s.deviceSettings) settings.Text(name.c_str(), value);
+        for (const auto& [name, value] : s.deviceSettings) {
+            settings.DeviceKey(name);
+            AppendString(out, value);
+        }
         settings.End();
     }
     o.End();
@@ -332,6 +359,8 @@ void WriteSource(Object& top, const Source& s) {
 }  // namespace
 
 std::string WriteJson(const Document& document) {
+    std::string deviceId;
+    AppendString(deviceId, document.source.deviceId);
     std::string out;
     out.reserve(256 + document.data.size() * 200);
     Object top(out, true);
@@ -368,19 +397,19 @@ std::string WriteJson(const Document& document) {
     for (const Datum& datum : document.data) {
         if (settings && CivilSeconds(datum.deviceTime) >= CivilSeconds(settings->deviceTime)) {
             separate();
-            WriteSettings(out, *settings, document.source.deviceId);
+            WriteSettings(out, *settings, deviceId);
             settings = nullptr;
         }
         separate();
         Object o(out);
         Common(o, TypeName(datum.payload), datum.deviceTime, datum.utcMilliseconds,
-               datum.timezoneOffsetMinutes, document.source.deviceId, datum.origin);
+               datum.timezoneOffsetMinutes, deviceId, datum.origin);
         std::visit(PayloadJson{o}, datum.payload);
         o.End();
     }
     if (settings) {
         separate();
-        WriteSettings(out, *settings, document.source.deviceId);
+        WriteSettings(out, *settings, deviceId);
     }
     out += first ? "]" : "\n]";
     top.Key("problems");

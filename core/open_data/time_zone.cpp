@@ -1,20 +1,52 @@
 #include "core/open_data/time_zone.h"
 
 #include <cstring>
+#include <unordered_map>
 
 namespace vessilo::open_data {
 
-Placement PlaceLocalTime(const ZoneRule& zone, const DeviceTime& local) {
+namespace {
+
+int64_t DayStart(int64_t seconds) {
+    const int64_t day = seconds / 86400 - (seconds % 86400 < 0 ? 1 : 0);
+    return day * 86400;
+}
+
+// Remembers the offsets at the starts of days: a document asks for the same few days over
+// and over, and the system's zone lookup is not cheap.
+class DayProbes : public ZoneRule {
+  public:
+    explicit DayProbes(const ZoneRule& zone) : zone_(zone) {}
+    int OffsetAtUtc(int64_t utcSeconds) const override {
+        const auto found = known_.find(utcSeconds);
+        if (found != known_.end()) return found->second;
+        return known_[utcSeconds] = zone_.OffsetAtUtc(utcSeconds);
+    }
+
+  private:
+    const ZoneRule& zone_;
+    mutable std::unordered_map<int64_t, int> known_;
+};
+
+Placement Place(const ZoneRule& zone, const ZoneRule& probes, const DeviceTime& local) {
     const int64_t wall = CivilSeconds(local);
-    // The offsets a day either side cover any single change of the clocks.
-    const int before = zone.OffsetAtUtc(wall - 86400);
-    const int after = zone.OffsetAtUtc(wall + 86400);
+    // The offsets in force a day before and a day after cover any single change of the
+    // clocks (no zone changes twice within two days).
+    const int64_t day = DayStart(wall);
+    const int before = probes.OffsetAtUtc(day - 86400);
+    const int after = probes.OffsetAtUtc(day + 2 * 86400);
     for (int offset : {before, after}) {
         const int64_t utc = wall - int64_t{offset} * 60;
         if (zone.OffsetAtUtc(utc) == offset) return {utc, offset};
     }
     const int64_t utc = wall - int64_t{before} * 60;
     return {utc, zone.OffsetAtUtc(utc)};
+}
+
+}  // namespace
+
+Placement PlaceLocalTime(const ZoneRule& zone, const DeviceTime& local) {
+    return Place(zone, zone, local);
 }
 
 std::optional<int> ParseUtcOffset(const char* text) {
@@ -36,8 +68,9 @@ std::optional<int> ParseUtcOffset(const char* text) {
 }
 
 void PlaceDocument(const ZoneRule& zone, Document& document) {
+    const DayProbes probes(zone);
     for (Datum& datum : document.data) {
-        const Placement at = PlaceLocalTime(zone, datum.deviceTime);
+        const Placement at = Place(zone, probes, datum.deviceTime);
         datum.utcMilliseconds = at.utcSeconds * 1000;
         datum.timezoneOffsetMinutes = at.offsetMinutes;
     }

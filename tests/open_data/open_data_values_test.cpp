@@ -77,6 +77,29 @@ TEST(OpenDataTime, LocalReadingsAroundTheChangesOfTheClocks) {
     EXPECT_EQ(fixed.offsetMinutes, 60);
 }
 
+TEST(OpenDataTime, DocumentPlacementAgreesWithTheZoneEveryQuarterHourOfAYear) {
+    Document document;
+    for (int64_t t = CivilSeconds({2025, 1, 1, 0, 0, 0}); t < CivilSeconds({2026, 1, 1, 0, 0, 0});
+         t += 900) {
+        Datum datum;
+        datum.deviceTime = FromCivilSeconds(t);
+        document.data.push_back(datum);
+    }
+    const CentralEurope zone;
+    PlaceDocument(zone, document);
+    for (const Datum& datum : document.data) {
+        const Placement at = PlaceLocalTime(zone, datum.deviceTime);
+        ASSERT_EQ(datum.utcMilliseconds, at.utcSeconds * 1000) << DeviceTimeText(datum.deviceTime);
+        ASSERT_EQ(datum.timezoneOffsetMinutes, at.offsetMinutes);
+        // The offset is the zone's at that moment, and the wall clock matches it outside
+        // the skipped hour.
+        ASSERT_EQ(at.offsetMinutes, zone.OffsetAtUtc(at.utcSeconds));
+        const int64_t wall = at.utcSeconds + at.offsetMinutes * 60;
+        const int64_t device = CivilSeconds(datum.deviceTime);
+        ASSERT_TRUE(wall == device || wall == device + 3600) << DeviceTimeText(datum.deviceTime);
+    }
+}
+
 TEST(OpenDataTime, UtcOffsetTexts) {
     const struct {
         const char* text;
@@ -111,6 +134,29 @@ TEST(OpenDataMeter, EverySlotIsARecordAProblemOrEmpty) {
     EXPECT_NE(json.find(R"("value":9,"units":"mg/dL","annotations":[{"code":"bg/out-of-range","value":"low","threshold":10}])"),
               std::string::npos) << json;
     EXPECT_NE(json.find(R"("value":700,"units":"mg/dL","annotations":[{"code":"bg/out-of-range","value":"high","threshold":600}])"),
+              std::string::npos) << json;
+}
+
+TEST(OpenDataJson, DeviceTextsAreEscaped) {
+    Document document;
+    document.source.deviceId = "id";
+    Datum reading;
+    reading.deviceTime = {2025, 1, 2, 3, 4, 6};
+    reading.origin = {"history", 10};
+    Smbg s;
+    s.value = 99;
+    s.tags = {"say \"hi\" \\ now", std::string("tab\tline\nbell\x07", 14), "caf\xc3\xa9"};
+    reading.payload = s;
+    document.data.push_back(reading);
+    PumpSettings settings;
+    settings.deviceSettings = {{"NAME\"X", "v\\1"}};
+    settings.basalSchedules["Mo\"n"] = {{0, {85, 2}}};
+    document.pumpSettings = settings;
+    const std::string json = WriteJson(document);
+    EXPECT_NE(json.find(R"("tags":["say \"hi\" \\ now","tab\tline\nbell\u0007","café"])"),
+              std::string::npos) << json;
+    EXPECT_NE(json.find(R"("deviceSettings":{"NAME\"X":"v\\1"})"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("basalSchedules":{"Mo\"n":[{"start":0,"rate":0.85}]})"),
               std::string::npos) << json;
 }
 
