@@ -1,0 +1,531 @@
+#include "core/open_data/controller_records.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "core/importers/history/library_line.h"
+#include "core/open_data/decimal_text.h"
+#include "core/text/codepage1252.h"
+
+namespace vessilo::open_data {
+
+namespace {
+
+std::string Utf8(std::string_view text1252) { return Cp1252ToUtf8(text1252); }
+
+bool Same(std::string_view a, std::string_view b) { return SameText1252NoCase(a, b); }
+
+std::optional<DeviceTime> Calendar(const vessilo::DeviceDate& date, const vessilo::DeviceTime& time) {
+    const DeviceTime value{date.year, date.month, date.day, time.hour, time.minute, time.second};
+    if (!IsCalendarTime(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<Decimal> Hundredths(const OptionalInt& value) {
+    if (!value) return std::nullopt;
+    return Decimal{*value, 2};
+}
+
+std::optional<int64_t> MinutesMs(const OptionalInt& minutes) {
+    if (!minutes) return std::nullopt;
+    return int64_t{*minutes} * 60000;
+}
+
+class Builder {
+  public:
+    explicit Builder(Document& document) : document_(document) {}
+
+    void Line(std::string_view text) {
+        ParseLibraryLine(text, line_);
+        switch (line_.kind) {
+            case LineKind::kHistory: History(); break;
+            case LineKind::kPumpAlarm: PumpAlarm(); break;
+            case LineKind::kInsulinSummary: Summary(); break;
+            case LineKind::kUserSetting:
+                settings_.deviceSettings.emplace_back(Utf8(line_.name), Utf8(line_.value));
+                hasSettings_ = true;
+                break;
+            case LineKind::kBasalProfile: BasalProfile(); break;
+            case LineKind::kProfile: Profile(); break;
+            case LineKind::kFactoryData:
+                if (!line_.value.empty()) document_.source.factoryData = Utf8(line_.value);
+                break;
+            case LineKind::kError: ErrorLine(); break;
+            case LineKind::kStop:
+                document_.problems.push_back({"history", std::nullopt,
+                                              "the library stopped reading: " +
+                                                  Utf8(line_.failure.reason),
+                                              {}});
+                break;
+            case LineKind::kEmpty: break;
+            case LineKind::kOther:
+                document_.problems.push_back(
+                    {"history", std::nullopt, "line not understood: " + Utf8(text), {}});
+                break;
+        }
+    }
+
+    void Finish() {
+        // In document order first: the durations run to the next record in that order.
+        const std::vector<size_t> order = SortOrder(data_);
+        std::vector<Datum> sorted;
+        std::vector<bool> sortedEnds;
+        sorted.reserve(data_.size());
+        sortedEnds.reserve(data_.size());
+        for (size_t i : order) {
+            sorted.push_back(std::move(data_[i]));
+            sortedEnds.push_back(endsBasal_[i]);
+        }
+        FillBasalDurations(sorted, sortedEnds);
+        if (document_.data.empty()) {
+            document_.data = std::move(sorted);
+        } else {
+            for (Datum& datum : sorted) document_.data.push_back(std::move(datum));
+            SortData(document_.data);
+        }
+        // Problems in log order, oldest record first, like the data.
+        std::stable_sort(document_.problems.begin(), document_.problems.end(),
+                         [](const Problem& a, const Problem& b) {
+                             return std::make_pair(a.log, a.record.value_or(-1)) <
+                                    std::make_pair(b.log, b.record.value_or(-1));
+                         });
+        if (hasSettings_) {
+            settings_.deviceTime = newest_.value_or(DeviceTime{});
+            document_.pumpSettings = std::move(settings_);
+        }
+    }
+
+  private:
+    // The interval of each basal record lasts until the next record that ends one, or
+    // until the newest history or alarm record of the file (the moment of the download).
+    void FillBasalDurations(std::vector<Datum>& data, const std::vector<bool>& endsBasal) const {
+        // Walking backwards, the next record that ends an interval is always known.
+        std::optional<int64_t> end = newest_ ? std::optional<int64_t>(CivilSeconds(*newest_))
+                                             : std::nullopt;
+        for (size_t k = data.size(); k-- > 0;) {
+            const int64_t start = CivilSeconds(data[k].deviceTime);
+            if (auto* basal = std::get_if<Basal>(&data[k].payload)) {
+                const int64_t seconds = end ? std::clamp<int64_t>(*end - start, 0, int64_t{86400} * 60) : 0;
+                basal->durationMs = seconds * 1000;
+            }
+            if (endsBasal[k]) end = start;
+        }
+    }
+
+    void Add(const DeviceTime& time, Origin origin, Payload payload, bool endsBasal = false) {
+        Datum& datum = data_.emplace_back();
+        datum.deviceTime = time;
+        datum.origin = std::move(origin);
+        datum.payload = std::move(payload);
+        endsBasal_.push_back(endsBasal);
+    }
+
+  public:
+    void Reserve(size_t lines) {
+        data_.reserve(lines);
+        endsBasal_.reserve(lines);
+    }
+
+  private:
+
+    // The first history or alarm line is the newest: its time stands for the download.
+    bool Stamp(DeviceTime& time, const char* log) {
+        const auto parsed = Calendar(line_.date, line_.time);
+        if (!parsed) {
+            document_.problems.push_back({log, line_.recordNumber,
+                                          "impossible device time " + Utf8(line_.Field(3)) +
+                                              " " + Utf8(line_.Field(4)),
+                                          {}});
+            return false;
+        }
+        time = *parsed;
+        if (!newest_) newest_ = time;
+        return true;
+    }
+
+    template <typename T>
+    const T* DetailsAs() const {
+        return std::get_if<T>(&line_.details);
+    }
+
+    void History() {
+        DeviceTime time;
+        if (!Stamp(time, "history")) return;
+        const Origin origin{"history", line_.recordNumber.value_or(0)};
+        switch (line_.type) {
+            case HistoryType::kGlucose: return Reading(time, origin);
+            case HistoryType::kBolus: return BolusRecord(time, origin);
+            case HistoryType::kBasal: return BasalRecord(time, origin);
+            case HistoryType::kCarbs: {
+                const auto* carbs = DetailsAs<CarbDetails>();
+                if (carbs == nullptr || !carbs->carbs) return Unusable(origin, "carbohydrates missing");
+                Food food;
+                food.carbohydrateGrams = *carbs->carbs;
+                food.preset = carbs->preset;
+                return Add(time, origin, food);
+            }
+            case HistoryType::kSuspend: {
+                Basal basal;
+                basal.delivery = Basal::Delivery::Suspend;
+                return Add(time, origin, basal, true);
+            }
+            case HistoryType::kResume: return Add(time, origin, Status("resumed", ""));
+            case HistoryType::kDeactivate:
+                return Add(time, origin, Status("suspended", "deactivated"), true);
+            case HistoryType::kActivate: {
+                DeviceEvent event;
+                event.kind = DeviceEvent::Kind::ReservoirChange;
+                return Add(time, origin, event, true);
+            }
+            case HistoryType::kOcclusion: {
+                DeviceEvent event;
+                event.kind = DeviceEvent::Kind::Alarm;
+                event.alarmType = "occlusion";
+                event.alarmName = "OCCLUSION";
+                event.category = "OCCLUSION";
+                return Add(time, origin, event);
+            }
+            case HistoryType::kTimeAdjust:
+            case HistoryType::kDateChange: return TimeChange(time, origin);
+            case HistoryType::kAlarm:
+            case HistoryType::kRemoteHazard: {
+                const auto* alarm = DetailsAs<AlarmDetails>();
+                return Alarm(time, origin, Utf8(line_.typeName),
+                             alarm ? alarm->description : std::string_view(),
+                             alarm ? alarm->alarmType : OptionalInt());
+            }
+            case HistoryType::kTermBasal: {
+                DeviceEvent event;
+                event.kind = DeviceEvent::Kind::BasalTermination;
+                if (const auto* term = DetailsAs<TermBasalDetails>()) {
+                    if (term->timeRemaining) event.timeRemaining = *term->timeRemaining;
+                }
+                return Add(time, origin, event, true);
+            }
+            case HistoryType::kTermBolus: {
+                DeviceEvent event;
+                event.kind = DeviceEvent::Kind::BolusTermination;
+                if (const auto* term = DetailsAs<TermBolusDetails>()) {
+                    if (term->timeRemaining) event.timeRemaining = *term->timeRemaining;
+                    if (term->volumeRemaining) event.volumeRemaining = *term->volumeRemaining;
+                }
+                return Add(time, origin, event);
+            }
+            case HistoryType::kPumpHazard:
+            case HistoryType::kPumpAdvisory: {
+                // A history line of these types carries no details.
+                DeviceEvent event;
+                event.kind = DeviceEvent::Kind::Alarm;
+                event.alarmType = "other";
+                event.category = Utf8(line_.typeName);
+                return Add(time, origin, event);
+            }
+            default: {
+                // INVALID, DOWNLOAD, CGM and unknown types: kept by their name.
+                DeviceEvent event;
+                event.kind = DeviceEvent::Kind::Other;
+                event.recordType = Utf8(line_.typeName);
+                return Add(time, origin, event);
+            }
+        }
+    }
+
+    static DeviceEvent Status(const char* status, const char* reason) {
+        DeviceEvent event;
+        event.kind = DeviceEvent::Kind::Status;
+        event.status = status;
+        event.reason = reason;
+        return event;
+    }
+
+    void Unusable(const Origin& origin, const std::string& reason) {
+        document_.problems.push_back({origin.log, origin.record, reason, {}});
+    }
+
+    void Reading(const DeviceTime& time, const Origin& origin) {
+        const auto* glucose = DetailsAs<GlucoseDetails>();
+        if (glucose == nullptr) return Unusable(origin, "glucose reading missing");
+        Smbg smbg;
+        // The controller stores HIGH and LOW without a number; the host import reads them as
+        // its bounds 600 and 20, and so does the export, marked as out of range.
+        switch (glucose->readingKind) {
+            case GlucoseReading::kHigh:
+                smbg.value = smbg.threshold = 600;
+                smbg.range = Smbg::Range::High;
+                break;
+            case GlucoseReading::kLow:
+                smbg.value = smbg.threshold = 20;
+                smbg.range = Smbg::Range::Low;
+                break;
+            case GlucoseReading::kValue:
+                if (!glucose->reading) return Unusable(origin, "glucose reading without a value");
+                smbg.value = *glucose->reading;
+                break;
+            case GlucoseReading::kNone:
+                return Unusable(origin, "glucose reading without a value (---)");
+        }
+        smbg.manual = glucose->bgFlags == "Manual";
+        if (glucose->bgFlags == "Temp Error") smbg.temperatureWarning = true;
+        smbg.excludedFromStatistics = !glucose->statistics;
+        if (glucose->tag1 == "Control" || glucose->tag2 == "Control") smbg.controlSolution = true;
+        if (!glucose->tag1.empty()) smbg.tags.push_back(Utf8(glucose->tag1));
+        if (!glucose->tag2.empty()) smbg.tags.push_back(Utf8(glucose->tag2));
+        Add(time, origin, smbg);
+    }
+
+    void BolusRecord(const DeviceTime& time, const Origin& origin) {
+        const auto* details = DetailsAs<BolusDetails>();
+        if (details == nullptr || !details->volume) return Unusable(origin, "bolus volume missing");
+        const Decimal volume{*details->volume, 2};
+        Bolus bolus;
+        if (!details->extendedDurationMinutes) {
+            bolus.normal = volume;
+        } else {
+            bolus.durationMs = MinutesMs(details->extendedDurationMinutes);
+            if (!details->immediateDuration) {
+                bolus.kind = Bolus::Kind::Square;
+                bolus.extended = volume;
+            } else {
+                // The record holds the sum only, not how it was split.
+                bolus.kind = Bolus::Kind::DualSquare;
+                bolus.total = volume;
+            }
+        }
+        Add(time, origin, bolus);
+        if (details->calculation) Calculator(time, origin, *details->calculation);
+    }
+
+    void Calculator(const DeviceTime& time, const Origin& bolusOrigin, const BolusCalculation& c) {
+        Wizard wizard;
+        wizard.recommendedNet = Hundredths(c.suggested);
+        wizard.recommendedCarb = Hundredths(c.mealBolus);
+        wizard.recommendedCorrection = Hundredths(c.correctionBolus);
+        wizard.carbInput = c.carbs;
+        wizard.bgInput = c.glucose;
+        wizard.insulinOnBoard = Hundredths(c.correctionInsulinOnBoard);
+        wizard.mealInsulinOnBoard = Hundredths(c.mealInsulinOnBoard);
+        wizard.insulinCarbRatio = c.icRatio;
+        wizard.insulinSensitivity = c.correct;
+        wizard.bgTarget = c.targetGlucose;
+        wizard.bgCorrectAbove = c.correctionAbove;
+        wizard.reverseCorrection = c.reverseCorrection;
+        wizard.bolus = bolusOrigin;
+        wizard.calculationRecord = c.calculationRecord.value_or(-1);
+        // The calculator's record has no line of its own; it is dated by its bolus.
+        Add(time, {"history", wizard.calculationRecord}, wizard);
+    }
+
+    void BasalRecord(const DeviceTime& time, const Origin& origin) {
+        const auto* details = DetailsAs<BasalDetails>();
+        if (details == nullptr) return Unusable(origin, "basal rate missing");
+        Basal basal;
+        if (details->kind == BasalKind::kOff) {
+            basal.rate = Decimal{0, 2};
+        } else {
+            basal.rate = Hundredths(details->rate);
+            if (!basal.rate) return Unusable(origin, "basal rate missing");
+        }
+        if (details->kind != BasalKind::kScheduled) {
+            basal.delivery = Basal::Delivery::Temp;
+            basal.expectedDurationMs = MinutesMs(details->durationMinutes);
+            if (details->kind == BasalKind::kPercentTemp && details->percent) {
+                basal.percent = Decimal{*details->percent, 2};
+                basal.rate.reset();
+            }
+        }
+        Add(time, origin, basal, true);
+    }
+
+    void TimeChange(const DeviceTime& time, const Origin& origin) {
+        DeviceEvent event;
+        event.kind = DeviceEvent::Kind::TimeChange;
+        event.from = time;
+        DeviceTime to = time;
+        if (const auto* clock = DetailsAs<TimeAdjustDetails>()) {
+            to.hour = clock->hour;
+            to.minute = clock->minute;
+            to.second = 0;
+        } else if (const auto* date = DetailsAs<DateChangeDetails>()) {
+            to.year = date->date.year;
+            to.month = date->date.month;
+            to.day = date->date.day;
+        }
+        if (IsCalendarTime(to)) event.to = to;
+        Add(time, origin, event);
+    }
+
+    void Alarm(const DeviceTime& time, const Origin& origin, std::string category,
+               std::string_view name, OptionalInt number) {
+        DeviceEvent event;
+        event.kind = DeviceEvent::Kind::Alarm;
+        event.alarmName = Utf8(name);
+        event.alarmNumber = number;
+        event.alarmType = AlarmTypeFor(name);
+        event.alarmText = AlarmText(name);
+        event.category = std::move(category);
+        Add(time, origin, event, EndsBasal(name));
+    }
+
+    void PumpAlarm() {
+        DeviceTime time;
+        if (!Stamp(time, "alarm")) return;
+        const Origin origin{"alarm", line_.recordNumber.value_or(0)};
+        const auto* alarm = DetailsAs<AlarmDetails>();
+        Alarm(time, origin, Utf8(line_.typeName), alarm ? alarm->description : std::string_view(),
+              alarm ? alarm->alarmType : OptionalInt());
+    }
+
+    // The alarms after which the host import ends a basal interval (they make a delivery-off
+    // companion record there).
+    static bool EndsBasal(std::string_view name) {
+        static const char* const kNames[] = {
+            "AlrmHAZ_ZEV_AUTO_OFF", "AlrmHAZ_REMOTE",        "AlrmEXP_WARNING",
+            "AlrmHAZ_PUMP_ALARM",   "AlrmHAZ_PUMP_AUTO_OFF", "AlrmHAZ_PUMP_EXPIRED",
+            "AlrmHAZ_PUMP_FAIL",    "AlrmHAZ_PUMP_OCCL",     "AlrmHAZ_PUMP_VOL"};
+        for (const char* known : kNames) {
+            if (Same(name, known)) return true;
+        }
+        return false;
+    }
+
+    static std::string AlarmText(std::string_view name) {
+        static const std::pair<const char*, const char*> kTexts[] = {
+            {"AlrmHAZ_PUMP_ALARM", "Nodu alarm"},
+            {"AlrmHAZ_PUMP_AUTO_OFF",
+             "Fifteen minutes until the pump stops delivering insulin due to inactivity"},
+            {"AlrmHAZ_PUMP_EXPIRED", "Nodu expired"},
+            {"AlrmHAZ_PUMP_FAIL", "System error"},
+            {"AlrmHAZ_PUMP_OCCL", "Pump site occluded"},
+            {"AlrmHAZ_PUMP_VOL", "Empty reservoir"},
+            {"AlrmADV_PUMP_EXP1", "Nodu expiration advisory"},
+            {"AlrmADV_PUMP_EXP2", "Nodu expiration alert"},
+            {"AlrmADV_PUMP_OCCL", "Pump site occluded"},
+            {"AlrmADV_PUMP_SUSPEND", "Suspend done"},
+            {"AlrmADV_PUMP_VOL", "Low reservoir"}};
+        for (const auto& [known, text] : kTexts) {
+            if (Same(name, known)) return text;
+        }
+        return "";
+    }
+
+    void Summary() {
+        const SummaryValues& v = line_.summary;
+        const auto day = Calendar(v.date, {});
+        if (!day) {
+            document_.problems.push_back(
+                {"history", std::nullopt, "daily summary with an impossible date " + Utf8(line_.Field(2)), {}});
+            return;
+        }
+        DailyTotal total;
+        total.date = *day;
+        total.basal = Hundredths(v.totalBasal);
+        total.bolus = Hundredths(v.totalBolus);
+        total.total = Hundredths(v.totalInsulin);
+        // A confirmation mark is shown only beside a total.
+        if (v.totalBasal) total.basalConfirmed = v.basalConfirmed;
+        if (v.totalBolus) total.bolusConfirmed = v.bolusConfirmed;
+        total.inProgress = v.inProgress;
+        total.error = Utf8(v.error);
+        // Summaries are no log records: they are numbered in the order the library gives them.
+        Add(*day, {"summary", ++summaries_}, total);
+    }
+
+    static std::vector<ScheduleEntry> Merged(const ProfileValues& profile, int scale) {
+        std::vector<ScheduleEntry> entries;
+        for (int i = 0; i < 48; ++i) {
+            const OptionalInt value = profile.entries[static_cast<size_t>(i)];
+            if (!value) continue;
+            const Decimal amount{*value, scale};
+            if (!entries.empty() && entries.back().value.units == amount.units) continue;
+            entries.push_back({int64_t{i} * 30 * 60000, amount});
+        }
+        return entries;
+    }
+
+    void BasalProfile() {
+        hasSettings_ = true;
+        const std::string name = Utf8(line_.profile.name);
+        settings_.basalSchedules[name] = Merged(line_.profile, 2);
+        if (line_.profile.active) settings_.activeSchedule = name;
+    }
+
+    void Profile() {
+        hasSettings_ = true;
+        const std::string_view name = line_.profile.name;
+        const std::vector<ScheduleEntry> entries = Merged(line_.profile, 0);
+        if (name == "ICRatio") {
+            settings_.carbRatio = entries;
+        } else if (name == "Correction") {
+            settings_.insulinSensitivity = entries;
+        } else if (name == "Target BG" || name == "BGThresh") {
+            MergeTargets(entries, name == "Target BG");
+        }
+    }
+
+    // Targets and correct-above thresholds share one list, split wherever either changes.
+    void MergeTargets(const std::vector<ScheduleEntry>& entries, bool target) {
+        (target ? targets_ : thresholds_) = entries;
+        auto at = [](const std::vector<ScheduleEntry>& list, int64_t start) -> std::optional<int> {
+            std::optional<int> value;
+            for (const ScheduleEntry& e : list) {
+                if (e.startMs <= start) value = static_cast<int>(e.value.units);
+            }
+            return value;
+        };
+        std::vector<int64_t> starts;
+        for (const auto& e : targets_) starts.push_back(e.startMs);
+        for (const auto& e : thresholds_) starts.push_back(e.startMs);
+        std::sort(starts.begin(), starts.end());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        settings_.bgTarget.clear();
+        for (int64_t start : starts) {
+            settings_.bgTarget.push_back({start, at(targets_, start), at(thresholds_, start)});
+        }
+    }
+
+    void ErrorLine() {
+        // What failed ("CRC", "EEPROM" or ""), in which log, which record.
+        const std::string_view what = line_.failure.reason;
+        const std::string log = line_.failure.log == "Alarm" ? "alarm" : "history";
+        const std::string reason = what == "CRC"      ? "failed CRC check"
+                                   : what == "EEPROM" ? "EEPROM read error"
+                                                      : "record could not be read";
+        document_.problems.push_back({log, line_.failure.recordNumber, reason, {}});
+    }
+
+    Document& document_;
+    LibraryLine line_;
+    std::vector<Datum> data_;      // in the order made
+    std::vector<bool> endsBasal_;  // beside each: it ends the interval of the basal rate before
+    PumpSettings settings_;
+    bool hasSettings_ = false;
+    std::vector<ScheduleEntry> targets_, thresholds_;
+    std::optional<DeviceTime> newest_;
+    int summaries_ = 0;
+};
+
+}  // namespace
+
+const char* AlarmTypeFor(std::string_view name) {
+    static const std::pair<const char*, const char*> kFamilies[] = {
+        {"AlrmHAZ_PUMP_VOL", "no_insulin"},      {"AlrmADV_PUMP_VOL", "low_insulin"},
+        {"AlrmHAZ_PUMP_OCCL", "occlusion"},      {"AlrmADV_PUMP_OCCL", "occlusion"},
+        {"AlrmHAZ_PUMP_AUTO_OFF", "auto_off"},   {"AlrmADV_PUMP_AUTO_OFF", "auto_off"},
+        {"AlrmHAZ_ZEV_AUTO_OFF", "auto_off"},    {"AlrmHAZ_PUMP_EXPIRED", "no_delivery"},
+        {"AlrmHAZ_PUMP_FAIL", "no_delivery"},    {"AlrmALRT_BATT_LOW", "low_power"},
+    };
+    for (const auto& [known, family] : kFamilies) {
+        if (SameText1252NoCase(name, known)) return family;
+    }
+    return "other";
+}
+
+void AddControllerRecords(const std::vector<std::string_view>& lines, Document& document) {
+    Builder builder(document);
+    builder.Reserve(lines.size());
+    for (std::string_view line : lines) builder.Line(line);
+    builder.Finish();
+}
+
+}  // namespace vessilo::open_data

@@ -1,0 +1,112 @@
+#include "core/open_data/open_data_model.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace vessilo::open_data {
+
+namespace {
+
+struct TypeNamer {
+    const char* operator()(const Smbg&) const { return "smbg"; }
+    const char* operator()(const Bolus&) const { return "bolus"; }
+    const char* operator()(const Wizard&) const { return "wizard"; }
+    const char* operator()(const Basal&) const { return "basal"; }
+    const char* operator()(const Food&) const { return "food"; }
+    const char* operator()(const DeviceEvent&) const { return "deviceEvent"; }
+    const char* operator()(const DailyTotal&) const { return "dailyTotal"; }
+};
+
+int LogRank(const std::string& log) {
+    static const char* const kOrder[] = {"settings", "history", "alarm", "meter"};
+    for (int i = 0; i < 4; ++i) {
+        if (log == kOrder[i]) return i;
+    }
+    return 4;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date (valid for any year).
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+}  // namespace
+
+const char* TypeName(const Payload& payload) { return std::visit(TypeNamer{}, payload); }
+
+std::vector<size_t> SortOrder(const std::vector<Datum>& data) {
+    // Keys computed once and indices sorted: records are large, and a full file has ten
+    // thousand of them.
+    struct Key {
+        int64_t seconds;
+        int rank;
+        int record;
+        size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(data.size());
+    for (size_t i = 0; i < data.size(); ++i) {
+        keys.push_back({CivilSeconds(data[i].deviceTime), LogRank(data[i].origin.log),
+                        data[i].origin.record, i});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return std::tie(a.seconds, a.rank, a.record, a.index) <
+               std::tie(b.seconds, b.rank, b.record, b.index);
+    });
+    std::vector<size_t> order;
+    order.reserve(keys.size());
+    for (const Key& key : keys) order.push_back(key.index);
+    return order;
+}
+
+void SortData(std::vector<Datum>& data) {
+    std::vector<Datum> sorted;
+    sorted.reserve(data.size());
+    for (size_t i : SortOrder(data)) sorted.push_back(std::move(data[i]));
+    data = std::move(sorted);
+}
+
+int64_t CivilSeconds(const DeviceTime& t) {
+    return DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 +
+           t.second;
+}
+
+DeviceTime FromCivilSeconds(int64_t seconds) {
+    int64_t days = seconds / 86400;
+    int64_t rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t doe = days - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    DeviceTime t;
+    t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2));
+    t.hour = static_cast<int>(rest / 3600);
+    t.minute = static_cast<int>(rest / 60 % 60);
+    t.second = static_cast<int>(rest % 60);
+    return t;
+}
+
+bool IsCalendarTime(const DeviceTime& t) {
+    if (t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1) return false;
+    if (t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 ||
+        t.second > 59) {
+        return false;
+    }
+    DeviceTime next = FromCivilSeconds(CivilSeconds(t));
+    return next.day == t.day && next.month == t.month;
+}
+
+}  // namespace vessilo::open_data

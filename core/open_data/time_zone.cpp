@@ -1,0 +1,84 @@
+#include "core/open_data/time_zone.h"
+
+#include <cstring>
+#include <unordered_map>
+
+namespace vessilo::open_data {
+
+namespace {
+
+int64_t DayStart(int64_t seconds) {
+    const int64_t day = seconds / 86400 - (seconds % 86400 < 0 ? 1 : 0);
+    return day * 86400;
+}
+
+// Remembers the offsets at the starts of days: a document asks for the same few days over
+// and over, and the system's zone lookup is not cheap.
+class DayProbes : public ZoneRule {
+  public:
+    explicit DayProbes(const ZoneRule& zone) : zone_(zone) {}
+    int OffsetAtUtc(int64_t utcSeconds) const override {
+        const auto found = known_.find(utcSeconds);
+        if (found != known_.end()) return found->second;
+        return known_[utcSeconds] = zone_.OffsetAtUtc(utcSeconds);
+    }
+
+  private:
+    const ZoneRule& zone_;
+    mutable std::unordered_map<int64_t, int> known_;
+};
+
+Placement Place(const ZoneRule& zone, const ZoneRule& probes, const DeviceTime& local) {
+    const int64_t wall = CivilSeconds(local);
+    // The offsets in force a day before and a day after cover any single change of the
+    // clocks (no zone changes twice within two days).
+    const int64_t day = DayStart(wall);
+    const int before = probes.OffsetAtUtc(day - 86400);
+    const int after = probes.OffsetAtUtc(day + 2 * 86400);
+    for (int offset : {before, after}) {
+        const int64_t utc = wall - int64_t{offset} * 60;
+        if (zone.OffsetAtUtc(utc) == offset) return {utc, offset};
+    }
+    const int64_t utc = wall - int64_t{before} * 60;
+    return {utc, zone.OffsetAtUtc(utc)};
+}
+
+}  // namespace
+
+Placement PlaceLocalTime(const ZoneRule& zone, const DeviceTime& local) {
+    return Place(zone, zone, local);
+}
+
+std::optional<int> ParseUtcOffset(const char* text) {
+    if (text == nullptr) return std::nullopt;
+    if (std::strcmp(text, "Z") == 0) return 0;
+    const size_t length = std::strlen(text);
+    if ((length != 3 && length != 6) || (text[0] != '+' && text[0] != '-')) return std::nullopt;
+    auto digit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+    if (!digit(1) || !digit(2)) return std::nullopt;
+    int minutes = ((text[1] - '0') * 10 + (text[2] - '0')) * 60;
+    if (length == 6) {
+        if (text[3] != ':' || !digit(4) || !digit(5)) return std::nullopt;
+        const int extra = (text[4] - '0') * 10 + (text[5] - '0');
+        if (extra > 59) return std::nullopt;
+        minutes += extra;
+    }
+    if (minutes > 14 * 60) return std::nullopt;
+    return text[0] == '-' ? -minutes : minutes;
+}
+
+void PlaceDocument(const ZoneRule& zone, Document& document) {
+    const DayProbes probes(zone);
+    for (Datum& datum : document.data) {
+        const Placement at = Place(zone, probes, datum.deviceTime);
+        datum.utcMilliseconds = at.utcSeconds * 1000;
+        datum.timezoneOffsetMinutes = at.offsetMinutes;
+    }
+    if (document.pumpSettings) {
+        const Placement at = PlaceLocalTime(zone, document.pumpSettings->deviceTime);
+        document.pumpSettings->utcMilliseconds = at.utcSeconds * 1000;
+        document.pumpSettings->timezoneOffsetMinutes = at.offsetMinutes;
+    }
+}
+
+}  // namespace vessilo::open_data
