@@ -62,6 +62,7 @@ void AddReading(std::string& svg, int64_t inDay, const Smbg& reading, const Targ
     std::string label = ClockText(inDay) + " " + std::to_string(reading.value) + " mg/dL";
     if (reading.range == Smbg::Range::High) label += " (HIGH)";
     if (reading.range == Smbg::Range::Low) label += " (LOW)";
+    for (const std::string& tag : reading.tags) label += ", " + tag;
     if (!CountsInStatistics(reading)) {
         label += " \xE2\x80\x93 " + std::string(Tr(Text::NotCounted, language));
         svg += "<circle class=\"g-off\" cx=\"" + Num(x) + "\" cy=\"" + Num(y) + "\" r=\"4\">" +
