@@ -1,6 +1,7 @@
 // report-sample KIND FOLDER [LANGUAGE]: builds a controller history file (demo, damaged or
 // full), reads it through the history parser library as an import does, and writes
-// FOLDER/KIND.hxf, KIND.json and KIND.html from the same records.
+// FOLDER/NAME.hxf, NAME.json and NAME.html from the same records; NAME is KIND, or
+// KIND-LANGUAGE when a language is named.
 
 #include <cstdio>
 #include <fstream>
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string kind = argv[1];
-    const std::string base = std::string(argv[2]) + "/" + kind;
+    const std::string base =
+        std::string(argv[2]) + "/" + kind + (argc == 4 ? "-" + std::string(argv[3]) : "");
     const hxf::Bytes bytes = Build(kind);
     if (bytes.empty() || !Save(base + ".hxf", std::string(bytes.begin(), bytes.end()))) {
         std::fprintf(stderr, "report-sample: cannot make %s.hxf\n", base.c_str());
@@ -65,7 +67,14 @@ int main(int argc, char** argv) {
     vessilo::open_data::AddControllerRecords(vessilo::SplitTerminated(text, '\r'), document);
 
     vessilo::report::ReportOptions options;
-    if (argc == 4) options.language = vessilo::report::LanguageForName(argv[3]).value_or(0);
+    if (argc == 4) {
+        const auto language = vessilo::report::LanguageForName(argv[3]);
+        if (!language) {
+            std::fprintf(stderr, "report-sample: no texts in the language \"%s\"\n", argv[3]);
+            return 2;
+        }
+        options.language = *language;
+    }
     if (!Save(base + ".json", vessilo::open_data::WriteJson(document)) ||
         !Save(base + ".html", vessilo::report::RenderReport(document, options))) {
         std::fprintf(stderr, "report-sample: cannot write %s.json or .html\n", base.c_str());
