@@ -6,4 +6,5 @@ exec bash "$(dirname "$0")/install-packages.sh" install-deps \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   clang libclang-rt-14-dev \
   libfltk1.3-dev libpng-dev zlib1g-dev \
-  xvfb xauth xdotool x11-apps imagemagick fonts-liberation
+  xvfb xauth xdotool x11-apps imagemagick fonts-liberation \
+  chromium

@@ -1,5 +1,7 @@
 #include "core/report/report_figures.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "core/open_data/decimal_text.h"
