@@ -1,5 +1,6 @@
 // Which importer reads which device. Every port attempt of a run comes through here.
 
+#include "core/catalogue/device_catalogue.h"
 #include "core/frame/program_state.h"
 #include "core/frame/transfer_run.h"
 #include "core/importers/gm550/gm550_import.h"
@@ -12,6 +13,10 @@ std::function<std::string(int device, int port)>& ImporterOverride() {
     return importer;
 }
 
+bool ImporterUsesPorts(int device) {
+    return device != device::kControllerCable && device != device::kControllerFile;
+}
+
 std::string CallImporter(int device, int port) {
     if (ImporterOverride()) return ImporterOverride()(device, port);
     switch (device) {
@@ -20,9 +25,9 @@ std::string CallImporter(int device, int port) {
         case 125:
         case 148:
             return ImportSerialMeter(port, 0);  // 0 keeps the record lines
-        case 157:
+        case device::kControllerCable:
             return ImportHistory(0, "");
-        case 1000:
+        case device::kControllerFile:
             return ImportHistory(0, Program().importFilePath);
         default:
             return "";

@@ -30,7 +30,16 @@ bool Succeeded(const std::string& answer) {
     return Field(answer, 1, "|") == kTransferOk;
 }
 
+std::string& FailedAnswer() {
+    static std::string answer;
+    return answer;
+}
+
 }  // namespace
+
+const std::string& LastFailedAnswer() {
+    return FailedAnswer();
+}
 
 const std::string& HeaderTemplate() {
     static const std::string text =
@@ -95,7 +104,9 @@ std::string RunTransfer(int device, int progressBar, int statusLine) {
     program.headerTemplate = HeaderTemplate();
     program.recordTemplate = RecordTemplate();
 
+    FailedAnswer().clear();
     const int savedPort = SavedPort(device);
+    const bool usesPorts = ImporterUsesPorts(device);
     SetProgress(0, 0, 1);
 
     std::string answer;
@@ -107,8 +118,11 @@ std::string RunTransfer(int device, int progressBar, int statusLine) {
         if (savedPort != 0 && !savedPortTried) {
             first = last = savedPort;
             savedPortTried = true;
+            // Without a port the saved one is as good as any: its failure ends the run.
+            if (!usesPorts) fullScanDone = true;
         } else {
             fullScanDone = true;
+            if (!usesPorts) last = first;
         }
         for (int port = first; port <= last; ++port) {
             RepaintWindow();
@@ -127,6 +141,7 @@ std::string RunTransfer(int device, int progressBar, int statusLine) {
     SetProgress(0, 0, -1);
     WaitDispatching(1);
 
+    if (!Succeeded(answer)) FailedAnswer() = answer;
     program.transferResult =
         Succeeded(answer) ? CompleteTransferAnswer(answer) : "ERROR|" + Field(answer, 1, "|");
     SetProgress(0, 0, -1);

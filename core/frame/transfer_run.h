@@ -23,6 +23,15 @@ std::string RunTransfer(int device, int progressBar, int statusLine);
 // The importer of a device for one port attempt; "" for a device without importer.
 std::string CallImporter(int device, int port);
 
+// False for importers that do not talk to a port (the controller's history, from a drive or a
+// named file): one attempt answers for every port, so the run makes only one.
+bool ImporterUsesPorts(int device);
+
+// The whole answer of the last attempt of the last run when it failed ("ERROR|PARSING
+// ERROR", "NOT FOUND", ...), "" after a success: the reason the transfer result shortens to
+// "ERROR", without running the importer again.
+const std::string& LastFailedAnswer();
+
 // When set, answers every port attempt in place of the importer table (tests, simulators).
 std::function<std::string(int device, int port)>& ImporterOverride();
 

@@ -6,6 +6,7 @@
 
 #include "core/open_data/decimal_text.h"
 #include "core/text/codepage1252.h"
+#include "core/importers/history/library_line.h"
 #include "core/text/text_walker.h"
 
 namespace vessilo::open_data {
@@ -16,58 +17,20 @@ std::string Utf8(std::string_view text1252) { return Cp1252ToUtf8(text1252); }
 
 bool Same(std::string_view a, std::string_view b) { return SameText1252NoCase(a, b); }
 
-// "3/14/2011" and "13:05:09" (seconds optional).
-std::optional<DeviceTime> ParseDeviceTime(std::string_view date, std::string_view time) {
-    FieldSplit d(date, '/');
-    FieldSplit t(time, ':');
-    if (d.Count() != 3 || t.Count() < 2 || t.Count() > 3) return std::nullopt;
-    DeviceTime value;
-    const auto month = ParseWhole(d.Field(1)), day = ParseWhole(d.Field(2)),
-               year = ParseWhole(d.Field(3)), hour = ParseWhole(t.Field(1)),
-               minute = ParseWhole(t.Field(2));
-    const auto second = t.Count() == 3 ? ParseWhole(t.Field(3)) : std::optional<int>(0);
-    if (!month || !day || !year || !hour || !minute || !second) return std::nullopt;
-    value = {*year, *month, *day, *hour, *minute, *second};
+std::optional<DeviceTime> Calendar(const vessilo::DeviceDate& date, const vessilo::DeviceTime& time) {
+    const DeviceTime value{date.year, date.month, date.day, time.hour, time.minute, time.second};
     if (!IsCalendarTime(value)) return std::nullopt;
     return value;
 }
 
-// "01:30" as milliseconds; nullopt when empty or not a duration.
-std::optional<int64_t> DurationMs(std::string_view text) {
-    FieldSplit parts(text, ':');
-    if (parts.Count() != 2) return std::nullopt;
-    const auto hours = ParseWhole(parts.Field(1)), minutes = ParseWhole(parts.Field(2));
-    if (!hours || !minutes) return std::nullopt;
-    return (int64_t{*hours} * 60 + *minutes) * 60000;
+std::optional<Decimal> Hundredths(const OptionalInt& value) {
+    if (!value) return std::nullopt;
+    return Decimal{*value, 2};
 }
 
-// The details of a history line from field 11 on, as name -> value pairs.
-class Details {
-  public:
-    explicit Details(const FieldSplit& fields) : fields_(fields) {}
-    std::string_view Get(std::string_view name) const {
-        for (int i = 11; i < fields_.Count(); i += 2) {
-            if (fields_.Field(i) == name) return fields_.Field(i + 1);
-        }
-        return {};
-    }
-    bool Has(std::string_view name) const {
-        for (int i = 11; i < fields_.Count(); i += 2) {
-            if (fields_.Field(i) == name) return true;
-        }
-        return false;
-    }
-
-  private:
-    const FieldSplit& fields_;
-};
-
-// "(60 / 10) = 6.00" or "1.20 (BG <= 150)": the insulin amount of a calculator term.
-std::optional<Decimal> CalculatorAmount(std::string_view text) {
-    const size_t equals = text.rfind("= ");
-    if (equals != std::string_view::npos) return ParseDecimal(text.substr(equals + 2));
-    const size_t bracket = text.find(" (");
-    return ParseDecimal(text.substr(0, bracket));
+std::optional<int64_t> MinutesMs(const OptionalInt& minutes) {
+    if (!minutes) return std::nullopt;
+    return int64_t{*minutes} * 60000;
 }
 
 struct Entry {
@@ -79,32 +42,33 @@ class Builder {
   public:
     explicit Builder(Document& document) : document_(document) {}
 
-    void Line(std::string_view line) {
-        fields_.Reset(line, '\t');
-        const std::string_view kind = fields_.Field(1);
-        if (kind == "History") {
-            History();
-        } else if (kind == "Pump Alarm") {
-            PumpAlarm();
-        } else if (kind == "Insulin Summary") {
-            Summary();
-        } else if (kind == "User Setting") {
-            settings_.deviceSettings.emplace_back(Utf8(fields_.Field(2)), Utf8(fields_.Field(3)));
-            hasSettings_ = true;
-        } else if (kind == "Basal Profile") {
-            BasalProfile();
-        } else if (kind == "Profile") {
-            Profile();
-        } else if (kind == "Factory Data") {
-            if (!fields_.Field(2).empty()) document_.source.factoryData = Utf8(fields_.Field(2));
-        } else if (kind == "Error") {
-            ErrorLine();
-        } else if (kind == "Stop") {
-            document_.problems.push_back(
-                {"history", std::nullopt, "the library stopped reading: " + Utf8(fields_.Field(2)), {}});
-        } else if (!line.empty()) {
-            document_.problems.push_back(
-                {"history", std::nullopt, "line not understood: " + Utf8(line), {}});
+    void Line(std::string_view text) {
+        ParseLibraryLine(text, line_);
+        switch (line_.kind) {
+            case LineKind::kHistory: History(); break;
+            case LineKind::kPumpAlarm: PumpAlarm(); break;
+            case LineKind::kInsulinSummary: Summary(); break;
+            case LineKind::kUserSetting:
+                settings_.deviceSettings.emplace_back(Utf8(line_.name), Utf8(line_.value));
+                hasSettings_ = true;
+                break;
+            case LineKind::kBasalProfile: BasalProfile(); break;
+            case LineKind::kProfile: Profile(); break;
+            case LineKind::kFactoryData:
+                if (!line_.value.empty()) document_.source.factoryData = Utf8(line_.value);
+                break;
+            case LineKind::kError: ErrorLine(); break;
+            case LineKind::kStop:
+                document_.problems.push_back({"history", std::nullopt,
+                                              "the library stopped reading: " +
+                                                  Utf8(line_.failure.reason),
+                                              {}});
+                break;
+            case LineKind::kEmpty: break;
+            case LineKind::kOther:
+                document_.problems.push_back(
+                    {"history", std::nullopt, "line not understood: " + Utf8(text), {}});
+                break;
         }
     }
 
@@ -114,6 +78,12 @@ class Builder {
         });
         FillBasalDurations();
         for (Entry& entry : entries_) document_.data.push_back(std::move(entry.datum));
+        // Problems in log order, oldest record first, like the data.
+        std::stable_sort(document_.problems.begin(), document_.problems.end(),
+                         [](const Problem& a, const Problem& b) {
+                             return std::make_pair(a.log, a.record.value_or(-1)) <
+                                    std::make_pair(b.log, b.record.value_or(-1));
+                         });
         SortData(document_.data);
         if (hasSettings_) {
             settings_.deviceTime = newest_.value_or(DeviceTime{});
@@ -159,12 +129,11 @@ class Builder {
 
     // The first history or alarm line is the newest: its time stands for the download.
     bool Stamp(DeviceTime& time, const char* log) {
-        const auto parsed = ParseDeviceTime(fields_.Field(3), fields_.Field(4));
-        const auto record = ParseWhole(fields_.Field(2));
+        const auto parsed = Calendar(line_.date, line_.time);
         if (!parsed) {
-            document_.problems.push_back({log, record,
-                                          "impossible device time " + Utf8(fields_.Field(3)) +
-                                              " " + Utf8(fields_.Field(4)),
+            document_.problems.push_back({log, line_.recordNumber,
+                                          "impossible device time " + Utf8(line_.Field(3)) +
+                                              " " + Utf8(line_.Field(4)),
                                           {}});
             return false;
         }
@@ -173,124 +142,146 @@ class Builder {
         return true;
     }
 
+    template <typename T>
+    const T* DetailsAs() const {
+        return std::get_if<T>(&line_.details);
+    }
+
     void History() {
         DeviceTime time;
         if (!Stamp(time, "history")) return;
-        const Origin origin{"history", ParseWhole(fields_.Field(2)).value_or(0)};
-        const std::string_view type = fields_.Field(6);
-        const Details details(fields_);
-        if (type == "BG") {
-            Reading(time, origin, details);
-        } else if (type == "BOLUS") {
-            BolusRecord(time, origin, details);
-        } else if (type == "BASAL") {
-            BasalRecord(time, origin, details);
-        } else if (type == "CARB") {
-            Food food;
-            const auto grams = ParseWhole(details.Get("Carbs"));
-            if (!grams) return Unusable(origin, "carbohydrates missing");
-            food.carbohydrateGrams = *grams;
-            food.preset = details.Get("IsPreset") == "Y";
-            Add(time, origin, food);
-        } else if (type == "SUSPEND") {
-            Basal basal;
-            basal.delivery = Basal::Delivery::Suspend;
-            Add(time, origin, basal, true);
-        } else if (type == "RESUME") {
-            DeviceEvent event;
-            event.kind = DeviceEvent::Kind::Status;
-            event.status = "resumed";
-            Add(time, origin, event);
-        } else if (type == "DEACTIVATE") {
-            DeviceEvent event;
-            event.kind = DeviceEvent::Kind::Status;
-            event.status = "suspended";
-            event.reason = "deactivated";
-            Add(time, origin, event, true);
-        } else if (type == "ACTIVATE") {
-            DeviceEvent event;
-            event.kind = DeviceEvent::Kind::ReservoirChange;
-            Add(time, origin, event, true);
-        } else if (type == "OCCLUSION") {
-            DeviceEvent event;
-            event.kind = DeviceEvent::Kind::Alarm;
-            event.alarmType = "occlusion";
-            event.alarmName = "OCCLUSION";
-            event.category = "OCCLUSION";
-            Add(time, origin, event);
-        } else if (type == "TIME ADJ" || type == "DATE CHNG") {
-            TimeChange(time, origin, type == "TIME ADJ", details);
-        } else if (type == "ALARM" || type == "REMOTE HAZ") {
-            Alarm(time, origin, std::string(type), fields_.Field(16), ParseWhole(fields_.Field(17)));
-        } else if (type == "TERM BASAL") {
-            DeviceEvent event;
-            event.kind = DeviceEvent::Kind::BasalTermination;
-            if (const auto v = ParseWhole(details.Get("Time Remaining"))) event.timeRemaining = *v;
-            Add(time, origin, event, true);
-        } else if (type == "TERM BOLUS") {
-            DeviceEvent event;
-            event.kind = DeviceEvent::Kind::BolusTermination;
-            if (const auto v = ParseWhole(details.Get("Time Remaining"))) event.timeRemaining = *v;
-            if (const auto v = ParseWhole(details.Get("Volume Remaining"))) event.volumeRemaining = *v;
-            Add(time, origin, event);
-        } else {
-            // PUMP HAZ and PUMP ADVS carry no details in a history line; like INVALID,
-            // DOWNLOAD and CGM they are kept by their type name.
-            DeviceEvent event;
-            if (type == "PUMP HAZ" || type == "PUMP ADVS") {
+        const Origin origin{"history", line_.recordNumber.value_or(0)};
+        switch (line_.type) {
+            case HistoryType::kGlucose: return Reading(time, origin);
+            case HistoryType::kBolus: return BolusRecord(time, origin);
+            case HistoryType::kBasal: return BasalRecord(time, origin);
+            case HistoryType::kCarbs: {
+                const auto* carbs = DetailsAs<CarbDetails>();
+                if (carbs == nullptr || !carbs->carbs) return Unusable(origin, "carbohydrates missing");
+                Food food;
+                food.carbohydrateGrams = *carbs->carbs;
+                food.preset = carbs->preset;
+                return Add(time, origin, food);
+            }
+            case HistoryType::kSuspend: {
+                Basal basal;
+                basal.delivery = Basal::Delivery::Suspend;
+                return Add(time, origin, basal, true);
+            }
+            case HistoryType::kResume: return Add(time, origin, Status("resumed", ""));
+            case HistoryType::kDeactivate:
+                return Add(time, origin, Status("suspended", "deactivated"), true);
+            case HistoryType::kActivate: {
+                DeviceEvent event;
+                event.kind = DeviceEvent::Kind::ReservoirChange;
+                return Add(time, origin, event, true);
+            }
+            case HistoryType::kOcclusion: {
+                DeviceEvent event;
+                event.kind = DeviceEvent::Kind::Alarm;
+                event.alarmType = "occlusion";
+                event.alarmName = "OCCLUSION";
+                event.category = "OCCLUSION";
+                return Add(time, origin, event);
+            }
+            case HistoryType::kTimeAdjust:
+            case HistoryType::kDateChange: return TimeChange(time, origin);
+            case HistoryType::kAlarm:
+            case HistoryType::kRemoteHazard: {
+                const auto* alarm = DetailsAs<AlarmDetails>();
+                return Alarm(time, origin, Utf8(line_.typeName),
+                             alarm ? alarm->description : std::string_view(),
+                             alarm ? alarm->alarmType : OptionalInt());
+            }
+            case HistoryType::kTermBasal: {
+                DeviceEvent event;
+                event.kind = DeviceEvent::Kind::BasalTermination;
+                if (const auto* term = DetailsAs<TermBasalDetails>()) {
+                    if (term->timeRemaining) event.timeRemaining = *term->timeRemaining;
+                }
+                return Add(time, origin, event, true);
+            }
+            case HistoryType::kTermBolus: {
+                DeviceEvent event;
+                event.kind = DeviceEvent::Kind::BolusTermination;
+                if (const auto* term = DetailsAs<TermBolusDetails>()) {
+                    if (term->timeRemaining) event.timeRemaining = *term->timeRemaining;
+                    if (term->volumeRemaining) event.volumeRemaining = *term->volumeRemaining;
+                }
+                return Add(time, origin, event);
+            }
+            case HistoryType::kPumpHazard:
+            case HistoryType::kPumpAdvisory: {
+                // A history line of these types carries no details.
+                DeviceEvent event;
                 event.kind = DeviceEvent::Kind::Alarm;
                 event.alarmType = "other";
-                event.category = std::string(type);
-            } else {
-                event.kind = DeviceEvent::Kind::Other;
-                event.recordType = Utf8(type);
+                event.category = Utf8(line_.typeName);
+                return Add(time, origin, event);
             }
-            Add(time, origin, event);
+            default: {
+                // INVALID, DOWNLOAD, CGM and unknown types: kept by their name.
+                DeviceEvent event;
+                event.kind = DeviceEvent::Kind::Other;
+                event.recordType = Utf8(line_.typeName);
+                return Add(time, origin, event);
+            }
         }
+    }
+
+    static DeviceEvent Status(const char* status, const char* reason) {
+        DeviceEvent event;
+        event.kind = DeviceEvent::Kind::Status;
+        event.status = status;
+        event.reason = reason;
+        return event;
     }
 
     void Unusable(const Origin& origin, const std::string& reason) {
         document_.problems.push_back({origin.log, origin.record, reason, {}});
     }
 
-    void Reading(const DeviceTime& time, const Origin& origin, const Details& details) {
+    void Reading(const DeviceTime& time, const Origin& origin) {
+        const auto* glucose = DetailsAs<GlucoseDetails>();
+        if (glucose == nullptr) return Unusable(origin, "glucose reading missing");
         Smbg smbg;
-        const std::string_view reading = details.Get("Reading");
         // The controller stores HIGH and LOW without a number; the host import reads them as
         // its bounds 600 and 20, and so does the export, marked as out of range.
-        if (reading == "HIGH") {
-            smbg.value = smbg.threshold = 600;
-            smbg.range = Smbg::Range::High;
-        } else if (reading == "LOW") {
-            smbg.value = smbg.threshold = 20;
-            smbg.range = Smbg::Range::Low;
-        } else if (const auto value = ParseWhole(reading)) {
-            smbg.value = *value;
-        } else {
-            return Unusable(origin, "glucose reading without a value (" + Utf8(reading) + ")");
+        switch (glucose->readingKind) {
+            case GlucoseReading::kHigh:
+                smbg.value = smbg.threshold = 600;
+                smbg.range = Smbg::Range::High;
+                break;
+            case GlucoseReading::kLow:
+                smbg.value = smbg.threshold = 20;
+                smbg.range = Smbg::Range::Low;
+                break;
+            case GlucoseReading::kValue:
+                if (!glucose->reading) return Unusable(origin, "glucose reading without a value");
+                smbg.value = *glucose->reading;
+                break;
+            case GlucoseReading::kNone:
+                return Unusable(origin, "glucose reading without a value (---)");
         }
-        const std::string_view flags = details.Get("BG Flags");
-        smbg.manual = flags == "Manual";
-        if (flags == "Temp Error") smbg.temperatureWarning = true;
-        smbg.excludedFromStatistics = details.Get("Statistics") == "N";
-        const std::string_view tag1 = details.Get("Tag1"), tag2 = details.Get("Tag2");
-        if (tag1 == "Control" || tag2 == "Control") smbg.controlSolution = true;
-        if (!tag1.empty()) smbg.tags.push_back(Utf8(tag1));
-        if (!tag2.empty()) smbg.tags.push_back(Utf8(tag2));
+        smbg.manual = glucose->bgFlags == "Manual";
+        if (glucose->bgFlags == "Temp Error") smbg.temperatureWarning = true;
+        smbg.excludedFromStatistics = !glucose->statistics;
+        if (glucose->tag1 == "Control" || glucose->tag2 == "Control") smbg.controlSolution = true;
+        if (!glucose->tag1.empty()) smbg.tags.push_back(Utf8(glucose->tag1));
+        if (!glucose->tag2.empty()) smbg.tags.push_back(Utf8(glucose->tag2));
         Add(time, origin, smbg);
     }
 
-    void BolusRecord(const DeviceTime& time, const Origin& origin, const Details& details) {
-        const auto volume = ParseDecimal(details.Get("Volume"));
-        if (!volume) return Unusable(origin, "bolus volume missing");
+    void BolusRecord(const DeviceTime& time, const Origin& origin) {
+        const auto* details = DetailsAs<BolusDetails>();
+        if (details == nullptr || !details->volume) return Unusable(origin, "bolus volume missing");
+        const Decimal volume{*details->volume, 2};
         Bolus bolus;
-        const std::string_view immediate = details.Get("Immediate Duration");
-        const std::string_view extended = details.Get("Extended Duration");
-        if (extended.empty()) {
+        if (!details->extendedDurationMinutes) {
             bolus.normal = volume;
         } else {
-            bolus.durationMs = DurationMs(extended);
-            if (immediate.empty()) {
+            bolus.durationMs = MinutesMs(details->extendedDurationMinutes);
+            if (!details->immediateDuration) {
                 bolus.kind = Bolus::Kind::Square;
                 bolus.extended = volume;
             } else {
@@ -300,83 +291,70 @@ class Builder {
             }
         }
         Add(time, origin, bolus);
-        if (details.Has("Suggested Bolus")) Calculator(time, origin, details);
+        if (details->calculation) Calculator(time, origin, *details->calculation);
     }
 
-    void Calculator(const DeviceTime& time, const Origin& bolusOrigin, const Details& details) {
+    void Calculator(const DeviceTime& time, const Origin& bolusOrigin, const BolusCalculation& c) {
         Wizard wizard;
-        wizard.recommendedNet = ParseDecimal(details.Get("Suggested Bolus"));
-        wizard.recommendedCarb = CalculatorAmount(details.Get("Meal"));
-        wizard.recommendedCorrection = CalculatorAmount(details.Get("Correction"));
-        wizard.carbInput = ParseWhole(details.Get("Carbs"));
-        wizard.bgInput = ParseWhole(details.Get("BG"));
-        wizard.insulinOnBoard = ParseDecimal(details.Get("Correction Insulin on Board"));
-        wizard.mealInsulinOnBoard = ParseDecimal(details.Get("Meal Insulin on Board"));
-        wizard.insulinCarbRatio = ParseWhole(details.Get("IC Ratio"));
-        wizard.insulinSensitivity = ParseWhole(details.Get("Correct"));
-        wizard.bgTarget = ParseWhole(details.Get("Target BG"));
-        wizard.bgCorrectAbove = ParseWhole(details.Get("Correction Above"));
-        const std::string_view reverse = details.Get("Reverse Correction");
-        if (!reverse.empty()) wizard.reverseCorrection = reverse == "On";
+        wizard.recommendedNet = Hundredths(c.suggested);
+        wizard.recommendedCarb = Hundredths(c.mealBolus);
+        wizard.recommendedCorrection = Hundredths(c.correctionBolus);
+        wizard.carbInput = c.carbs;
+        wizard.bgInput = c.glucose;
+        wizard.insulinOnBoard = Hundredths(c.correctionInsulinOnBoard);
+        wizard.mealInsulinOnBoard = Hundredths(c.mealInsulinOnBoard);
+        wizard.insulinCarbRatio = c.icRatio;
+        wizard.insulinSensitivity = c.correct;
+        wizard.bgTarget = c.targetGlucose;
+        wizard.bgCorrectAbove = c.correctionAbove;
+        wizard.reverseCorrection = c.reverseCorrection;
         wizard.bolus = bolusOrigin;
-        const auto record = ParseWhole(details.Get("Suggested Calculation Record"));
-        wizard.calculationRecord = record.value_or(-1);
+        wizard.calculationRecord = c.calculationRecord.value_or(-1);
         // The calculator's record has no line of its own; it is dated by its bolus.
         Add(time, {"history", wizard.calculationRecord}, wizard);
     }
 
-    void BasalRecord(const DeviceTime& time, const Origin& origin, const Details& details) {
+    void BasalRecord(const DeviceTime& time, const Origin& origin) {
+        const auto* details = DetailsAs<BasalDetails>();
+        if (details == nullptr) return Unusable(origin, "basal rate missing");
         Basal basal;
-        const std::string_view rate = details.Get("Rate");
-        const std::string_view type = details.Get("Type");
-        if (rate == "off") {
+        if (details->kind == BasalKind::kOff) {
             basal.rate = Decimal{0, 2};
         } else {
-            basal.rate = ParseDecimal(rate);
+            basal.rate = Hundredths(details->rate);
             if (!basal.rate) return Unusable(origin, "basal rate missing");
         }
-        if (!type.empty()) {
+        if (details->kind != BasalKind::kScheduled) {
             basal.delivery = Basal::Delivery::Temp;
-            basal.expectedDurationMs = DurationMs(details.Get("Duration"));
-            if (type == "Percent temp") {
-                std::string_view percent = details.Get("Percent");
-                if (!percent.empty() && percent.back() == '%') percent.remove_suffix(1);
-                if (const auto value = ParseDecimal(percent)) {
-                    basal.percent = Shifted(*value, 2);
-                    basal.rate.reset();
-                }
+            basal.expectedDurationMs = MinutesMs(details->durationMinutes);
+            if (details->kind == BasalKind::kPercentTemp && details->percent) {
+                basal.percent = Decimal{*details->percent, 2};
+                basal.rate.reset();
             }
         }
         Add(time, origin, basal, true);
     }
 
-    void TimeChange(const DeviceTime& time, const Origin& origin, bool clock, const Details& details) {
+    void TimeChange(const DeviceTime& time, const Origin& origin) {
         DeviceEvent event;
         event.kind = DeviceEvent::Kind::TimeChange;
         event.from = time;
-        const std::string_view to = details.Get("To");
-        std::optional<DeviceTime> target;
-        if (clock) {
-            FieldSplit hm(to, ':');
-            const auto h = ParseWhole(hm.Field(1)), m = ParseWhole(hm.Field(2));
-            if (hm.Count() == 2 && h && m) {
-                DeviceTime t = time;
-                t.hour = *h;
-                t.minute = *m;
-                t.second = 0;
-                if (IsCalendarTime(t)) target = t;
-            }
-        } else {
-            char clockText[16];
-            std::snprintf(clockText, sizeof clockText, "%d:%d:%d", time.hour, time.minute, time.second);
-            target = ParseDeviceTime(to, clockText);
+        DeviceTime to = time;
+        if (const auto* clock = DetailsAs<TimeAdjustDetails>()) {
+            to.hour = clock->hour;
+            to.minute = clock->minute;
+            to.second = 0;
+        } else if (const auto* date = DetailsAs<DateChangeDetails>()) {
+            to.year = date->date.year;
+            to.month = date->date.month;
+            to.day = date->date.day;
         }
-        event.to = target;
+        if (IsCalendarTime(to)) event.to = to;
         Add(time, origin, event);
     }
 
     void Alarm(const DeviceTime& time, const Origin& origin, std::string category,
-               std::string_view name, std::optional<int> number) {
+               std::string_view name, OptionalInt number) {
         DeviceEvent event;
         event.kind = DeviceEvent::Kind::Alarm;
         event.alarmName = Utf8(name);
@@ -390,11 +368,10 @@ class Builder {
     void PumpAlarm() {
         DeviceTime time;
         if (!Stamp(time, "alarm")) return;
-        const Origin origin{"alarm", ParseWhole(fields_.Field(2)).value_or(0)};
-        const std::string_view category = fields_.Field(6);
-        // Only the pump's own categories carry the name in field 12 (as the host import reads
-        // them); in other categories the description sits there too.
-        Alarm(time, origin, Utf8(category), fields_.Field(12), ParseWhole(fields_.Field(13)));
+        const Origin origin{"alarm", line_.recordNumber.value_or(0)};
+        const auto* alarm = DetailsAs<AlarmDetails>();
+        Alarm(time, origin, Utf8(line_.typeName), alarm ? alarm->description : std::string_view(),
+              alarm ? alarm->alarmType : OptionalInt());
     }
 
     // The alarms after which the host import ends a basal interval (they make a delivery-off
@@ -431,41 +408,31 @@ class Builder {
     }
 
     void Summary() {
-        // "Insulin Summary", date, then name/value pairs from field 3.
-        Datum datum;
-        const auto day = ParseDeviceTime(fields_.Field(2), "0:0:0");
+        const SummaryValues& v = line_.summary;
+        const auto day = Calendar(v.date, {});
         if (!day) {
             document_.problems.push_back(
-                {"history", std::nullopt, "daily summary with an impossible date " + Utf8(fields_.Field(2)), {}});
+                {"history", std::nullopt, "daily summary with an impossible date " + Utf8(line_.Field(2)), {}});
             return;
         }
-        auto get = [&](std::string_view name) -> std::string_view {
-            for (int i = 3; i < fields_.Count(); i += 2) {
-                if (fields_.Field(i) == name) return fields_.Field(i + 1);
-            }
-            return {};
-        };
-        auto yes = [](std::string_view mark) -> std::optional<bool> {
-            if (mark.empty()) return std::nullopt;
-            return mark == "Y";
-        };
         DailyTotal total;
         total.date = *day;
-        total.basal = ParseDecimal(get("Total Basal"));
-        total.bolus = ParseDecimal(get("Total Bolus"));
-        total.total = ParseDecimal(get("Total Insulin"));
-        total.basalConfirmed = yes(get("Basal Confirmed"));
-        total.bolusConfirmed = yes(get("Bolus Confirmed"));
-        total.inProgress = get("In Progress") == "Yes";
-        total.error = Utf8(get("Error"));
+        total.basal = Hundredths(v.totalBasal);
+        total.bolus = Hundredths(v.totalBolus);
+        total.total = Hundredths(v.totalInsulin);
+        // A confirmation mark is shown only beside a total.
+        if (v.totalBasal) total.basalConfirmed = v.basalConfirmed;
+        if (v.totalBolus) total.bolusConfirmed = v.bolusConfirmed;
+        total.inProgress = v.inProgress;
+        total.error = Utf8(v.error);
         // Summaries are no log records: they are numbered in the order the library gives them.
         Add(*day, {"summary", ++summaries_}, total);
     }
 
-    static std::vector<ScheduleEntry> Merged(const FieldSplit& fields, int first, int scale) {
+    static std::vector<ScheduleEntry> Merged(const ProfileValues& profile, int scale) {
         std::vector<ScheduleEntry> entries;
         for (int i = 0; i < 48; ++i) {
-            const auto value = ParseWhole(fields.Field(first + i));
+            const OptionalInt value = profile.entries[static_cast<size_t>(i)];
             if (!value) continue;
             const Decimal amount{*value, scale};
             if (!entries.empty() && entries.back().value.units == amount.units) continue;
@@ -476,15 +443,15 @@ class Builder {
 
     void BasalProfile() {
         hasSettings_ = true;
-        const std::string name = Utf8(fields_.Field(2));
-        settings_.basalSchedules[name] = Merged(fields_, 5, 2);
-        if (fields_.Field(4) == "E") settings_.activeSchedule = name;
+        const std::string name = Utf8(line_.profile.name);
+        settings_.basalSchedules[name] = Merged(line_.profile, 2);
+        if (line_.profile.active) settings_.activeSchedule = name;
     }
 
     void Profile() {
         hasSettings_ = true;
-        const std::string_view name = fields_.Field(2);
-        const std::vector<ScheduleEntry> entries = Merged(fields_, 4, 0);
+        const std::string_view name = line_.profile.name;
+        const std::vector<ScheduleEntry> entries = Merged(line_.profile, 0);
         if (name == "ICRatio") {
             settings_.carbRatio = entries;
         } else if (name == "Correction") {
@@ -516,17 +483,17 @@ class Builder {
     }
 
     void ErrorLine() {
-        // "Error", what failed ("CRC", "EEPROM" or ""), "History" or "Alarm", record number.
-        const std::string_view what = fields_.Field(2);
-        const std::string log = fields_.Field(3) == "Alarm" ? "alarm" : "history";
+        // What failed ("CRC", "EEPROM" or ""), in which log, which record.
+        const std::string_view what = line_.failure.reason;
+        const std::string log = line_.failure.log == "Alarm" ? "alarm" : "history";
         const std::string reason = what == "CRC"      ? "failed CRC check"
                                    : what == "EEPROM" ? "EEPROM read error"
                                                       : "record could not be read";
-        document_.problems.push_back({log, ParseWhole(fields_.Field(4)), reason, {}});
+        document_.problems.push_back({log, line_.failure.recordNumber, reason, {}});
     }
 
     Document& document_;
-    FieldSplit fields_;
+    LibraryLine line_;
     std::vector<Entry> entries_;
     PumpSettings settings_;
     bool hasSettings_ = false;

@@ -33,8 +33,11 @@ void AppendString(std::string& out, std::string_view text) {
 // Builds one JSON object with its members in the order they are added.
 class Object {
   public:
-    explicit Object(std::string& out) : out_(out) { out_ += '{'; }
-    void End() { out_ += '}'; }
+    // `lines`: each member on a line of its own (the document's top level).
+    explicit Object(std::string& out, bool lines = false) : out_(out), lines_(lines) {
+        out_ += '{';
+    }
+    void End() { out_ += lines_ ? "\n}" : "}"; }
 
     void Text(const char* key, std::string_view value) {
         Key(key);
@@ -68,6 +71,7 @@ class Object {
     std::string& Out() { return out_; }
     void Key(const char* key) {
         if (!first_) out_ += ',';
+        if (lines_) out_ += '\n';
         first_ = false;
         AppendString(out_, key);
         out_ += ':';
@@ -75,6 +79,7 @@ class Object {
 
   private:
     std::string& out_;
+    bool lines_ = false;
     bool first_ = true;
 };
 
@@ -310,16 +315,11 @@ void WriteSource(Object& top, const Source& s) {
 std::string WriteJson(const Document& document) {
     std::string out;
     out.reserve(256 + document.data.size() * 200);
-    Object top(out);
-    out += '\n';
+    Object top(out, true);
     top.Text("format", kFormatName);
-    out += '\n';
     top.Whole("formatVersion", kFormatVersion);
-    out += '\n';
     top.Text("exportedAt", UtcText(document.exportedAtUtcMs));
-    out += '\n';
     WriteSource(top, document.source);
-    out += '\n';
     switch (document.timezone.kind) {
         case TimeZoneChoice::Kind::None:
             top.Raw("timezone", "null");
@@ -337,7 +337,6 @@ std::string WriteJson(const Document& document) {
             break;
         }
     }
-    out += '\n';
     top.Key("data");
     out += '[';
     bool first = true;
@@ -364,8 +363,7 @@ std::string WriteJson(const Document& document) {
         separate();
         WriteSettings(out, *settings, document.source.deviceId);
     }
-    out += "\n]";
-    out += '\n';
+    out += first ? "]" : "\n]";
     top.Key("problems");
     out += '[';
     first = true;
@@ -377,7 +375,7 @@ std::string WriteJson(const Document& document) {
         p.Text("reason", problem.reason);
         p.End();
     }
-    out += "\n]\n";
+    out += first ? "]" : "\n]";
     top.End();
     out += '\n';
     return out;

@@ -1,125 +1,361 @@
 #include "programs/vessilo-import/batch_import.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <set>
+#include <sys/stat.h>
 
 #include "core/catalogue/device_catalogue.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/export/export_transfer.h"
 #include "core/frame/program_state.h"
 #include "core/frame/transfer_run.h"
+#include "core/importers/gm550/gm550_records.h"
+#include "core/importers/history/history_answer.h"
 #include "core/importers/history/history_file_reader.h"
+#include "core/open_data/csv_writer.h"
+#include "core/open_data/json_writer.h"
+#include "core/open_data/time_zone.h"
 #include "core/text/codepage1252.h"
 #include "core/text/list_ops.h"
 #include "core/text/text_ops.h"
 #include "platform/dynamic_library.h"
 #include "platform/files.h"
 #include "platform/program_path.h"
+#include "programs/vessilo-import/export_files.h"
+#include "programs/vessilo-import/open_data_collector.h"
+#include "programs/vessilo-import/zone_database.h"
 
 namespace vessilo {
 
 namespace {
 
-void Say(std::FILE* messages, const std::string& text1252) {
-    std::fprintf(messages, "vessilo-import: %s\n", Cp1252ToUtf8(text1252).c_str());
+using batch::Options;
+
+// Messages are UTF-8; texts of the program (Windows-1252) are converted where they are
+// taken in, paths of this machine never.
+void Say(std::FILE* messages, const std::string& utf8) {
+    std::fprintf(messages, "vessilo-import: %s\n", utf8.c_str());
     std::fflush(messages);
 }
 
-// Why a history file could not be read; the transfer result keeps only "ERROR".
-std::string ReadFailure(const std::string& path) {
-    const std::string detail = Field(ReadHistoryFile(path), 2, "|");
-    if (detail == "NODLL") {
-        return "the history parser library (" + std::string(kHistoryLibraryName) + ", here " +
-               NativeLibraryName(kHistoryLibraryName) + ") could not be loaded";
+bool IsMeter(int device) {
+    return device == 123 || device == 124 || device == 125 || device == 148;
+}
+
+// Why a named history file cannot be imported, before the library sees it; "" when it is
+// a non-empty regular file that can be opened.
+std::string HistoryFileProblem(const std::string& shown, const std::string& native) {
+    struct stat st;
+    if (native.empty()) {
+        return "the history file " + shown + " names a drive that is not there (no link for it in " +
+               PrefixFolder() + "/dosdevices); check the drive letter";
     }
-    if (detail == "UNKNOWN FILE") return "the history parser library lacks SpecifyInputFile";
-    if (detail == "PARSING ERROR") {
-        return "the file " + path +
-               " is missing, empty or not a controller history file the library accepts";
+    if (::stat(native.c_str(), &st) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            return "the history file " + shown + " does not exist (" + std::strerror(error) +
+                   "); check the path";
+        }
+        return "cannot open the history file " + shown + ": " + std::strerror(error);
     }
-    return "the history file " + path + " could not be read";
+    if (S_ISDIR(st.st_mode)) {
+        return shown + " is a folder, not a history file; name the .hxf file inside it";
+    }
+    if (!S_ISREG(st.st_mode)) return shown + " is not a regular file; name a .hxf file";
+    if (st.st_size == 0) {
+        return "the history file " + shown +
+               " is empty (0 bytes); copy it from the controller again";
+    }
+    if (st.st_size > INT_MAX) {
+        return "the history file " + shown + " is too large (" + std::to_string(st.st_size) +
+               " bytes) to be a controller history file; name the .hxf file from the controller";
+    }
+    std::FILE* file = std::fopen(native.c_str(), "rb");
+    if (file == nullptr) {
+        return "cannot open the history file " + shown + ": " + std::strerror(errno) +
+               "; check its permissions";
+    }
+    std::fclose(file);
+    return "";
+}
+
+// Why the registry names no import folder: the file or the value is missing.
+std::string NoImportFolder(const std::string& edition) {
+    const std::string prefix = PrefixFolder();
+    const std::string registry = prefix + "/registry.reg";
+    const std::string key = "software\\norvantis\\" + Cp1252ToUtf8(edition);
+    std::FILE* file = std::fopen(registry.c_str(), "rb");
+    if (file == nullptr) {
+        return "cannot read the registry file " + registry + " (" + std::strerror(errno) +
+               "; prefix " + prefix + ", from VESSILO_PREFIX or ~/.vessilo): it must name the "
+               "import folder as value \"importdir\" of " + key + "; nothing was imported";
+    }
+    std::fclose(file);
+    return "the registry file " + registry + " names no import folder for the host edition " +
+           Cp1252ToUtf8(edition) + " (value \"importdir\" of " + key +
+           "); add it there; nothing was imported";
+}
+
+// Why the history file of a failed controller transfer could not be read.
+std::string ReadFailure(const std::string& shown) {
+    const std::string detail = Field(Program().transferResult, 2, "|");
+    (void)detail;
+    const std::string reason = LastLibraryLoadError();
+    if (!reason.empty()) {
+        return "the history parser library (" + NativeLibraryName(kHistoryLibraryName) +
+               ") could not be loaded: " + reason + "; reinstall the program";
+    }
+    return "the history file " + shown +
+           " is not a controller history file (the history parser refused it); copy the .hxf "
+           "file from the controller again";
+}
+
+open_data::Source DescribeSource(int device, const std::string& historyPath,
+                                 const std::string& portName) {
+    open_data::Source source;
+    const bool meter = IsMeter(device);
+    source.kind = meter ? "blood-glucose-meter" : "insulin-pump-controller";
+    source.deviceNumber = device;
+    source.model = Cp1252ToUtf8(meter ? gm550::MeterName(device) : HistoryDeviceName(device));
+    const std::string serial = Cp1252ToUtf8(Program().serialNumber);
+    if (!serial.empty()) source.serialNumber = serial;
+    // Stable across imports: the cable and the file of one controller give one id.
+    std::string id = Cp1252ToUtf8(meter ? gm550::MeterName(device)
+                                        : HistoryDeviceName(device::kControllerCable));
+    if (!serial.empty()) id += " " + serial;
+    // Letters, digits and single dashes: safe in file names and URLs.
+    std::string clean;
+    for (char c : id) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '.';
+        if (plain) {
+            clean += c;
+        } else if (!clean.empty() && clean.back() != '-') {
+            clean += '-';
+        }
+    }
+    while (!clean.empty() && clean.back() == '-') clean.pop_back();
+    source.deviceId = clean;
+    if (!historyPath.empty()) source.file = Cp1252ToUtf8(historyPath);
+    if (!portName.empty()) source.port = Cp1252ToUtf8(portName);
+    return source;
+}
+
+int64_t ExportMoment() {
+    // Reproducible builds' convention: a fixed moment makes two exports byte-identical.
+    if (const char* fixed = std::getenv("SOURCE_DATE_EPOCH"); fixed && *fixed) {
+        return std::strtoll(fixed, nullptr, 10) * 1000;
+    }
+    return static_cast<int64_t>(std::time(nullptr)) * 1000;
+}
+
+// How many of how many records could not be read; {0, 0} when all were.
+std::pair<int, int> Unread(const open_data::Document& document) {
+    const ProgramState& program = Program();
+    if (program.unreadRecords > 0) return {program.unreadRecords, program.expectedRecords};
+    int unread = 0;
+    for (const auto& problem : document.problems) {
+        if (problem.log != "import") ++unread;
+    }
+    if (unread == 0) return {0, 0};
+    int read = 0;
+    for (const auto& datum : document.data) {
+        if (datum.origin.log != "summary") ++read;
+    }
+    return {unread, unread + read};
+}
+
+struct Status {
+    int maximum = 0, position = 0, lastTenth = -1;
+    std::set<std::string> said;
+};
+
+// Progress goes to the messages: each text once (the transfer run may repeat a search for
+// every port it tries), and the reading counts only every tenth.
+void ReportProgress(std::FILE* messages, Status& status) {
+    Hooks() = FrameHooks();
+    Hooks().progress = [&status](int pos, int max, int hide) {
+        if (hide != 0) return;
+        if (max > 0 || (pos == 0 && max == 0)) {
+            status.maximum = max;
+            status.lastTenth = -1;
+        }
+        status.position = pos;
+    };
+    Hooks().status = [messages, &status](const std::string& text) {
+        if (status.maximum > 0) {
+            const int tenth = static_cast<int>(10LL * status.position / status.maximum);
+            if (tenth == status.lastTenth) return;
+            status.lastTenth = tenth;
+        }
+        if (!status.said.insert(text).second) return;
+        Say(messages, Cp1252ToUtf8(text));
+    };
+}
+
+// The exports, before the host import file: when they fail the host gets nothing either,
+// so a second run does not hand it the same data twice.
+bool WriteExports(const Options& options, open_data::Document document, std::FILE* messages,
+                  std::FILE* result, std::vector<std::string>& written) {
+    if (options.utcOffsetMinutes) {
+        document.timezone.kind = open_data::TimeZoneChoice::Kind::FixedOffset;
+        document.timezone.offsetMinutes = *options.utcOffsetMinutes;
+        open_data::PlaceDocument(open_data::FixedOffsetZone(*options.utcOffsetMinutes), document);
+    } else if (!options.timezone.empty()) {
+        document.timezone.kind = open_data::TimeZoneChoice::Kind::Named;
+        document.timezone.name = options.timezone;
+        batch::PlaceInNamedZone(options.timezone, document);
+    }
+    batch::StagedFiles files;
+    std::string failure;
+    if (!options.csvFolder.empty()) {
+        failure = files.Folder(options.csvFolder);
+        for (const auto& [name, bytes] : open_data::WriteCsvFiles(document)) {
+            if (failure.empty()) failure = files.Stage(options.csvFolder + "/" + name, bytes);
+        }
+    }
+    std::string json;
+    if (!options.jsonPath.empty()) json = open_data::WriteJson(document);
+    if (failure.empty() && !options.jsonPath.empty() && options.jsonPath != "-") {
+        failure = files.Stage(options.jsonPath, json);
+    }
+    if (failure.empty()) failure = files.Commit();
+    if (!failure.empty()) {
+        Say(messages, "could not write the export: " + failure + "; nothing was written");
+        return false;
+    }
+    if (!options.csvFolder.empty()) written.push_back(options.csvFolder);
+    if (options.jsonPath == "-") {
+        if (std::fwrite(json.data(), 1, json.size(), result) != json.size() ||
+            std::fflush(result) != 0) {
+            Say(messages, std::string("could not write the JSON to standard output: ") +
+                              std::strerror(errno));
+            return false;
+        }
+    } else if (!options.jsonPath.empty()) {
+        written.push_back(options.jsonPath);
+    }
+    return true;
 }
 
 }  // namespace
 
-int RunBatchImport(const BatchRequest& request, std::FILE* messages, std::FILE* result) {
+int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* result) {
     ProgramState& program = Program();
-    program.editionKey = request.editionKey.empty() ? "HELVOR5" : request.editionKey;
-    program.fileNumber = request.fileNumber;
-    program.importFilePath = request.historyFile;
-    program.deviceNumber =
-        request.historyFile.empty() ? device::kControllerCable : device::kControllerFile;
+    const std::string edition = Utf8To1252(options.edition);
+    program.editionKey = edition;
+    program.fileNumber = options.fileNumber;
+    program.importFilePath = Utf8To1252(options.historyFile);
+    program.deviceNumber = options.device.value_or(
+        options.historyFile.empty() ? device::kControllerCable : device::kControllerFile);
     program.settingsPath = SettingsFilePath();
     program.languageNumber = kLanguageEnglish;
 
-    if (HostImportFolder(program.editionKey).empty()) {
-        Say(messages, "the registry names no import folder for the host edition " +
-                          program.editionKey + " (value \"importdir\" of software\\norvantis\\" +
-                          program.editionKey + "); nothing was imported");
-        return 1;
+    if (!options.historyFile.empty()) {
+        const std::string problem =
+            HistoryFileProblem(options.historyFile, NativePath(program.importFilePath));
+        if (!problem.empty()) {
+            Say(messages, problem);
+            return batch::kExitFailed;
+        }
+    }
+    if (options.hostFile && HostImportFolder(edition).empty()) {
+        Say(messages, NoImportFolder(edition));
+        return batch::kExitFailed;
     }
 
-    // The status line goes to the messages: each text once (the transfer run may repeat a
-    // drive scan for every port it tries), and the mapping's progress only every tenth.
-    int maximum = 0;
-    int position = 0;
-    int lastTenth = -1;
-    std::set<std::string> said;
-    Hooks() = FrameHooks();
-    Hooks().progress = [&](int pos, int max, int hide) {
-        if (hide != 0) return;
-        if (max > 0 || (pos == 0 && max == 0)) {
-            maximum = max;
-            lastTenth = -1;
-        }
-        position = pos;
-    };
-    Hooks().status = [&](const std::string& text) {
-        if (maximum > 0) {
-            const int tenth = static_cast<int>(10LL * position / maximum);
-            if (tenth == lastTenth) return;
-            lastTenth = tenth;
-        }
-        if (!said.insert(text).second) return;
-        Say(messages, text);
-    };
-
+    Status status;
+    ReportProgress(messages, status);
+    batch::OpenDataCollector collector(program.deviceNumber, options.port);
     const std::string transfer = RunTransfer(program.deviceNumber, 0, 0);
+    const bool meter = IsMeter(program.deviceNumber);
     if (transfer.rfind("HELVOR IMPORT FORMAT", 0) != 0) {
         const std::string reason = Field(transfer, 2, "|");
         if (reason == "NOT FOUND") {
-            Say(messages, "no controller history file (*.hxf) in the root of the drives A: to Z:");
+            Say(messages, meter ? "no meter answered on " +
+                                      (options.port ? "COM" + std::to_string(*options.port)
+                                                    : std::string("COM1 to COM256")) +
+                                      "; check the cable and that the meter is switched on"
+                                : "no controller history file (*.hxf) in the root of the drives "
+                                  "A: to Z:; connect the controller or name the file");
         } else if (reason == "CANCELLED") {
             Say(messages, "the transfer was cancelled");
+        } else if (reason == "ERROR" && !meter) {
+            const std::string shown = options.historyFile.empty()
+                                          ? Cp1252ToUtf8(collector.HistoryPath())
+                                          : options.historyFile;
+            Say(messages, "transfer failed: " + ReadFailure(shown));
         } else if (reason == "ERROR") {
-            Say(messages, "transfer failed: " + ReadFailure(program.importFilePath));
+            Say(messages, "transfer failed: the meter stopped answering; check the cable and "
+                          "try again");
         } else {
             Say(messages, "transfer failed: no importer answered for device " +
-                              IntegerText(program.deviceNumber));
+                              std::to_string(program.deviceNumber));
         }
-        return 1;
+        return batch::kExitFailed;
     }
+    // "SOURCE=<path>" for a controller, the port's name for a meter.
+    std::string from = GetKeyValue("COM", transfer, "^");
+    if (from.rfind("SOURCE=", 0) == 0) from = from.substr(7);
     Say(messages, "read " + GetKeyValue("RECORDS", transfer, "^") + " records from " +
-                      Mid(GetKeyValue("COM", transfer, "^"), 8, 1 << 30));
+                      Cp1252ToUtf8(from));
 
-    const ExportOutcome outcome = ExportTransfer();
-    switch (outcome.kind) {
-        case ExportOutcome::Kind::Written:
-            Say(messages, "wrote the host import file " + NativePath(outcome.path));
-            std::fprintf(result, "%s\n", NativePath(outcome.path).c_str());
-            std::fflush(result);
-            return 0;
-        case ExportOutcome::Kind::NoFolder:
-            Say(messages, "the registry names no import folder; nothing was written");
-            return 1;
-        case ExportOutcome::Kind::Refused:
-            Say(messages, "the transfer gave no data to export");
-            return 1;
-        case ExportOutcome::Kind::WriteFailed:
-        default:
-            Say(messages, "could not write the host import file " + outcome.path +
-                              "; nothing was left there");
-            return 1;
+    open_data::Document document = collector.Build(
+        DescribeSource(program.deviceNumber, collector.HistoryPath(), meter ? from : ""));
+    document.exportedAtUtcMs = ExportMoment();
+
+    std::vector<std::string> written;
+    if (!WriteExports(options, document, messages, result, written)) return batch::kExitFailed;
+
+    std::string hostFile;
+    if (options.hostFile) {
+        const ExportOutcome outcome = ExportTransfer();
+        switch (outcome.kind) {
+            case ExportOutcome::Kind::Written:
+                hostFile = NativePath(outcome.path);
+                Say(messages, "wrote the host import file " + hostFile);
+                break;
+            case ExportOutcome::Kind::NoFolder:
+                Say(messages, NoImportFolder(edition));
+                return batch::kExitFailed;
+            case ExportOutcome::Kind::Refused:
+                Say(messages, "the transfer gave no data to export");
+                return batch::kExitFailed;
+            case ExportOutcome::Kind::WriteFailed:
+            default: {
+                const std::string folder = NativePath(HostImportFolder(edition));
+                Say(messages, "could not write the host import file into " + folder +
+                                  (outcome.reason.empty() ? "" : ": " + outcome.reason) +
+                                  "; nothing was left there; check that the folder exists and "
+                                  "can be written");
+                return batch::kExitFailed;
+            }
+        }
     }
+
+    // The result lines: a script must never see status 0 without them.
+    if (options.jsonPath != "-") {
+        if (!hostFile.empty()) std::fprintf(result, "%s\n", hostFile.c_str());
+        for (const std::string& path : written) std::fprintf(result, "%s\n", path.c_str());
+    }
+    if (std::fflush(result) != 0 || std::ferror(result)) {
+        Say(messages, std::string("could not print the result on standard output: ") +
+                          std::strerror(errno) + "; the files were written");
+        return batch::kExitFailed;
+    }
+
+    const auto [unread, expected] = Unread(document);
+    if (unread > 0) {
+        Say(messages, std::to_string(unread) + " of " + std::to_string(expected) + " " +
+                          (meter ? "readings" : "records") +
+                          " were not read; the others were written (exit status 3)");
+        return batch::kExitPartial;
+    }
+    return batch::kExitWritten;
 }
 
 }  // namespace vessilo

@@ -1,21 +1,17 @@
 #pragma once
-// One batch import: the transfer run of the wizard for a controller history (a named file,
-// or the drive scan) followed by its export step, reporting on a text stream.
+// One batch import: the wizard's transfer run for a controller history (a named file, or
+// the drive scan) or a serial meter, then the open-data exports and the host import file,
+// reporting on text streams.
 
 #include <cstdio>
-#include <string>
+
+#include "programs/vessilo-import/command_line.h"
 
 namespace vessilo {
 
-struct BatchRequest {
-    std::string editionKey;   // host edition, as in the wizard's invocation
-    int fileNumber = 0;       // extension of the host import file
-    std::string historyFile;  // "" scans the drives A: to Z:
-};
-
-// Runs the import, writes progress and failures to `messages` and, on success, the path of
-// the host import file (a path of this machine) to `result`. Returns the exit status:
-// 0 written, 1 the transfer or the export failed.
-int RunBatchImport(const BatchRequest& request, std::FILE* messages, std::FILE* result);
+// Writes progress and failures to `messages` and, on success, what was written (the host
+// import file's path first, then the JSON file and the CSV folder) to `result`, one per
+// line. Returns the exit status of command_line.h.
+int RunBatchImport(const batch::Options& options, std::FILE* messages, std::FILE* result);
 
 }  // namespace vessilo

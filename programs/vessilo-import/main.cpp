@@ -1,58 +1,34 @@
-// vessilo-import EDITION FILENUMBER [HISTORYFILE]
-//
-// Imports a pump controller's history the way the wizard does, without a window: the named
-// history file (device 1000), or the first "*.hxf" file in the root of the drives A: to Z:
-// (device 157) when no file is named. The host import file is written into the import
-// folder that the registry names for the host edition. Progress and failures go to standard
-// error, the written file's path to standard output. Ends with status 0 when the file was
-// written, 1 when the transfer or the export failed, 2 on a usage error.
+// vessilo-import: the wizard's transfer run and export step without a window, for support
+// staff and scripts, plus the open-data exports (JSON, CSV). Shares all import and export
+// code with the wizard. `vessilo-import --help` describes the command line and exit status.
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "core/text/codepage1252.h"
-#include "core/text/text_ops.h"
+#include "core/frame/program_state.h"
 #include "programs/vessilo-import/batch_import.h"
-
-namespace {
-
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: vessilo-import EDITION FILENUMBER [HISTORYFILE]\n"
-                 "  EDITION      host edition key, for example HELVOR5\n"
-                 "  FILENUMBER   number for the host import file's extension (0 to 99999)\n"
-                 "  HISTORYFILE  controller history file; without it the drives A: to Z: are\n"
-                 "               searched for one\n"
-                 "The prefix standing for the Windows installation is VESSILO_PREFIX "
-                 "(default ~/.vessilo).\n");
-    return 2;
-}
-
-bool IsNumber(const std::string& text) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
-}  // namespace
+#include "programs/vessilo-import/command_line.h"
+#include "programs/vessilo-import/zone_database.h"
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 4) return Usage();
-    if (!IsNumber(argv[2])) {
-        std::fprintf(stderr, "vessilo-import: FILENUMBER must be a number, not \"%s\"\n", argv[2]);
-        return Usage();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    vessilo::batch::Parsed parsed = vessilo::batch::ParseCommandLine(arguments);
+    if (parsed.error.empty() && !parsed.options.timezone.empty()) {
+        parsed.error = vessilo::batch::CheckZoneName(parsed.options.timezone);
     }
-    vessilo::BatchRequest request;
-    request.editionKey = vessilo::Utf8To1252(argv[1]);
-    request.fileNumber = static_cast<int>(vessilo::ReadInteger(argv[2]));
-    if (argc == 4) {
-        request.historyFile = vessilo::Utf8To1252(argv[3]);
-        if (request.historyFile.empty()) {
-            std::fprintf(stderr, "vessilo-import: HISTORYFILE is empty\n");
-            return Usage();
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "vessilo-import: %s\n%s", parsed.error.c_str(),
+                     vessilo::batch::UsageText().c_str());
+        return vessilo::batch::kExitUsage;
+    }
+    if (parsed.options.help || parsed.options.version) {
+        if (parsed.options.help) {
+            std::fputs(vessilo::batch::UsageText().c_str(), stdout);
+        } else {
+            std::printf("vessilo-import %s\n", vessilo::kProgramVersion);
         }
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : vessilo::batch::kExitFailed;
     }
-    return vessilo::RunBatchImport(request, stderr, stdout);
+    return vessilo::RunBatchImport(parsed.options, stderr, stdout);
 }

@@ -9,6 +9,7 @@
 #include "core/importers/history/history_mapping.h"
 #include "core/records/import_record.h"
 #include "core/text/list_ops.h"
+#include "core/text/outside_text.h"
 #include "core/text/text_ops.h"
 #include "core/text/text_walker.h"
 
@@ -17,6 +18,19 @@ namespace vessilo {
 namespace {
 constexpr int kProgressEvery = 20;
 constexpr int kProgressText = 1020;
+// Records the library named as damaged, and the one it stopped at when it ended the lines
+// with a failure (a normal end leaves an empty last line), were not read: the transfer keeps
+// the rest but must not pass for complete. What lies beyond a stop cannot be seen through
+// the library's lines, so a stop counts as one.
+void CountUnreadRecords(const std::vector<std::string_view>& lines,
+                        const HistoryMapping& mapping, ProgramState& program) {
+    int unread = mapping.DamagedRecords();
+    const bool stopped = !lines.empty() && !lines.back().empty();
+    if (stopped && !mapping.LastLineDamaged()) ++unread;
+    program.unreadRecords = unread;
+    program.expectedRecords = unread > 0 ? mapping.DeliveredRecords() + unread : 0;
+}
+
 }  // namespace
 
 std::string HistoryDeviceName(int device) {
@@ -45,6 +59,7 @@ std::string HistoryAnswer(const std::string& historyText, const std::string& his
     }
     if (mapping.HasFactoryData()) program.serialNumber = mapping.FactoryData();
     mapping.FinishDownloadRecord();
+    CountUnreadRecords(lines, mapping, program);
     if (program.cancel != 0) return "CANCELLED";
 
     // Final order: the reverse of the order made, so the history (delivered newest first)
@@ -63,7 +78,7 @@ std::string HistoryAnswer(const std::string& historyText, const std::string& his
     FillPlaceholder(answer, "[METERTYPE]", IntegerText(device));
     FillPlaceholder(answer, "[METERID]", mapping.FactoryData());
     FillPlaceholder(answer, "[RECORDS]", IntegerText(records));
-    FillPlaceholder(answer, "[COM]", "SOURCE=" + historyPath);
+    FillPlaceholder(answer, "[COM]", "SOURCE=" + OutsideText(historyPath));
     FillPlaceholder(answer, "[METER_DATETIME]", "n/a");
     FillPlaceholder(answer, "[METER_TIMEDIFFTOPC]", "n/a");
     FillPlaceholder(answer, "[CONTAINEDDATA]", ReplaceAll(mapping.Categories(), "^", "~"));

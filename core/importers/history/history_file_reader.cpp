@@ -28,8 +28,12 @@ std::string ReadHistoryFile(const std::string& path) {
     // The library reads from this buffer until the last line was pulled, so it lives until
     // the end of this function. A file that cannot be read, or one too large for the
     // library's int size, is handed over as empty input, which the library refuses.
+    // A file too large for the library is refused by its size, before it is read: reading
+    // gigabytes only to refuse them would hold up the import for minutes.
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes) || bytes.size() > static_cast<size_t>(INT_MAX)) {
+    const int64_t size = FileSize(path);
+    if (size > 0 && size <= INT_MAX &&
+        (!ReadWholeFile(path, bytes) || bytes.size() > static_cast<size_t>(INT_MAX))) {
         bytes.clear();
     }
     const auto specify = reinterpret_cast<SpecifyInputFileFn>(library.Symbol("SpecifyInputFile"));
@@ -51,8 +55,15 @@ std::string ReadHistoryFile(const std::string& path) {
         // Up to the first NUL, never past the buffer; the spare byte keeps it terminated.
         line[kLineBufferSize] = '\0';
         const size_t length = std::strlen(line.data());
-        // Every line ends with its line feed, which the CR replaces.
-        if (length > 0) text.append(line.data(), length - 1);
+        // Every line ends with its line feed, which the CR replaces. A CR or LF inside the
+        // line would split it into two lines of the history text.
+        if (length > 0) {
+            const size_t start = text.size();
+            text.append(line.data(), length - 1);
+            for (size_t k = start; k < text.size(); ++k) {
+                if (text[k] == '\r' || text[k] == '\n') text[k] = ' ';
+            }
+        }
         text += '\r';
     }
     return text;

@@ -7,6 +7,7 @@
 #include "core/format/units.h"
 #include "core/records/import_record.h"
 #include "core/text/list_ops.h"
+#include "core/text/outside_text.h"
 #include "core/text/text_ops.h"
 
 namespace vessilo {
@@ -97,84 +98,111 @@ struct HistoryMapping::Working {
     int datatype = 0;
     std::string data1, data2, data3, unit, comment, desc, parseInfo, flags;
     int event = 0;
-    std::string companion;   // complete record text without its number, or ""
-    std::string correction;  // likewise
+    std::optional<RecordValues> companion;   // complete record but its number
+    std::optional<RecordValues> correction;  // likewise
 };
 
+namespace {
+
+// Upper(text) == upperWord for an ASCII word: Windows-1252 upper-casing never turns another
+// byte into an ASCII letter.
+bool Is(std::string_view text, std::string_view upperWord) {
+    if (text.size() != upperWord.size()) return false;
+    for (size_t k = 0; k < text.size(); ++k) {
+        char c = text[k];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != upperWord[k]) return false;
+    }
+    return true;
+}
+
+DateValue LineTime(const DeviceDate& date, const DeviceTime& time) {
+    return MakeDate(date.year, date.month, date.day, time.hour, time.minute, time.second);
+}
+
+}  // namespace
+
 DateValue HistoryLineTime(const FieldSplit& fields) {
-    const std::string date = Upper(fields.Field(3));
-    const std::string time = Upper(fields.Field(4));
-    return MakeDate(ReadInt(Field(date, 3, "/")), ReadInt(Field(date, 1, "/")),
-                    ReadInt(Field(date, 2, "/")), ReadInt(Field(time, 1, ":")),
-                    ReadInt(Field(time, 2, ":")), ReadInt(Field(time, 3, ":")));
+    return LineTime(ParseDeviceDate(fields.Field(3)), ParseDeviceTime(fields.Field(4)));
 }
 
 HistoryMapping::HistoryMapping(const std::vector<std::string_view>& lines,
                                std::string_view recordTemplate)
     : lines_(lines),
       recordTemplate_(recordTemplate.empty() ? std::string(kRecordTemplate)
-                                             : std::string(recordTemplate)) {}
+                                             : std::string(recordTemplate)),
+      layout_(recordTemplate_) {}
 
-void HistoryMapping::AppendNumbered(std::string text) {
+void HistoryMapping::AppendNumbered(RecordValues& record) {
     ++counter_;
-    FillPlaceholder(text, ph::kNo, FormatText(kRecordNumberTemplate, counter_));
-    records_.push_back(ClearPlaceholders(text, recordTemplate_));
+    record.Set(ph::kNo, FormatText(kRecordNumberTemplate, counter_));
+    records_.push_back(record.Line());
 }
 
 HistoryMapping::Step HistoryMapping::MapLine(int i) {
     Step step;
+    lastDamaged_ = false;
     if (i < 1 || i > static_cast<int>(lines_.size())) return step;
-    fields_.Reset(lines_[static_cast<size_t>(i - 1)], '\t');
-    const std::string kind = Upper(fields_.Field(1));
-    if (kind == "HISTORY" || kind == "PUMP ALARM") {
-        const size_t before = records_.size();
-        step.consumed = MapHistory(i) ? 2 : 0;
-        step.produced = records_.size() > before;
-        return step;
-    }
+    ParseLibraryLine(lines_[static_cast<size_t>(i - 1)], line_);
     const size_t before = records_.size();
-    MapConfiguration(kind);
+    switch (line_.kind) {
+        case LineKind::kHistory:
+        case LineKind::kPumpAlarm:
+            ++delivered_;
+            step.consumed = MapHistory(i) ? 2 : 0;
+            break;
+        case LineKind::kError:
+            if (line_.failure.recordNumber &&
+                (Is(line_.failure.log, "HISTORY") || Is(line_.failure.log, "ALARM"))) {
+                ++damaged_;
+                lastDamaged_ = true;
+            }
+            break;
+        default:
+            MapConfiguration();
+            break;
+    }
     step.produced = records_.size() > before;
     return step;
 }
 
-void HistoryMapping::MapConfiguration(const std::string& kind) {
-    if (kind == "FACTORY DATA") {
-        factoryData_ = std::string(fields_.Field(2));
+void HistoryMapping::MapConfiguration() {
+    if (line_.kind == LineKind::kFactoryData) {
+        factoryData_ = OutsideText(Text(2));
         hasFactoryData_ = true;
         return;
     }
-    std::string record = NewRecord();
-    if (kind == "USER SETTING") {
-        FillPlaceholder(record, ph::kDatatype, "2000");
-        FillPlaceholder(record, ph::kDesc, fields_.Field(2));
-        FillPlaceholder(record, ph::kData1, fields_.Field(3));
-    } else if (kind == "BASAL PROFILE") {
+    RecordValues record = NewRecord();
+    if (line_.kind == LineKind::kUserSetting) {
+        record.Set(ph::kDatatype, "2000");
+        record.Set(ph::kDesc, OutsideText(Text(2)));
+        record.Set(ph::kData1, OutsideText(Text(3)));
+    } else if (line_.kind == LineKind::kBasalProfile) {
         // Entries in hundredths of a unit per hour.
         std::string entries;
         for (int k = 5; k <= 52; ++k) {
-            entries += FormatText("%1.2d", ReadDecimal(fields_.Field(k)) / 100.0);
+            entries += FormatText("%1.2d", ReadDecimal(Text(k)) / 100.0);
             entries += '^';
         }
-        FillPlaceholder(record, ph::kDatatype, "2500");
-        FillPlaceholder(record, ph::kDesc, fields_.Field(2));
-        FillPlaceholder(record, ph::kData2, fields_.Field(3));
-        FillPlaceholder(record, ph::kData3, fields_.Field(4));
-        FillPlaceholder(record, ph::kData1, TrimSeparators(entries, '^'));
-    } else if (kind == "PROFILE") {
+        record.Set(ph::kDatatype, "2500");
+        record.Set(ph::kDesc, OutsideText(Text(2)));
+        record.Set(ph::kData2, OutsideText(Text(3)));
+        record.Set(ph::kData3, OutsideText(Text(4)));
+        record.Set(ph::kData1, TrimSeparators(entries, '^'));
+    } else if (line_.kind == LineKind::kProfile) {
         std::string entries;
         for (int k = 4; k <= 51; ++k) {
-            entries += fields_.Field(k);
+            AppendOutsideText(entries, Text(k));
             entries += '^';
         }
-        FillPlaceholder(record, ph::kDatatype, "3000");
-        FillPlaceholder(record, ph::kDesc, fields_.Field(2));
-        FillPlaceholder(record, ph::kData2, fields_.Field(3));
-        FillPlaceholder(record, ph::kData1, TrimSeparators(entries, '^'));
+        record.Set(ph::kDatatype, "3000");
+        record.Set(ph::kDesc, OutsideText(Text(2)));
+        record.Set(ph::kData2, OutsideText(Text(3)));
+        record.Set(ph::kData1, TrimSeparators(entries, '^'));
     } else {
         return;  // summaries, failure lines, empty lines
     }
-    AppendNumbered(std::move(record));
+    AppendNumbered(record);
 }
 
 int HistoryMapping::NextBasalLine(int i) {
@@ -186,7 +214,7 @@ int HistoryMapping::NextBasalLine(int i) {
         for (int k = n; k >= 1; --k) {
             split.Reset(lines_[static_cast<size_t>(k - 1)], '\t');
             nextBasal_[static_cast<size_t>(k - 1)] =
-                Upper(split.Field(6)) == "BASAL" ? k : nextBasal_[static_cast<size_t>(k)];
+                Is(split.Field(6), "BASAL") ? k : nextBasal_[static_cast<size_t>(k)];
         }
     }
     if (i < 1 || i > static_cast<int>(lines_.size())) return 0;
@@ -195,291 +223,327 @@ int HistoryMapping::NextBasalLine(int i) {
 
 bool HistoryMapping::MapHistory(int i) {
     Working w;
-    const DateValue t = HistoryLineTime(fields_);
-    if (download_.empty()) {
+    const DateValue t = LineTime(line_.date, line_.time);
+    if (!download_) {
         // The newest history or alarm line dates the download.
-        download_ = NewRecord();
-        FillPlaceholder(download_, ph::kDate, Date(t));
-        FillPlaceholder(download_, ph::kTime, TimeWithSeconds(t));
-        FillPlaceholder(download_, ph::kData1, "0");
-        FillPlaceholder(download_, ph::kDatatype, "15");
-        FillPlaceholder(download_, ph::kUnit, unit::kInsulinUnits);
-        FillPlaceholder(download_, ph::kComment, "DOWNLOAD");
-        FillPlaceholder(download_, ph::kEvent, "");
+        download_.emplace(layout_);
+        download_->Set(ph::kDate, Date(t));
+        download_->Set(ph::kTime, TimeWithSeconds(t));
+        download_->Set(ph::kData1, "0");
+        download_->Set(ph::kDatatype, IntegerText(datatype::kBasalRate));
+        download_->Set(ph::kUnit, unit::kInsulinUnits);
+        download_->Set(ph::kComment, "DOWNLOAD");
+        download_->Set(ph::kEvent, "");
     }
 
     Step step;
-    FillByType(Upper(fields_.Field(6)), i, t, w, step);
+    FillByType(i, t, w, step);
     if (w.datatype <= 0) return false;
 
     // Main record.
-    std::string record = NewRecord();
-    FillPlaceholder(record, ph::kDate, Date(t));
-    FillPlaceholder(
-        record, ph::kTime,
-        TimeHasSeconds(w.datatype) ? TimeWithSeconds(t) : FormatDate(kRecordTimeTemplate, t));
-    FillPlaceholder(record, ph::kData1, w.data1);
-    FillPlaceholder(record, ph::kData3, w.data3);
+    RecordValues record = NewRecord();
+    record.Set(ph::kDate, Date(t));
+    record.Set(ph::kTime, TimeHasSeconds(w.datatype) ? TimeWithSeconds(t)
+                                                     : FormatDate(kRecordTimeTemplate, t));
+    record.Set(ph::kData1, w.data1);
+    record.Set(ph::kData3, w.data3);
     if (Find(w.flags, "TEMP", 1) > 0) {
         // Temporary rates: 100 + percent, and the duration in place of the description.
         const std::string value = IntegerText(int64_t{ReadInt(w.data2)} + 100);
-        FillPlaceholder(record, ph::kTemp, value);
-        FillPlaceholder(record, ph::kDesc, w.data3);
-        FillPlaceholder(record, ph::kData2, value);
+        record.Set(ph::kTemp, value);
+        record.Set(ph::kDesc, w.data3);
+        record.Set(ph::kData2, value);
     } else {
-        FillPlaceholder(record, ph::kData2, w.data2);
+        record.Set(ph::kData2, w.data2);
     }
-    FillPlaceholder(record, ph::kDatatype, IntegerText(w.datatype));
-    FillPlaceholder(record, ph::kEvent, w.event < 1 ? std::string() : IntegerText(w.event));
-    FillPlaceholder(record, ph::kComment, w.comment);
-    ++counter_;
-    FillPlaceholder(record, ph::kNo, FormatText(kRecordNumberTemplate, counter_));
-    FillPlaceholder(record, ph::kFlags, w.flags);
-    FillPlaceholder(record, ph::kParseInfo, w.parseInfo);
-    FillPlaceholder(record, ph::kDesc, w.desc);
-    FillPlaceholder(record, ph::kUnit, w.unit);
-    FillPlaceholder(record, ph::kUser, "");
-    FillPlaceholder(record, ph::kEvents, "");
-    FillPlaceholder(record, ph::kTemp, "");
-    records_.push_back(ClearPlaceholders(record, recordTemplate_));
+    record.Set(ph::kDatatype, IntegerText(w.datatype));
+    record.Set(ph::kEvent, w.event < 1 ? std::string() : IntegerText(w.event));
+    record.Set(ph::kComment, w.comment);
+    record.Set(ph::kFlags, w.flags);
+    record.Set(ph::kParseInfo, w.parseInfo);
+    record.Set(ph::kDesc, w.desc);
+    record.Set(ph::kUnit, w.unit);
+    AppendNumbered(record);
 
-    if (!w.companion.empty()) AppendNumbered(std::move(w.companion));
-    if (!w.correction.empty()) AppendNumbered(std::move(w.correction));
+    if (w.companion) AppendNumbered(*w.companion);
+    if (w.correction) AppendNumbered(*w.correction);
     return step.consumed > 0;
 }
 
-void HistoryMapping::FillByType(const std::string& type, int i, DateValue t, Working& w,
-                                Step& step) {
-    auto field = [this](int k) { return fields_.Field(k); };
-    auto decimal = [&field](int k) { return ReadDecimal(NormaliseDecimalText(field(k))); };
-    auto alarmCompanion = [this, t](std::string_view comment) {
-        std::string record = NewRecord();
-        FillPlaceholder(record, ph::kDate, Date(t));
-        FillPlaceholder(record, ph::kTime, TimeWithSeconds(t));
-        FillPlaceholder(record, ph::kData1, "0");
-        FillPlaceholder(record, ph::kDatatype, "15");
-        FillPlaceholder(record, ph::kUnit, unit::kInsulinUnits);
-        FillPlaceholder(record, ph::kComment, comment);
-        FillPlaceholder(record, ph::kEvent, IntegerText(event::kAlarmCompanion));
-        return record;
-    };
+RecordValues HistoryMapping::AlarmCompanion(DateValue t, std::string_view comment) const {
+    RecordValues record = NewRecord();
+    record.Set(ph::kDate, Date(t));
+    record.Set(ph::kTime, TimeWithSeconds(t));
+    record.Set(ph::kData1, "0");
+    record.Set(ph::kDatatype, IntegerText(datatype::kBasalRate));
+    record.Set(ph::kUnit, unit::kInsulinUnits);
+    record.Set(ph::kComment, comment);
+    record.Set(ph::kEvent, IntegerText(event::kAlarmCompanion));
+    return record;
+}
 
-    if (type == "BG") {
-        const std::string reading = Upper(field(12));
-        double value = 0.0;
-        if (reading == "HIGH") {
-            value = kHighReading;
-        } else if (reading == "LOW") {
-            value = kLowReading;
-        } else {
-            value = ReadDecimal("0" + std::string(field(12)));
-        }
-        if (value > 0) {
-            w.datatype = datatype::kGlucose;
-            w.data1 = FormatText("%3d", value);
-            w.unit = unit::kHistoryGlucose;
-            categories_ = AddToList(categories_, "GLUCOSE", "^");
-        }
-        if (Upper(field(20)) == "N") {  // left out of the statistics
-            AddFlag(w.flags, flag::kSkip);
-            w.comment = AddToList(w.comment, field(14), "^");
-        }
-        if (Upper(field(23)) == "TAG1") {
-            const std::string tag = Upper(field(24));
-            const GlucoseTag* match = nullptr;
-            for (const GlucoseTag& known : kGlucoseTags) {
-                if (tag == known.word) {
-                    match = &known;
-                    break;
-                }
-            }
-            if (match == nullptr) {
-                w.comment = AddToList(w.comment, field(24), "^");
-            } else if (match->event == 0) {
-                AddFlag(w.flags, flag::kCtrl);
-            } else {
-                w.event = match->event;
-            }
-        }
-    } else if (type == "CARB") {
-        const double carbs = decimal(12);
-        if (carbs > 0) {
-            w.datatype = datatype::kIntake;
-            w.data1 = FormatText("%3.1d", carbs);
-            w.data2 = FormatText("%3.1d", carbs / kCarbsPerBreadUnit);
-            w.unit = unit::kCarbs;
-            w.parseInfo = "data1=CARBS#data2=BU";
-            categories_ = AddToList(categories_, "INTAKES", "^");
-        }
-    } else if (type == "SUSPEND" || type == "DEACTIVATE" || type == "ACTIVATE") {
-        w.datatype = datatype::kBasalRate;
-        w.data1 = "0";
-        w.unit = unit::kInsulinUnits;
-        w.comment = type;
-        AddFlag(w.flags, type);
-        w.event = type == "SUSPEND"      ? event::kSuspension
-                  : type == "DEACTIVATE" ? event::kDeactivation
-                                         : event::kActivation;
-    } else if (type == "RESUME") {
-        const int n = static_cast<int>(lines_.size());
-        const std::string_view lineA = i + 1 <= n ? lines_[static_cast<size_t>(i)] : "";
-        const std::string_view lineB = i + 2 <= n ? lines_[static_cast<size_t>(i + 1)] : "";
-        FieldSplit a(lineA, '\t');
-        FieldSplit b(lineB, '\t');
-        if (Upper(a.Field(6)) == "TIME ADJ" && Upper(b.Field(6)) == "SUSPEND") {
-            // The clock was changed while delivery was suspended: record the change and a
-            // correction basal record sized by it.
-            const DateValue t1 = HistoryLineTime(a);
-            const std::string date = Upper(a.Field(3));
-            const std::string newTime = Upper(a.Field(12));
-            const DateValue t2 =
-                MakeDate(ReadInt(Field(date, 3, "/")), ReadInt(Field(date, 1, "/")),
-                         ReadInt(Field(date, 2, "/")), ReadInt(Field(newTime, 1, ":")),
-                         ReadInt(Field(newTime, 2, ":")), ReadInt(Field(newTime, 3, ":")));
-            const std::string adjType = Upper(a.Field(6));
+// One handler per history type; every other type (INVALID, DOWNLOAD, TERM BOLUS, CGM, ...)
+// makes no record.
+const HistoryMapping::TypeEntry HistoryMapping::kTypeHandlers[] = {
+    {HistoryType::kGlucose, &HistoryMapping::MapGlucose},
+    {HistoryType::kCarbs, &HistoryMapping::MapCarbs},
+    {HistoryType::kSuspend, &HistoryMapping::MapPumpState},
+    {HistoryType::kDeactivate, &HistoryMapping::MapPumpState},
+    {HistoryType::kActivate, &HistoryMapping::MapPumpState},
+    {HistoryType::kResume, &HistoryMapping::MapResume},
+    {HistoryType::kOcclusion, &HistoryMapping::MapOcclusion},
+    {HistoryType::kTimeAdjust, &HistoryMapping::MapClockChange},
+    {HistoryType::kDateChange, &HistoryMapping::MapClockChange},
+    {HistoryType::kBolus, &HistoryMapping::MapBolus},
+    {HistoryType::kTermBasal, &HistoryMapping::MapTermBasal},
+    {HistoryType::kBasal, &HistoryMapping::MapBasal},
+    {HistoryType::kAlarm, &HistoryMapping::MapAlarm},
+    {HistoryType::kRemoteHazard, &HistoryMapping::MapAlarm},
+    {HistoryType::kPumpAdvisory, &HistoryMapping::MapPumpAlarm},
+    {HistoryType::kPumpHazard, &HistoryMapping::MapPumpAlarm},
+};
 
-            w.companion = NewRecord();
-            FillPlaceholder(w.companion, ph::kDate, Date(t1));
-            FillPlaceholder(w.companion, ph::kTime, TimeWithSeconds(t1));
-            FillPlaceholder(w.companion, ph::kData1, "146");
-            FillPlaceholder(w.companion, ph::kDatatype, "999");
-            FillPlaceholder(w.companion, ph::kComment, adjType + ":->" + newTime);
-            FillPlaceholder(w.companion, ph::kEvent, "");
-            FillPlaceholder(w.companion, ph::kFlags, adjType);
-
-            double rate = 0.0;
-            if (const int basalLine = NextBasalLine(i); basalLine > 0) {
-                FieldSplit basal(lines_[static_cast<size_t>(basalLine - 1)], '\t');
-                rate = ReadDecimal(NormaliseDecimalText(basal.Field(12)));
-            }
-            const double minutes =
-                std::fabs(static_cast<double>(static_cast<int64_t>(t1) - t2)) / 60.0;
-            w.correction = NewRecord();
-            FillPlaceholder(w.correction, ph::kDate, Date(t1));
-            FillPlaceholder(w.correction, ph::kTime, TimeWithSeconds(t1));
-            FillPlaceholder(w.correction, ph::kData1, FormatText("%3.2d", rate));
-            FillPlaceholder(w.correction, ph::kDatatype, "15");
-            FillPlaceholder(w.correction, ph::kDesc, DecimalText(minutes, 2));
-            FillPlaceholder(w.correction, ph::kComment, "CORRECTION");
-            FillPlaceholder(w.correction, ph::kEvent, "");
-            FillPlaceholder(w.correction, ph::kFlags, flag::kCorrection);
-            step.consumed = 2;
-        }
-        w.datatype = datatype::kPumpEvent;
-        w.data1 = "138";
-        w.data2 = "4";
-        w.comment = "RESUME";
-        AddFlag(w.flags, flag::kResume);
-    } else if (type == "OCCLUSION") {
-        w.datatype = datatype::kPumpEvent;
-        w.data1 = "1000";
-        w.data2 = "4";
-        w.comment = "OCCLUSION";
-        AddFlag(w.flags, flag::kOcclusion);
-    } else if (type == "TIME ADJ" || type == "DATE CHNG") {
-        w.datatype = datatype::kPumpEvent;
-        w.data1 = "146";
-        w.data2 = "4";
-        w.comment = type + ":->" + Upper(field(12));
-        AddFlag(w.flags, type);
-        w.event = event::kTimeDateChange;
-    } else if (type == "BOLUS") {
-        const double volume = decimal(12);
-        if (volume > 0) {
-            const std::string imm = NormaliseDecimalText(field(14));
-            const std::string ext = NormaliseDecimalText(field(16));
-            w.datatype = datatype::kPumpBolus;
-            w.data1 = FormatText("%3.2d", volume);
-            w.unit = unit::kInsulinUnits;
-            double immValue = 0.0;
-            if (ext.empty()) AddFlag(w.flags, flag::kStandardBolus);
-            if (imm.empty() && !ext.empty()) {
-                w.data3 = IntegerText(DurationMinutes(ext));
-                AddFlag(w.flags, flag::kExtendedBolus);
-            }
-            if (!imm.empty() && !ext.empty()) {
-                immValue = ReadDecimal(imm);
-                w.data3 = IntegerText(DurationMinutes(ext));
-                AddFlag(w.flags, flag::kMultiwaveBolus);
-            }
-            if (immValue > 0) w.data2 = FormatText("%3.1d", immValue);
-            categories_ = AddToList(categories_, "PUMP BOLUS", "^");
-        }
-    } else if (type == "TERM BASAL") {
-        w.datatype = datatype::kTempBasalEnd;
-        w.data1 = FormatText("%3.2d", decimal(12));
-        w.companion = NewRecord();
-        FillPlaceholder(w.companion, ph::kDate, Date(t));
-        FillPlaceholder(w.companion, ph::kTime, TimeWithSeconds(t));
-        FillPlaceholder(w.companion, ph::kData1, "0");
-        FillPlaceholder(w.companion, ph::kDatatype, "15");
-        FillPlaceholder(w.companion, ph::kUnit, unit::kInsulinUnits);
-        FillPlaceholder(w.companion, ph::kComment, "TERM BASAL");
-        FillPlaceholder(w.companion, ph::kEvent, "");
-    } else if (type == "BASAL") {
-        const std::string rateText = NormaliseDecimalText(field(12));
-        const std::string percentText = NormaliseDecimalText(field(16));
-        const std::string durationText = NormaliseDecimalText(field(18));
-        const int64_t seconds = int64_t{ReadInt(Field(durationText, 1, ":"))} * 3600 +
-                                int64_t{ReadInt(Field(durationText, 2, ":"))} * 60;
-        w.datatype = datatype::kBasalRate;
-        w.unit = unit::kInsulinUnits;
-        if (Upper(rateText) == "OFF") {
-            w.data1 = FormatText("%3.2d", 0.0);
-        } else {
-            const double rate = ReadDecimal(rateText);
-            if (!firstBasalSeen_) {
-                // Lines arrive newest first: this is the rate in force at the download.
-                w.comment = "DOWNLOAD";
-                firstBasalSeen_ = true;
-            }
-            w.data1 = FormatText("%3.2d", rate);
-            const std::string tempType = Upper(field(14));
-            if (tempType == "FIXED TEMP") {
-                w.data3 = IntegerText(seconds);
-                AddFlag(w.flags, flag::kFixedTemp);
-            } else if (tempType == "PERCENT TEMP") {
-                const double percent = ReadDecimal(percentText);
-                if (percent > 0) w.data2 = FormatText("%3d", percent);
-                w.data3 = IntegerText(seconds);
-                AddFlag(w.flags, flag::kPercentTemp);
-            }
-        }
-        w.desc = "#1#";  // marks the record for the duration pass
-        categories_ = AddToList(categories_, "PUMP BASERATE", "^");
-    } else if (type == "ALARM" || type == "REMOTE HAZ") {
-        const std::string_view description = field(16);
-        w.datatype = datatype::kPumpEvent;
-        w.data1 = "1000";
-        w.data2 = "4";
-        w.data3 = FormatText("%3d", ReadInt(field(17)));
-        w.comment = std::string(description);
-        const std::string name = Upper(description);
-        if (name == "ALRMHAZ_ZEV_AUTO_OFF" || name == "ALRMHAZ_REMOTE" ||
-            name == "ALRMEXP_WARNING") {
-            w.companion = alarmCompanion("ALARM");
-        }
-    } else if (type == "PUMP ADVS" || type == "PUMP HAZ") {
-        const std::string name = Upper(field(12));
-        w.datatype = datatype::kPumpEvent;
-        w.data1 = "1000";
-        w.data2 = "4";
-        w.data3 = FormatText("%3d", ReadInt(field(13)));
-        for (const PumpAlarmText& known : kPumpAlarmTexts) {
-            if (name != known.name) continue;
-            w.comment = std::string(known.text);
-            if (known.companion) w.companion = alarmCompanion(known.text);
-            break;
+void HistoryMapping::FillByType(int i, DateValue t, Working& w, Step& step) {
+    for (const TypeEntry& entry : kTypeHandlers) {
+        if (entry.type == line_.type) {
+            (this->*entry.handler)(i, t, w, step);
+            return;
         }
     }
-    // Every other type (INVALID, DOWNLOAD, TERM BOLUS, CGM, ...) makes no record.
+}
+
+void HistoryMapping::MapGlucose(int, DateValue, Working& w, Step&) {
+    const std::string_view reading = Text(12);
+    double value = 0.0;
+    if (Is(reading, "HIGH")) {
+        value = kHighReading;
+    } else if (Is(reading, "LOW")) {
+        value = kLowReading;
+    } else {
+        value = ReadDecimal("0" + std::string(reading));
+    }
+    if (value > 0) {
+        w.datatype = datatype::kGlucose;
+        w.data1 = FormatText("%3d", value);
+        w.unit = unit::kHistoryGlucose;
+        categories_ = AddToList(categories_, "GLUCOSE", "^");
+    }
+    if (Is(Text(20), "N")) {  // left out of the statistics
+        AddFlag(w.flags, flag::kSkip);
+        w.comment = AddToList(w.comment, OutsideText(Text(14)), "^");
+    }
+    if (Is(Text(23), "TAG1")) {
+        const std::string tag = Upper(Text(24));
+        const GlucoseTag* match = nullptr;
+        for (const GlucoseTag& known : kGlucoseTags) {
+            if (tag == known.word) {
+                match = &known;
+                break;
+            }
+        }
+        if (match == nullptr) {
+            w.comment = AddToList(w.comment, OutsideText(Text(24)), "^");
+        } else if (match->event == 0) {
+            AddFlag(w.flags, flag::kCtrl);
+        } else {
+            w.event = match->event;
+        }
+    }
+}
+
+void HistoryMapping::MapCarbs(int, DateValue, Working& w, Step&) {
+    const double carbs = ReadDecimal(NormaliseDecimalText(Text(12)));
+    if (carbs > 0) {
+        w.datatype = datatype::kIntake;
+        w.data1 = FormatText("%3.1d", carbs);
+        w.data2 = FormatText("%3.1d", carbs / kCarbsPerBreadUnit);
+        w.unit = unit::kCarbs;
+        w.parseInfo = "data1=CARBS#data2=BU";
+        categories_ = AddToList(categories_, "INTAKES", "^");
+    }
+}
+
+void HistoryMapping::MapPumpState(int, DateValue, Working& w, Step&) {
+    const std::string_view type = HistoryTypeName(line_.type);
+    w.datatype = datatype::kBasalRate;
+    w.data1 = "0";
+    w.unit = unit::kInsulinUnits;
+    w.comment = std::string(type);
+    AddFlag(w.flags, type);
+    w.event = line_.type == HistoryType::kSuspend      ? event::kSuspension
+              : line_.type == HistoryType::kDeactivate ? event::kDeactivation
+                                                       : event::kActivation;
+}
+
+void HistoryMapping::MapResume(int i, DateValue, Working& w, Step& step) {
+    const int n = static_cast<int>(lines_.size());
+    const std::string_view lineA = i + 1 <= n ? lines_[static_cast<size_t>(i)] : "";
+    const std::string_view lineB = i + 2 <= n ? lines_[static_cast<size_t>(i + 1)] : "";
+    FieldSplit a(lineA, '\t');
+    FieldSplit b(lineB, '\t');
+    if (Is(a.Field(6), "TIME ADJ") && Is(b.Field(6), "SUSPEND")) {
+        // The clock was changed while delivery was suspended: record the change and a
+        // correction basal record sized by it.
+        const DateValue t1 = HistoryLineTime(a);
+        const DeviceDate date = ParseDeviceDate(a.Field(3));
+        const std::string newTime = Upper(a.Field(12));
+        const DeviceTime changed = ParseDeviceTime(newTime);
+        const DateValue t2 = LineTime(date, changed);
+        const std::string_view adjType = HistoryTypeName(HistoryType::kTimeAdjust);
+
+        w.companion.emplace(layout_);
+        w.companion->Set(ph::kDate, Date(t1));
+        w.companion->Set(ph::kTime, TimeWithSeconds(t1));
+        w.companion->Set(ph::kData1, "146");
+        w.companion->Set(ph::kDatatype, IntegerText(datatype::kPumpEvent));
+        w.companion->Set(ph::kComment, std::string(adjType) + ":->" + OutsideText(newTime));
+        w.companion->Set(ph::kEvent, "");
+        w.companion->Set(ph::kFlags, adjType);
+
+        double rate = 0.0;
+        if (const int basalLine = NextBasalLine(i); basalLine > 0) {
+            FieldSplit basal(lines_[static_cast<size_t>(basalLine - 1)], '\t');
+            rate = ReadDecimal(NormaliseDecimalText(basal.Field(12)));
+        }
+        const double minutes =
+            std::fabs(static_cast<double>(static_cast<int64_t>(t1) - t2)) / 60.0;
+        w.correction.emplace(layout_);
+        w.correction->Set(ph::kDate, Date(t1));
+        w.correction->Set(ph::kTime, TimeWithSeconds(t1));
+        w.correction->Set(ph::kData1, FormatText("%3.2d", rate));
+        w.correction->Set(ph::kDatatype, IntegerText(datatype::kBasalRate));
+        w.correction->Set(ph::kDesc, DecimalText(minutes, 2));
+        w.correction->Set(ph::kComment, "CORRECTION");
+        w.correction->Set(ph::kEvent, "");
+        w.correction->Set(ph::kFlags, flag::kCorrection);
+        step.consumed = 2;
+    }
+    w.datatype = datatype::kPumpEvent;
+    w.data1 = "138";
+    w.data2 = "4";
+    w.comment = "RESUME";
+    AddFlag(w.flags, flag::kResume);
+}
+
+void HistoryMapping::MapOcclusion(int, DateValue, Working& w, Step&) {
+    w.datatype = datatype::kPumpEvent;
+    w.data1 = "1000";
+    w.data2 = "4";
+    w.comment = "OCCLUSION";
+    AddFlag(w.flags, flag::kOcclusion);
+}
+
+void HistoryMapping::MapClockChange(int, DateValue, Working& w, Step&) {
+    const std::string_view type = HistoryTypeName(line_.type);
+    w.datatype = datatype::kPumpEvent;
+    w.data1 = "146";
+    w.data2 = "4";
+    w.comment = std::string(type) + ":->" + OutsideText(Upper(Text(12)));
+    AddFlag(w.flags, type);
+    w.event = event::kTimeDateChange;
+}
+
+void HistoryMapping::MapBolus(int, DateValue, Working& w, Step&) {
+    const double volume = ReadDecimal(NormaliseDecimalText(Text(12)));
+    if (volume <= 0) return;
+    const std::string imm = NormaliseDecimalText(Text(14));
+    const std::string ext = NormaliseDecimalText(Text(16));
+    w.datatype = datatype::kPumpBolus;
+    w.data1 = FormatText("%3.2d", volume);
+    w.unit = unit::kInsulinUnits;
+    double immValue = 0.0;
+    if (ext.empty()) AddFlag(w.flags, flag::kStandardBolus);
+    if (imm.empty() && !ext.empty()) {
+        w.data3 = IntegerText(DurationMinutes(ext));
+        AddFlag(w.flags, flag::kExtendedBolus);
+    }
+    if (!imm.empty() && !ext.empty()) {
+        immValue = ReadDecimal(imm);
+        w.data3 = IntegerText(DurationMinutes(ext));
+        AddFlag(w.flags, flag::kMultiwaveBolus);
+    }
+    if (immValue > 0) w.data2 = FormatText("%3.1d", immValue);
+    categories_ = AddToList(categories_, "PUMP BOLUS", "^");
+}
+
+void HistoryMapping::MapTermBasal(int, DateValue t, Working& w, Step&) {
+    w.datatype = datatype::kTempBasalEnd;
+    w.data1 = FormatText("%3.2d", ReadDecimal(NormaliseDecimalText(Text(12))));
+    w.companion.emplace(layout_);
+    w.companion->Set(ph::kDate, Date(t));
+    w.companion->Set(ph::kTime, TimeWithSeconds(t));
+    w.companion->Set(ph::kData1, "0");
+    w.companion->Set(ph::kDatatype, IntegerText(datatype::kBasalRate));
+    w.companion->Set(ph::kUnit, unit::kInsulinUnits);
+    w.companion->Set(ph::kComment, "TERM BASAL");
+    w.companion->Set(ph::kEvent, "");
+}
+
+void HistoryMapping::MapBasal(int, DateValue, Working& w, Step&) {
+    const std::string rateText = NormaliseDecimalText(Text(12));
+    const std::string percentText = NormaliseDecimalText(Text(16));
+    const std::string durationText = NormaliseDecimalText(Text(18));
+    const int64_t seconds = int64_t{ReadInt(Field(durationText, 1, ":"))} * 3600 +
+                            int64_t{ReadInt(Field(durationText, 2, ":"))} * 60;
+    w.datatype = datatype::kBasalRate;
+    w.unit = unit::kInsulinUnits;
+    if (Is(rateText, "OFF")) {
+        w.data1 = FormatText("%3.2d", 0.0);
+    } else {
+        const double rate = ReadDecimal(rateText);
+        if (!firstBasalSeen_) {
+            // Lines arrive newest first: this is the rate in force at the download.
+            w.comment = "DOWNLOAD";
+            firstBasalSeen_ = true;
+        }
+        w.data1 = FormatText("%3.2d", rate);
+        const std::string_view tempType = Text(14);
+        if (Is(tempType, "FIXED TEMP")) {
+            w.data3 = IntegerText(seconds);
+            AddFlag(w.flags, flag::kFixedTemp);
+        } else if (Is(tempType, "PERCENT TEMP")) {
+            const double percent = ReadDecimal(percentText);
+            if (percent > 0) w.data2 = FormatText("%3d", percent);
+            w.data3 = IntegerText(seconds);
+            AddFlag(w.flags, flag::kPercentTemp);
+        }
+    }
+    w.desc = "#1#";  // marks the record for the duration pass
+    categories_ = AddToList(categories_, "PUMP BASERATE", "^");
+}
+
+void HistoryMapping::MapAlarm(int, DateValue t, Working& w, Step&) {
+    const std::string_view description = Text(16);
+    w.datatype = datatype::kPumpEvent;
+    w.data1 = "1000";
+    w.data2 = "4";
+    w.data3 = FormatText("%3d", ReadInt(Text(17)));
+    w.comment = OutsideText(description);
+    if (Is(description, "ALRMHAZ_ZEV_AUTO_OFF") || Is(description, "ALRMHAZ_REMOTE") ||
+        Is(description, "ALRMEXP_WARNING")) {
+        w.companion = AlarmCompanion(t, "ALARM");
+    }
+}
+
+void HistoryMapping::MapPumpAlarm(int, DateValue t, Working& w, Step&) {
+    const std::string_view name = Text(12);
+    w.datatype = datatype::kPumpEvent;
+    w.data1 = "1000";
+    w.data2 = "4";
+    w.data3 = FormatText("%3d", ReadInt(Text(13)));
+    for (const PumpAlarmText& known : kPumpAlarmTexts) {
+        if (!Is(name, known.name)) continue;
+        w.comment = std::string(known.text);
+        if (known.companion) w.companion = AlarmCompanion(t, known.text);
+        break;
+    }
 }
 
 void HistoryMapping::FinishDownloadRecord() {
-    if (download_.empty()) return;
+    if (!download_) return;
     ++counter_;
-    FillPlaceholder(download_, ph::kNo, FormatText(kRecordNumberTemplate, counter_));
-    download_ = ClearPlaceholders(download_, recordTemplate_);
+    download_->Set(ph::kNo, FormatText(kRecordNumberTemplate, counter_));
+    downloadText_ = download_->Line();
 }
 
 void ApplyBasalDurations(std::vector<std::string>& items, std::string_view recordTemplate) {

@@ -5,11 +5,14 @@
 // The lines arrive newest first; the records are kept in the order they were made.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/format/date.h"
+#include "core/importers/history/library_line.h"
+#include "core/records/record_template.h"
 #include "core/text/text_walker.h"
 
 namespace vessilo {
@@ -34,7 +37,14 @@ class HistoryMapping {
     int Counter() const { return counter_; }  // number of the last record made, -1 for none
     const std::vector<std::string>& Records() const { return records_; }
     std::vector<std::string>& Records() { return records_; }
-    const std::string& DownloadRecord() const { return download_; }
+    // The finished download record; "" before FinishDownloadRecord or without one.
+    const std::string& DownloadRecord() const { return downloadText_; }
+    // History and alarm records the library delivered, and those it named as damaged
+    // ("Error" lines with a log and a record number).
+    int DeliveredRecords() const { return delivered_; }
+    int DamagedRecords() const { return damaged_; }
+    // Whether the last line mapped was a damaged-record line.
+    bool LastLineDamaged() const { return lastDamaged_; }
     const std::string& Categories() const { return categories_; }  // "^" list
     bool HasFactoryData() const { return hasFactoryData_; }
     const std::string& FactoryData() const { return factoryData_; }
@@ -42,19 +52,44 @@ class HistoryMapping {
   private:
     struct Working;
 
-    void MapConfiguration(const std::string& kind);
+    using TypeHandler = void (HistoryMapping::*)(int i, DateValue t, Working& w, Step& step);
+    struct TypeEntry {
+        HistoryType type;
+        TypeHandler handler;
+    };
+    static const TypeEntry kTypeHandlers[];
+
+    void MapConfiguration();
     bool MapHistory(int i);
-    void FillByType(const std::string& type, int i, DateValue t, Working& w, Step& step);
-    void AppendNumbered(std::string text);
-    std::string NewRecord() const { return recordTemplate_; }
+    void FillByType(int i, DateValue t, Working& w, Step& step);
+    void MapGlucose(int i, DateValue t, Working& w, Step& step);
+    void MapCarbs(int i, DateValue t, Working& w, Step& step);
+    void MapPumpState(int i, DateValue t, Working& w, Step& step);
+    void MapResume(int i, DateValue t, Working& w, Step& step);
+    void MapOcclusion(int i, DateValue t, Working& w, Step& step);
+    void MapClockChange(int i, DateValue t, Working& w, Step& step);
+    void MapBolus(int i, DateValue t, Working& w, Step& step);
+    void MapTermBasal(int i, DateValue t, Working& w, Step& step);
+    void MapBasal(int i, DateValue t, Working& w, Step& step);
+    void MapAlarm(int i, DateValue t, Working& w, Step& step);
+    void MapPumpAlarm(int i, DateValue t, Working& w, Step& step);
+    RecordValues AlarmCompanion(DateValue t, std::string_view comment) const;
+    void AppendNumbered(RecordValues& record);
+    RecordValues NewRecord() const { return RecordValues(layout_); }
+    std::string_view Text(int k) const { return line_.Field(k); }
     int NextBasalLine(int i);
 
     const std::vector<std::string_view>& lines_;
     std::string recordTemplate_;
-    FieldSplit fields_;  // the fields of the line being mapped
+    RecordTemplate layout_;
+    LibraryLine line_;  // the line being mapped
     int counter_ = -1;
     std::vector<std::string> records_;
-    std::string download_;
+    std::optional<RecordValues> download_;
+    std::string downloadText_;
+    int delivered_ = 0;
+    int damaged_ = 0;
+    bool lastDamaged_ = false;
     std::string categories_;
     std::string factoryData_;
     bool hasFactoryData_ = false;

@@ -239,7 +239,11 @@ TEST_F(HistoryAnswerTest, OddFieldValuesKeepTheRecordShape) {
     EXPECT_EQ(static_cast<int64_t>(out.size()) - 5, records);
     for (size_t k = 3; k + 2 < out.size(); ++k) {
         EXPECT_EQ(std::count(out[k].begin(), out[k].end(), '|'), 15) << out[k];
-        EXPECT_EQ(out[k].find('['), std::string_view::npos) << out[k];
+        // Texts from the device are copied as they stand, so "[DATE]" and "[NO]" may appear
+        // as values; no placeholder of the template is ever left unfilled.
+        const std::string record =
+            ReplaceAll(ReplaceAll(out[k], "[DATE]", ""), "[NO]", "");
+        EXPECT_EQ(record.find('['), std::string::npos) << out[k];
     }
 }
 

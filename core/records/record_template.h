@@ -1,0 +1,60 @@
+#pragma once
+// Record templates turned once into literal pieces and field slots, so a record is built by
+// setting values per slot and joining once, instead of a replace-all pass over the whole
+// record for every placeholder. Values go in exactly as given: a value that happens to hold
+// a placeholder's text stays as it is.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vessilo {
+
+class RecordTemplate {
+  public:
+    // Every "[NAME]" of `templateText` becomes a slot; the same name twice is one slot that
+    // is written at both places. Other text, "[" and "]" included, is literal.
+    explicit RecordTemplate(std::string_view templateText);
+
+    // The slot of a placeholder such as "[DATE]"; -1 when the template lacks it.
+    int Slot(std::string_view placeholder) const;
+    int SlotCount() const { return static_cast<int>(names_.size()); }
+
+    // Appends the template to `out` with every slot's value; slots never set stay empty.
+    void Join(const std::vector<std::string>& values, std::string& out) const;
+
+  private:
+    struct Piece {
+        std::string_view literal;  // into text_
+        int slot;                  // -1 for a literal piece
+    };
+    std::string text_;
+    std::vector<std::string_view> names_;  // into text_
+    std::vector<Piece> pieces_;
+};
+
+// The values of one record being built. A slot keeps the first value it is given, which is
+// how the producers' fill order has always decided between two fills of one placeholder.
+class RecordValues {
+  public:
+    explicit RecordValues(const RecordTemplate& layout)
+        : layout_(&layout), values_(static_cast<std::size_t>(layout.SlotCount())),
+          set_(static_cast<std::size_t>(layout.SlotCount()), false) {}
+
+    // Sets the slot unless it already has a value; a placeholder the template lacks is
+    // ignored.
+    RecordValues& Set(std::string_view placeholder, std::string_view value);
+    // Empties every slot.
+    void Clear();
+    // The record line (without CR).
+    std::string Line() const;
+    void AppendLine(std::string& out) const { layout_->Join(values_, out); }
+
+  private:
+    const RecordTemplate* layout_;
+    std::vector<std::string> values_;
+    std::vector<bool> set_;
+};
+
+}  // namespace vessilo

@@ -1,0 +1,69 @@
+#include "programs/vessilo-import/open_data_collector.h"
+
+#include "core/catalogue/device_catalogue.h"
+#include "core/frame/program_state.h"
+#include "core/frame/transfer_run.h"
+#include "core/importers/gm550/gm550_import.h"
+#include "core/importers/history/history_answer.h"
+#include "core/importers/history/history_drive_scan.h"
+#include "core/importers/history/history_file_reader.h"
+#include "core/open_data/controller_records.h"
+#include "core/open_data/meter_records.h"
+#include "core/text/text_walker.h"
+
+namespace vessilo::batch {
+
+namespace {
+bool IsController(int device) {
+    return device == device::kControllerCable || device == device::kControllerFile;
+}
+}  // namespace
+
+OpenDataCollector::OpenDataCollector(int device, std::optional<int> port)
+    : device_(device), port_(port) {
+    ImporterOverride() = [this](int d, int p) { return Answer(d, p); };
+    MeterReadingObserver() = [this](int slot, const gm550::Reading* reading) {
+        open_data::AddMeterReading(slot, reading, meter_);
+    };
+}
+
+OpenDataCollector::~OpenDataCollector() {
+    ImporterOverride() = nullptr;
+    MeterReadingObserver() = nullptr;
+}
+
+// The transfer run asks once per COM port. A controller file has no port: it is read once,
+// and the first answer stands for every later attempt (a failed read is not repeated for
+// 256 ports).
+std::string OpenDataCollector::Answer(int device, int port) {
+    if (!IsController(device)) {
+        if (port_ && port != *port_) return "NOT FOUND";
+        meter_ = open_data::Document();
+        return ImportSerialMeter(port, 0);
+    }
+    if (controllerAnswer_) return *controllerAnswer_;
+    SetProgress(0, 0, 0);
+    const std::string path =
+        device == device::kControllerFile ? Program().importFilePath : FindHistoryOnDrives();
+    if (path.empty()) return *(controllerAnswer_ = "NOT FOUND");
+    historyPath_ = path;
+    std::string text = ReadHistoryFile(path);
+    if (text.compare(0, 5, "ERROR") == 0) return *(controllerAnswer_ = text);
+    historyText_ = std::move(text);
+    return *(controllerAnswer_ = HistoryAnswer(historyText_, path, device));
+}
+
+open_data::Document OpenDataCollector::Build(const open_data::Source& source) const {
+    open_data::Document document;
+    document.source = source;
+    if (IsController(device_)) {
+        open_data::AddControllerRecords(SplitTerminated(historyText_, '\r'), document);
+    } else {
+        document.data = meter_.data;
+        document.problems = meter_.problems;
+        open_data::SortData(document.data);
+    }
+    return document;
+}
+
+}  // namespace vessilo::batch

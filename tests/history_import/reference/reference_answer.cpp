@@ -1,0 +1,85 @@
+#include "tests/history_import/reference/reference_answer.h"
+
+#include <string_view>
+#include <vector>
+
+#include "core/catalogue/device_catalogue.h"
+#include "core/catalogue/text_catalogue.h"
+#include "core/frame/program_state.h"
+#include "tests/history_import/reference/reference_mapping.h"
+#include "core/records/import_record.h"
+#include "core/text/list_ops.h"
+#include "core/text/text_ops.h"
+#include "core/text/text_walker.h"
+
+namespace vessilo::reference {
+
+namespace {
+constexpr int kProgressEvery = 20;
+constexpr int kProgressText = 1020;
+}  // namespace
+
+std::string HistoryDeviceName(int device) {
+    return device == device::kControllerFile ? "nuvaro Vessilo (File)" : "nuvaro Vessilo";
+}
+
+std::string HistoryAnswer(const std::string& historyText, const std::string& historyPath,
+                          int device) {
+    ProgramState& program = Program();
+    const std::string recordTemplate =
+        program.recordTemplate.empty() ? std::string(kRecordTemplate) : program.recordTemplate;
+    const std::vector<std::string_view> lines = SplitTerminated(historyText, '\r');
+    const int n = static_cast<int>(lines.size());
+    SetProgress(0, n, 0);
+
+    HistoryMapping mapping(lines, recordTemplate);
+    for (int i = 1; i <= n; ++i) {
+        const HistoryMapping::Step step = mapping.MapLine(i);
+        i += step.consumed;
+        if (step.produced && i % kProgressEvery == 0) {
+            SetProgress(i, 0, 0);
+            SetStatusText(GetText(kProgressText, IntegerText(i) + "/" + IntegerText(n)));
+            DispatchOnce();
+            if (program.cancel != 0) break;
+        }
+    }
+    if (mapping.HasFactoryData()) program.serialNumber = mapping.FactoryData();
+    mapping.FinishDownloadRecord();
+    if (program.cancel != 0) return "CANCELLED";
+
+    // Final order: the reverse of the order made, so the history (delivered newest first)
+    // ends up oldest first, then the configuration, the download record and an empty line.
+    std::vector<std::string>& made = mapping.Records();
+    std::vector<std::string> items;
+    items.reserve(made.size() + 2);
+    for (size_t k = made.size(); k-- > 0;) items.push_back(std::move(made[k]));
+    if (!mapping.DownloadRecord().empty()) items.push_back(mapping.DownloadRecord());
+    items.emplace_back();
+    ApplyBasalDurations(items, recordTemplate);
+
+    const int records = mapping.Counter() + 1;
+    std::string answer = program.headerTemplate;
+    FillPlaceholder(answer, "[METERNAME]", HistoryDeviceName(device));
+    FillPlaceholder(answer, "[METERTYPE]", IntegerText(device));
+    FillPlaceholder(answer, "[METERID]", mapping.FactoryData());
+    FillPlaceholder(answer, "[RECORDS]", IntegerText(records));
+    FillPlaceholder(answer, "[COM]", "SOURCE=" + historyPath);
+    FillPlaceholder(answer, "[METER_DATETIME]", "n/a");
+    FillPlaceholder(answer, "[METER_TIMEDIFFTOPC]", "n/a");
+    FillPlaceholder(answer, "[CONTAINEDDATA]", ReplaceAll(mapping.Categories(), "^", "~"));
+    if (records <= 0) return answer;
+
+    size_t size = answer.size() + recordTemplate.size() + 2;
+    for (const std::string& item : items) size += item.size() + 1;
+    answer.reserve(size);
+    answer += '\r';
+    answer += ReplaceAll(ReplaceAll(recordTemplate, "[", ""), "]", "");
+    answer += '\r';
+    for (const std::string& item : items) {
+        answer += item;
+        answer += '\r';
+    }
+    return answer;
+}
+
+}  // namespace vessilo::reference

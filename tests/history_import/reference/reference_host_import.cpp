@@ -1,0 +1,469 @@
+#include "tests/history_import/reference/reference_host_import.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "core/catalogue/text_catalogue.h"
+#include "core/format/format_text.h"
+#include "core/format/units.h"
+#include "core/frame/program_state.h"
+#include "core/records/import_record.h"
+#include "core/records/transfer_block.h"
+#include "core/text/list_ops.h"
+#include "core/text/text_ops.h"
+
+namespace vessilo::reference {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr int kProgressEvery = 10;
+constexpr int kTimeDifferenceNotice = 2550;
+
+enum Section {
+    kGlucoseSection,
+    kInsulinSection,
+    kIntakesSection,
+    kExerciseSection,
+    kLabSection,
+    kPressureSection,
+    kWeightSection,
+    kPumpSection,
+    kEventsSection,
+    kPumpConfigurationSection,
+    kSectionCount
+};
+
+struct SectionLayout {
+    std::string_view name;
+    std::string_view header;        // column header line, written as it stands
+    std::string_view lineTemplate;  // also the list of placeholders cleared afterwards
+    bool hasDates;
+};
+
+// The host reads the column header lines exactly as they are, typing errors included.
+constexpr std::array<SectionLayout, kSectionCount> kSections = {{
+    {"[GLUCOSE]", "0=DDMMYYYY|HHMM|BG|EVENT|EVENT_DESC|COMMENT|CONTROL|SKIP|FLAGS",
+     "[NO]=[DATE]|[TIME]|[BG]|[EVENT]|[EVENT_DESC]|[COMMENT]|[CONTROL]|[SKIP]|[FLAGS]", true},
+    {"[INSULIN]", "0=DDMMYYYY|HHMM|I1|I2|RAPID|TYPE|EVENT|EVENT_DESC|COMMENT|SKIP",
+     "[NO]=[DATE]|[TIME]|[I1]|[I2]|[RAPID]|[TYPE]|[EVENT]|[EVENT_DESC]|[COMMENT]|[SKIP]|"
+     "[FLAGS]",
+     true},
+    {"[INTAKES]",
+     "0=DDMMYYYY|HHMM|BU|CARBO|FAT|PROTEIN|WATER|CHOL|FIBRES|KCAL|DESC|EVENT|EVENT_DESC|"
+     "COMMENT|SKIP",
+     "[NO]=[DATE]|[TIME]|[BU]|[CARBS]|[FAT]|[PROTEIN]|[WATER]|[CHOL]|[FIBRES]|[KCAL]|[DESC]|"
+     "[EVENT]|[EVENT_DESC]|[COMMENT]|[SKIP]",
+     true},
+    {"[EXERCISE]", "0=DDMMYYYY|HHMM|MMM|DESC|EVENT|DESC_EVENT|COMMENT|SKIP",
+     "[NO]=[DATE]|[TIME]|[DURATION]|[DESC]|[EVENT]|[DESC_EVENT]|[COMMENT]|[SKIP]", true},
+    {"[LAB]",
+     "0=DDMMYYYY|HHMM|HBA|HBAC|ALBU|CHOL|LDL|HDL|TRI|CREAT|KET|GLUC_NUE|GLUC_PP|QUICK|INR|"
+     "COMMENT|SKIP",
+     "[NO]=[DATE]|[TIME]|[HBA]|[HBAC]|[ALBU]|[CHOL]|[LDL]|[HDL]|[TRI]|[CREAT]|[KET]|"
+     "[GLUC_NUE]|[GLUC_PP]|[QUICK]|[INR]|[COMMENT]|[SKIP]",
+     true},
+    {"[PRESSURE]", "0=DDMMYYYY|HHMM|SYS|DIA|PULSE|MAP|EVENT|EVENT_DESC|COMMENT|SKIP",
+     "[NO]=[DATE]|[TIME]|[SYS]|[DIA]|[PULSE]|[MAP]||[EVENT]|[DESC_EVENT]|[COMMENT]|[SKIP]", true},
+    {"[WEIGHT]", "0=DDMMYYYY|KG|BODYFAT|COMMENT|SKIP",
+     "[NO]=[DATE]|[WEIGHT]|[BODYFAT]|[COMMENT]|[SKIP]", true},
+    {"[IP]", "0=DDMMYYYY|HHMM|TYPE|RATE|PROFILE|ADD|DESC|EVENT|SEVENT|COMMENT|SKIP",
+     "[NO]=[DATE]|[TIME]|[TYPE]|[RATE]|[PROFILE]|[TEMP]|[DESC]|[EVENT]|[SEVENT]|[COMMENT]|"
+     "[SKIP]|[FLAGS]",
+     true},
+    {"[EVENTS]", "0=DDMMYYYY|HHMM|EVENT|TYPEOFEVENT|DEVICESEERIALID|IMPORTID|COMMENT|SKIP",
+     "[NO]=[DATE]|[TIME]|[EVENT]|[TYPEOFEVENT]|[DEVICESERIALID]|[IMPORTID]|[COMMENT]|[SKIP]", true},
+    {"[PUMP CONFIGURATION]", "NO=DATATYPE|DESC|DATA1|DATA2|DATA3",
+     "[NO]=[DATATYPE]|[DESC]|[DATA1]|[DATA2]|[DATA3]", false},
+}};
+
+constexpr std::string_view kSettingKeys[] = {"METERNAME",
+                                             "METERID",
+                                             "SWVERSION",
+                                             "EEVERSION",
+                                             "RECORDS",
+                                             "USERS",
+                                             "NBG",
+                                             "NBP",
+                                             "NIG",
+                                             "NBU",
+                                             "NSP",
+                                             "NWEIGHT",
+                                             "CORRUPTED",
+                                             "COM",
+                                             "METER_DATETIME",
+                                             "METER_TIMEDIFFTOPC",
+                                             "METERBGUNIT"};
+
+int SectionOf(int datatypeCode) {
+    switch (datatypeCode) {
+        case datatype::kGlucose:
+        case datatype::kSensorGlucose:
+            return kGlucoseSection;
+        case datatype::kInsulin:
+            return kInsulinSection;
+        case datatype::kIntake:
+            return kIntakesSection;
+        case datatype::kExercise:
+            return kExerciseSection;
+        case datatype::kKetones:
+            return kLabSection;
+        case datatype::kBloodPressure:
+            return kPressureSection;
+        case datatype::kBodyWeight:
+            return kWeightSection;
+        case datatype::kPumpBolus:
+        case datatype::kBasalRate:
+            return kPumpSection;
+        case datatype::kPumpEvent:
+            return kEventsSection;
+        case datatype::kPumpSetting:
+        case datatype::kBasalProfile:
+        case datatype::kProfile:
+            return kPumpConfigurationSection;
+        default:
+            return -1;
+    }
+}
+
+// The record fields the writer reads, by name.
+enum RecordField {
+    kGluc,
+    kData1,
+    kData2,
+    kData3,
+    kDate,
+    kTime,
+    kComment,
+    kEvent,
+    kFlags,
+    kUser,
+    kDatatype,
+    kParseInfo,
+    kDesc,
+    kRecordFieldCount
+};
+constexpr std::array<std::string_view, kRecordFieldCount> kRecordFieldNames = {
+    "GLUC",  "DATA1", "DATA2", "DATA3",    "DATE",      "TIME", "COMMENT",
+    "EVENT", "FLAGS", "USER",  "DATATYPE", "PARSEINFO", "DESC"};
+
+struct RecordView {
+    std::array<std::string_view, kRecordFieldCount> field;
+    std::string_view operator[](RecordField f) const { return field[f]; }
+};
+
+int V(std::string_view text) {
+    return static_cast<int32_t>(ReadInteger(text));
+}
+double D(std::string_view text) {
+    return ReadDecimal(text);
+}
+
+std::string TrimSeparators(std::string_view text, char separator) {
+    const size_t first = text.find_first_not_of(separator);
+    if (first == std::string_view::npos) return "";
+    const size_t last = text.find_last_not_of(separator);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string EventOrEmpty(std::string_view eventText) {
+    return eventText == "0" ? std::string() : std::string(eventText);
+}
+
+std::string SkipWhenDeleted(std::string_view flags) {
+    return HasFlag(flags, flag::kDel) ? "1" : "";
+}
+
+// Rounds to the nearest integer, a half to the even neighbour.
+int64_t RoundHalfEven(double value) {
+    const double rounded = std::nearbyint(value);  // default rounding mode: to nearest even
+    if (!(std::fabs(rounded) < 9.2e18)) return 0;
+    return static_cast<int64_t>(rounded);
+}
+
+// Fills the section's placeholders of one record, in the order the host's columns need.
+void FillLine(int section, const RecordView& r, const std::string& counter,
+              const std::string& meterId, std::string& line) {
+    auto fill = [&line](std::string_view ph, std::string_view value) {
+        FillPlaceholder(line, ph, value);
+    };
+    fill("[NO]", counter);
+    if (section == kPumpConfigurationSection) {
+        fill("[DATATYPE]", r[kDatatype]);
+        fill("[DESC]", Upper(r[kDesc]));
+        fill("[DATA1]", r[kData1]);
+        fill("[DATA2]", r[kData2]);
+        fill("[DATA3]", r[kData3]);
+        return;
+    }
+    fill("[DATE]", r[kDate]);
+    fill("[TIME]", r[kTime]);
+    const std::string_view flags = r[kFlags];
+    switch (section) {
+        case kGlucoseSection: {
+            std::string letter;
+            if (HasFlag(flags, flag::kPlasma)) letter = "P";
+            if (HasFlag(flags, flag::kCapillar)) letter = "K";
+            if (HasFlag(flags, flag::kWholeBlood)) letter = "F";
+            if (HasFlag(flags, flag::kCgm)) letter = "C";
+            if (V(r[kData1]) > 0) {
+                fill("[BG]", letter + std::string(r[kData1]));
+            } else if (V(r[kGluc]) > 0) {
+                fill("[BG]", letter + std::string(r[kGluc]));
+            }
+            fill("[EVENT]", r[kEvent] == "0" ? std::string() : TrimSeparators(r[kEvent], '^'));
+            fill("[EVENT_DESC]", "");
+            fill("[FLAGS]", "");
+            fill("[COMMENT]", TrimSeparators(r[kComment], '^'));
+            std::string_view control, skip;
+            if (HasFlag(flags, flag::kSkip) || HasFlag(flags, flag::kNoCalc)) {
+                control = "3", skip = "1";
+            } else if (HasFlag(flags, flag::kDel)) {
+                control = "2", skip = "1";
+            } else if (HasFlag(flags, flag::kCtrl)) {
+                control = "1", skip = "1";
+            }
+            fill("[CONTROL]", control);
+            fill("[SKIP]", skip);
+            break;
+        }
+        case kInsulinSection:
+            if (V(r[kData1]) > 0) fill("[I1]", r[kData1]);
+            if (V(r[kData2]) > 0) fill("[I2]", r[kData2]);
+            if (V(r[kData3]) > 0) fill("[RAPID]", r[kData3]);
+            if (V(r[kDesc]) > 0) fill("[TYPE]", r[kDesc]);
+            fill("[EVENT]", EventOrEmpty(r[kEvent]));
+            fill("[EVENT_DESC]", "");
+            fill("[FLAGS]", "");
+            fill("[COMMENT]", r[kComment]);
+            fill("[SKIP]", SkipWhenDeleted(flags));
+            break;
+        case kIntakesSection: {
+            const Nutrients n = MapNutrients(r[kParseInfo], r[kData1], r[kData2], r[kData3]);
+            fill("[CARBS]", n.carbs);
+            fill("[BU]", n.bu);
+            fill("[FAT]", n.fat);
+            fill("[PROTEIN]", n.protein);
+            fill("[WATER]", n.water);
+            fill("[CHOL]", n.chol);
+            fill("[FIBRES]", n.fibres);
+            fill("[KCAL]", n.kcal);
+            fill("[DESC]", r[kDesc]);
+            fill("[EVENT]", r[kEvent]);
+            fill("[EVENT_DESC]", "");
+            fill("[COMMENT]", r[kComment]);
+            fill("[SKIP]", SkipWhenDeleted(flags));
+            break;
+        }
+        case kExerciseSection:
+            fill("[DURATION]", r[kData1]);
+            fill("[EVENT]", EventOrEmpty(r[kEvent]));
+            fill("[DESC]", r[kDesc]);
+            fill("[COMMENT]", r[kComment]);
+            fill("[SKIP]", SkipWhenDeleted(flags));
+            break;
+        case kLabSection:
+            // Ketones in mg/dl, written in mmol/l.
+            fill("[KET]", FormatText("%03.1d", MmolFromMgdl(RoundHalfEven(D(r[kData1])))));
+            fill("[EVENT]", EventOrEmpty(r[kEvent]));
+            fill("[COMMENT]", r[kComment]);
+            fill("[SKIP]", "");
+            break;
+        case kPressureSection:
+            fill("[SYS]", r[kData1]);
+            if (V(r[kData2]) > 0) fill("[DIA]", r[kData2]);
+            if (V(r[kData3]) > 0) fill("[PULSE]", r[kData3]);
+            fill("[EVENT]", EventOrEmpty(r[kEvent]));
+            fill("[COMMENT]", r[kComment]);
+            fill("[SKIP]", "");
+            break;
+        case kWeightSection:
+            // Grams, written in kilograms.
+            fill("[WEIGHT]", FormatText("%03.1d", D(r[kData1]) / 1000.0));
+            if (V(r[kData2]) > 0) fill("[BODYFAT]", r[kData2]);
+            fill("[COMMENT]", r[kComment]);
+            fill("[SKIP]", "");
+            break;
+        case kPumpSection:
+            fill("[RATE]", r[kData1]);
+            if (V(r[kDatatype]) == datatype::kPumpBolus) {
+                if (HasFlag(flags, flag::kStandardBolus)) fill("[TYPE]", "2");
+                if (HasFlag(flags, flag::kScrollBolus)) {
+                    fill("[TYPE]", "3");
+                    fill("[TEMP]", r[kData3]);
+                }
+                if (HasFlag(flags, flag::kExtendedBolus)) {
+                    fill("[TYPE]", "4");
+                    fill("[TEMP]", r[kData3]);
+                }
+                if (HasFlag(flags, flag::kMultiwaveBolus)) {
+                    fill("[TYPE]", "4");
+                    fill("[TEMP]", r[kData3]);
+                }
+            } else {
+                fill("[TYPE]", "1");
+                fill("[TEMP]", r[kData2]);
+            }
+            fill("[EVENT]", EventOrEmpty(r[kEvent]));
+            fill("[FLAGS]", "");
+            fill("[COMMENT]", r[kComment]);
+            fill("[DESC]", r[kDesc]);
+            fill("[SKIP]", SkipWhenDeleted(flags));
+            break;
+        case kEventsSection:
+            fill("[EVENT]", r[kData1]);
+            fill("[TYPEOFEVENT]", r[kData2]);
+            fill("[COMMENT]", r[kComment]);
+            fill("[DEVICESERIALID]", meterId);
+            fill("[IMPORTID]", "");
+            break;
+        default:
+            break;
+    }
+}
+
+bool Included(int section, const RecordView& r) {
+    switch (section) {
+        case kGlucoseSection:
+            return V(r[kGluc]) > 0 || V(r[kData1]) > 0;
+        case kIntakesSection:
+        case kPumpConfigurationSection:
+            return !r[kData1].empty();
+        case kPumpSection:
+            return D(r[kData1]) >= 0;
+        default:
+            return V(r[kData1]) > 0;
+    }
+}
+
+struct SectionText {
+    std::string lines;
+    int count = 0;
+    DateValue earliest = 0;
+    DateValue latest = 0;
+};
+
+}  // namespace
+
+bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
+                         DateValue exportMoment, std::string& text) {
+    if (block.empty()) return false;
+    const TransferBlock transfer(block);
+    if (!transfer.IsImportFormat()) return false;
+
+    const int lineCount = transfer.LineCount();
+    SetProgress(0, lineCount, 0);
+    int reported = 0;
+    auto reportUpTo = [&reported](int lineNumber) {
+        for (int i = (reported / kProgressEvery + 1) * kProgressEvery; i <= lineNumber;
+             i += kProgressEvery) {
+            SetProgress(i, 0, 0);
+        }
+        if (lineNumber > reported) reported = lineNumber;
+    };
+
+    const std::string meterId = transfer.HeaderValue("METERID");
+    std::array<SectionText, kSectionCount> sections;
+    for (SectionText& s : sections) s.earliest = exportMoment;
+
+    std::array<int, kRecordFieldCount> positions{};
+    int previousLine = -1;
+    transfer.ForEachRecord([&](const TransferBlock::Record& record) {
+        reportUpTo(record.lineNumber);
+        // Records of one data part follow each other line by line; a gap means a new
+        // "BEGIN DATA" and with it a new field-name line.
+        if (record.lineNumber != previousLine + 1) {
+            for (int f = 0; f < kRecordFieldCount; ++f) {
+                positions[f] = record.layout->Position(kRecordFieldNames[f]);
+            }
+        }
+        previousLine = record.lineNumber;
+
+        RecordView r;
+        for (int f = 0; f < kRecordFieldCount; ++f) r.field[f] = record.fields->Field(positions[f]);
+        if (!PassesUserFilter(usersFilter, r[kUser])) return;
+        const int section = SectionOf(V(r[kDatatype].empty() ? "0" : r[kDatatype]));
+        if (section < 0 || !Included(section, r)) return;
+
+        const SectionLayout& layout = kSections[section];
+        SectionText& out = sections[section];
+        ++out.count;
+        std::string line(layout.lineTemplate);
+        FillLine(section, r, IntegerText(out.count), meterId, line);
+        out.lines += StripTrailing(ClearPlaceholders(line, layout.lineTemplate), '|');
+        out.lines += kCrLf;
+        if (layout.hasDates) {
+            const DateValue day = RecordDateValue(r[kDate], "0000");
+            // An impossible date would put 1969 into the range; it stays out of it.
+            if (day != kInvalidDate) {
+                if (day < out.earliest) out.earliest = day;
+                if (day > out.latest) out.latest = day;
+            }
+        }
+    });
+    reportUpTo(lineCount);
+
+    const std::string meterType = transfer.HeaderValue("METERTYPE");
+    const std::string meterName = transfer.HeaderValue("METERNAME");
+    const std::string timeOfImport = transfer.HeaderValue("TIMEOFIMPORT");
+    std::string identification;
+    if (!meterType.empty()) identification += "Import Type=" + meterType + std::string(kCrLf);
+    if (!meterId.empty()) identification += "Import ID=" + meterId + std::string(kCrLf);
+    if (!meterName.empty()) identification += "Import From=" + meterName + std::string(kCrLf);
+    if (!timeOfImport.empty()) {
+        identification += "Date of Import=" + Left(timeOfImport, 8) + std::string(kCrLf);
+        identification += "Time of Import=" + Right(timeOfImport, 4) + std::string(kCrLf);
+    }
+
+    std::string out;
+    size_t size = identification.size() * kSectionCount + 1024;
+    for (const SectionText& s : sections) size += s.lines.size() + 128;
+    out.reserve(size);
+    for (int section = 0; section < kSectionCount; ++section) {
+        const SectionText& s = sections[section];
+        if (s.count == 0) continue;
+        const SectionLayout& layout = kSections[section];
+        if (section >= kIntakesSection) out += kCrLf;
+        out += layout.name;
+        out += kCrLf;
+        out += layout.header;
+        out += kCrLf;
+        out += s.lines;
+        out += "Entries=" + IntegerText(s.count) + std::string(kCrLf);
+        if (layout.hasDates) {
+            out += "From=" + FormatDate(kRecordDateTemplate, s.earliest) + std::string(kCrLf);
+            out += "Until=" + FormatDate(kRecordDateTemplate, s.latest) + std::string(kCrLf);
+        }
+        out += identification;
+    }
+
+    // The time-difference notice; both importers of this program write "n/a".
+    const std::string timeDifference = transfer.HeaderValue("METER_TIMEDIFFTOPC");
+    if (Upper(timeDifference) != "N/A") {
+        out += kCrLf;
+        out += "[ALARM]";
+        out += kCrLf;
+        out += "0=" + ReplaceAll(GetText(kTimeDifferenceNotice, timeDifference), "\r", "\\n") +
+               "|1000|" + timeDifference;
+    }
+
+    std::string settings;
+    for (std::string_view key : kSettingKeys) {
+        const std::string value = transfer.HeaderValue(key);
+        if (value.empty()) continue;
+        if (key == "METER_DATETIME" && value.size() != 12) continue;
+        settings += std::string(key) + "=" + value + std::string(kCrLf);
+    }
+    if (!settings.empty()) {
+        out += kCrLf;
+        out += "[METERSETTINGS]";
+        out += kCrLf;
+        out += settings;
+    }
+    text = std::move(out);
+    return true;
+}
+
+}  // namespace vessilo::reference

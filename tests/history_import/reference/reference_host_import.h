@@ -1,0 +1,20 @@
+#pragma once
+// The host import file's content: one section per data category with its column header,
+// record lines, count, date range and import identification, then the time-difference
+// notice and the device settings. Lines end with CR LF.
+
+#include <string>
+#include <string_view>
+
+#include "core/format/date.h"
+
+namespace vessilo::reference {
+
+// Builds the file text from a transfer block. Records whose USER is not in a non-empty
+// `usersFilter` are left out. `exportMoment` is where every section's earliest date starts.
+// Reports progress on the bound progress bar every 10th line of the block. False (and
+// `text` untouched) when the block is empty or its first line lacks the format line.
+bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
+                         DateValue exportMoment, std::string& text);
+
+}  // namespace vessilo::reference

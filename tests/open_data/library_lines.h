@@ -1,0 +1,36 @@
+#pragma once
+// A built history file through the real library (loaded at run time, as the program does),
+// to the typed open-data records.
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "core/importers/history/history_file_reader.h"
+#include "core/open_data/controller_records.h"
+#include "core/text/text_walker.h"
+#include "tests/equipment/hxf_builder/hxf_builder.h"
+
+namespace opendata_test {
+
+// The library's text for a file (each line ended by CR), or "ERROR|..." .
+inline std::string LibraryText(const hxf::Bytes& bytes) {
+    char path[] = "/tmp/opendata-XXXXXX";
+    const int fd = ::mkstemp(path);
+    if (fd < 0) return "ERROR|TEMP";
+    const bool written =
+        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ::close(fd);
+    const std::string text = written ? vessilo::ReadHistoryFile(path) : "ERROR|TEMP";
+    ::unlink(path);
+    return text;
+}
+
+inline vessilo::open_data::Document ControllerDocument(const std::string& text) {
+    vessilo::open_data::Document document;
+    vessilo::open_data::AddControllerRecords(vessilo::SplitTerminated(text, '\r'), document);
+    return document;
+}
+
+}  // namespace opendata_test

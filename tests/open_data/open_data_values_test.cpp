@@ -1,0 +1,144 @@
+// Numbers, times and meter readings of the export: exact decimals, UTC times around a change
+// of the clocks, and every meter slot accounted for.
+
+#include <gtest/gtest.h>
+
+#include "core/open_data/csv_writer.h"
+#include "core/open_data/decimal_text.h"
+#include "core/open_data/json_writer.h"
+#include "core/open_data/meter_records.h"
+#include "core/open_data/time_zone.h"
+
+namespace {
+
+using namespace vessilo::open_data;
+
+TEST(OpenDataDecimal, DeviceTextsKeepTheirValueWithoutNoise) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {{"0.35", "0.35"}, {"1.50", "1.5"}, {"0.00", "0"},   {"-0.50", "-0.5"},
+                 {"12", "12"},     {"0.05", "0.05"}, {" 7 ", "7"},   {"-150", "-150"},
+                 {"100.10", "100.1"}};
+    for (const auto& c : cases) {
+        const auto value = ParseDecimal(c.in);
+        ASSERT_TRUE(value) << c.in;
+        EXPECT_EQ(DecimalText(*value), c.out) << c.in;
+    }
+    for (const char* bad : {"", "off", "---", "1.2.3", "1,5", "-", "1234567890123456789"}) {
+        EXPECT_FALSE(ParseDecimal(bad)) << bad;
+    }
+    EXPECT_EQ(DecimalText(Shifted(*ParseDecimal("50"), 2)), "0.5");
+    EXPECT_EQ(DecimalText(Shifted(*ParseDecimal("-5"), 2)), "-0.05");
+}
+
+TEST(OpenDataDecimal, EveryHundredthRoundTrips) {
+    for (int64_t v = -100000; v <= 100000; v += 7) {
+        const std::string text = DecimalText({v, 2});
+        const auto back = ParseDecimal(text);
+        ASSERT_TRUE(back) << text;
+        EXPECT_EQ(DecimalText(*back), text);
+        EXPECT_LE(text.size(), std::to_string(v).size() + 3) << text;
+    }
+}
+
+// Central European time: +1 h, +2 h from 2025-03-30 01:00Z to 2025-10-26 01:00Z.
+class CentralEurope : public ZoneRule {
+  public:
+    int OffsetAtUtc(int64_t utc) const override {
+        const int64_t start = CivilSeconds({2025, 3, 30, 1, 0, 0});
+        const int64_t end = CivilSeconds({2025, 10, 26, 1, 0, 0});
+        return utc >= start && utc < end ? 120 : 60;
+    }
+};
+
+TEST(OpenDataTime, LocalReadingsAroundTheChangesOfTheClocks) {
+    const struct {
+        DeviceTime local;
+        const char* utc;
+        int offset;
+    } cases[] = {
+        {{2025, 3, 30, 1, 30, 0}, "2025-03-30T00:30:00.000Z", 60},
+        // Skipped hour: read with the offset before the change, so it lands after it.
+        {{2025, 3, 30, 2, 30, 0}, "2025-03-30T01:30:00.000Z", 120},
+        {{2025, 3, 30, 3, 30, 0}, "2025-03-30T01:30:00.000Z", 120},
+        {{2025, 10, 26, 1, 30, 0}, "2025-10-25T23:30:00.000Z", 120},
+        // Repeated hour: its first occurrence.
+        {{2025, 10, 26, 2, 30, 0}, "2025-10-26T00:30:00.000Z", 120},
+        {{2025, 10, 26, 3, 30, 0}, "2025-10-26T02:30:00.000Z", 60},
+    };
+    for (const auto& c : cases) {
+        const Placement at = PlaceLocalTime(CentralEurope(), c.local);
+        EXPECT_EQ(UtcText(at.utcSeconds * 1000), c.utc) << DeviceTimeText(c.local);
+        EXPECT_EQ(at.offsetMinutes, c.offset) << DeviceTimeText(c.local);
+    }
+    const Placement fixed = PlaceLocalTime(FixedOffsetZone(60), {2025, 3, 30, 2, 30, 0});
+    EXPECT_EQ(UtcText(fixed.utcSeconds * 1000), "2025-03-30T01:30:00.000Z");
+    EXPECT_EQ(fixed.offsetMinutes, 60);
+}
+
+TEST(OpenDataTime, UtcOffsetTexts) {
+    const struct {
+        const char* text;
+        std::optional<int> minutes;
+    } cases[] = {{"+01:00", 60},         {"-05:30", -330},        {"+00:00", 0},
+                 {"Z", 0},               {"+14:00", 840},         {"+02", 120},
+                 {"+14:01", std::nullopt}, {"01:00", std::nullopt}, {"+1:00", std::nullopt},
+                 {"+01:60", std::nullopt}, {"", std::nullopt},      {"+01:00x", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(ParseUtcOffset(c.text), c.minutes) << c.text;
+}
+
+TEST(OpenDataMeter, EverySlotIsARecordAProblemOrEmpty) {
+    Document document;
+    vessilo::gm550::Reading normal{2025, 6, 1, 8, 30, 112, false, true, false};
+    vessilo::gm550::Reading low{2025, 6, 1, 9, 0, 9};
+    vessilo::gm550::Reading high{2025, 6, 1, 9, 5, 700};
+    vessilo::gm550::Reading empty{2025, 6, 1, 9, 10, 0};
+    vessilo::gm550::Reading damaged{2025, 13, 32, 25, 0, 140};
+    AddMeterReading(1, &normal, document);
+    AddMeterReading(2, &low, document);
+    AddMeterReading(3, &high, document);
+    AddMeterReading(4, &empty, document);
+    AddMeterReading(5, &damaged, document);
+    AddMeterReading(6, nullptr, document);
+    ASSERT_EQ(document.data.size(), 3u);
+    ASSERT_EQ(document.problems.size(), 2u);
+    EXPECT_EQ(document.problems[0].record, 5);
+    EXPECT_EQ(document.problems[1].record, 6);
+    const std::string json = WriteJson(document);
+    EXPECT_NE(json.find(R"("value":112,"units":"mg/dL","controlSolution":true,"deleted":false)"),
+              std::string::npos) << json;
+    EXPECT_NE(json.find(R"("value":9,"units":"mg/dL","annotations":[{"code":"bg/out-of-range","value":"low","threshold":10}])"),
+              std::string::npos) << json;
+    EXPECT_NE(json.find(R"("value":700,"units":"mg/dL","annotations":[{"code":"bg/out-of-range","value":"high","threshold":600}])"),
+              std::string::npos) << json;
+}
+
+TEST(OpenDataCsv, ZeroIsWrittenAndTextsAreQuoted) {
+    Document document;
+    Datum basal;
+    basal.deviceTime = {2025, 1, 2, 3, 4, 5};
+    basal.origin = {"history", 9};
+    Basal b;
+    b.rate = Decimal{0, 2};
+    b.durationMs = 0;
+    basal.payload = b;
+    document.data.push_back(basal);
+    Datum reading;
+    reading.deviceTime = {2025, 1, 2, 3, 4, 6};
+    reading.origin = {"history", 10};
+    Smbg s;
+    s.value = 99;
+    s.tags = {"a \"quoted\", tag"};
+    reading.payload = s;
+    document.data.push_back(reading);
+    const auto files = WriteCsvFiles(document);
+    ASSERT_EQ(files.size(), 10u);
+    EXPECT_EQ(files[3].first, "basal.csv");
+    EXPECT_NE(files[3].second.find("\r\n2025-01-02T03:04:05,,,history,9,scheduled,0,,0,,\r\n"),
+              std::string::npos) << files[3].second;
+    EXPECT_NE(files[0].second.find(",\"a \"\"quoted\"\", tag\"\r\n"), std::string::npos)
+        << files[0].second;
+}
+
+}  // namespace
