@@ -14,12 +14,20 @@ using namespace open_data;
 
 namespace {
 
-// Geometry of a day chart (viewBox 0 0 960 330).
+// Geometry of a day chart (viewBox 0 0 960 330; without insulin 960 x 206).
 constexpr double kLeft = 56, kRight = 904;
 constexpr double kGlucoseTop = 12, kGlucoseBottom = 172;
 constexpr double kEventY = 186;
 constexpr double kBolusTop = 198;
 constexpr double kBasalTop = 246, kBasalBottom = 298;
+
+double AxisY(const ChartScale& scale) {
+    return scale.insulin ? kBasalBottom : kGlucoseBottom;
+}
+
+std::string ViewBox(const ChartScale& scale) {
+    return scale.insulin ? "0 0 960 330" : "0 0 960 206";
+}
 
 // Okabe-Ito colours: told apart with the common colour-vision deficiencies; shapes and
 // line styles carry the same distinctions for print in grey.
@@ -151,11 +159,17 @@ void AddBasal(std::string& svg, const BasalSegment& segment, int64_t dayStart,
 ChartScale ScaleFor(const std::vector<Day>& days) {
     ChartScale scale;
     double highest = 0;
+    bool insulin = false;
     for (const Day& day : days) {
         for (const BasalSegment& segment : day.basal) {
             if (segment.rate) highest = std::max(highest, *segment.rate);
         }
+        for (const Datum* datum : day.records) {
+            insulin = insulin || std::holds_alternative<Basal>(datum->payload) ||
+                      std::holds_alternative<Bolus>(datum->payload);
+        }
     }
+    scale.insulin = insulin;
     // Keep an absurd rate from flattening every other day.
     highest = std::min(highest, 50.0);
     scale.basalMax = std::max(1.0, std::ceil(highest * 2.0) / 2.0);
@@ -172,7 +186,7 @@ std::string ChartDefinitions(const ChartScale& scale, const TargetRange& range, 
         "<pattern id=\"dots-temp\" width=\"5\" height=\"5\" patternUnits=\"userSpaceOnUse\">"
         "<rect width=\"5\" height=\"5\" fill=\"#f6e3ee\"/><circle cx=\"2.5\" cy=\"2.5\" r=\"1.2\" "
         "fill=\"" + std::string(kPurple) + "\"/></pattern>"
-        "<symbol id=\"day-frame\" viewBox=\"0 0 960 330\">";
+        "<symbol id=\"day-frame\" viewBox=\"" + ViewBox(scale) + "\">";
     // Target band, glucose grid and axis.
     svg += "<rect class=\"target\" x=\"" + Num(kLeft) + "\" y=\"" + Num(GlucoseY(range.high, scale)) +
            "\" width=\"" + Num(kRight - kLeft) + "\" height=\"" +
@@ -189,27 +203,29 @@ std::string ChartDefinitions(const ChartScale& scale, const TargetRange& range, 
     }
     svg += "<text class=\"ax\" transform=\"translate(14 " + Num((kGlucoseTop + kGlucoseBottom) / 2) +
            ") rotate(-90)\" text-anchor=\"middle\">mg/dL</text>";
-    // Basal panel and its axis.
-    for (double rate : {0.0, scale.basalMax / 2, scale.basalMax}) {
-        const double y = BasalY(rate, scale);
-        svg += "<line class=\"grid\" x1=\"" + Num(kLeft) + "\" y1=\"" + Num(y) + "\" x2=\"" +
-               Num(kRight) + "\" y2=\"" + Num(y) + "\"/><text class=\"ax\" x=\"" + Num(kLeft - 4) +
-               "\" y=\"" + Num(y + 4) + "\" text-anchor=\"end\">" + Fixed(rate, 2, language) +
-               "</text>";
+    if (scale.insulin) {
+        // Basal panel and its axis; the bolus lane's unit.
+        for (double rate : {0.0, scale.basalMax / 2, scale.basalMax}) {
+            const double y = BasalY(rate, scale);
+            svg += "<line class=\"grid\" x1=\"" + Num(kLeft) + "\" y1=\"" + Num(y) + "\" x2=\"" +
+                   Num(kRight) + "\" y2=\"" + Num(y) + "\"/><text class=\"ax\" x=\"" +
+                   Num(kLeft - 4) + "\" y=\"" + Num(y + 4) + "\" text-anchor=\"end\">" +
+                   Fixed(rate, 2, language) + "</text>";
+        }
+        svg += "<text class=\"ax\" transform=\"translate(14 " + Num((kBasalTop + kBasalBottom) / 2) +
+               ") rotate(-90)\" text-anchor=\"middle\">U/h</text>";
+        svg += "<text class=\"ax\" x=\"14\" y=\"" + Num(kBolusTop + 26) + "\">U</text>";
     }
-    svg += "<text class=\"ax\" transform=\"translate(14 " + Num((kBasalTop + kBasalBottom) / 2) +
-           ") rotate(-90)\" text-anchor=\"middle\">U/h</text>";
-    svg += "<text class=\"ax\" x=\"14\" y=\"" + Num(kBolusTop + 26) + "\">U</text>";
     // Hours.
     for (int hour = 0; hour <= 24; hour += 3) {
         const double x = X(hour * 3600LL);
         svg += "<line class=\"grid\" x1=\"" + Num(x) + "\" y1=\"" + Num(kGlucoseTop) + "\" x2=\"" +
-               Num(x) + "\" y2=\"" + Num(kBasalBottom) + "\"/><text class=\"ax\" x=\"" + Num(x) +
-               "\" y=\"" + Num(kBasalBottom + 14) + "\" text-anchor=\"middle\">" +
+               Num(x) + "\" y2=\"" + Num(AxisY(scale)) + "\"/><text class=\"ax\" x=\"" + Num(x) +
+               "\" y=\"" + Num(AxisY(scale) + 14) + "\" text-anchor=\"middle\">" +
                (hour < 10 ? "0" : "") + std::to_string(hour) + ":00</text>";
     }
     svg += "<text class=\"ax\" x=\"" + Num((kLeft + kRight) / 2) + "\" y=\"" +
-           Num(kBasalBottom + 28) + "\" text-anchor=\"middle\">" +
+           Num(AxisY(scale) + 28) + "\" text-anchor=\"middle\">" +
            Escape(Tr(Text::TimeOfDay, language)) + "</text>";
     svg += "</symbol></defs></svg>\n";
     return svg;
@@ -218,11 +234,11 @@ std::string ChartDefinitions(const ChartScale& scale, const TargetRange& range, 
 std::string DayChart(const Day& day, const ChartScale& scale, const TargetRange& range,
                      const std::string& id, const std::string& description, int language) {
     const int64_t dayStart = day.number * kSecondsPerDay;
-    std::string svg = "<svg class=\"day-chart\" viewBox=\"0 0 960 330\" role=\"img\" "
+    std::string svg = "<svg class=\"day-chart\" viewBox=\"" + ViewBox(scale) + "\" role=\"img\" "
                       "aria-labelledby=\"" + id + "-t " + id + "-d\"><title id=\"" + id + "-t\">" +
                       Escape(DateText(day.number)) + "</title><desc id=\"" + id + "-d\">" +
-                      Escape(description) + "</desc><use href=\"#day-frame\" width=\"960\" "
-                      "height=\"330\"/>";
+                      Escape(description) + "</desc><use href=\"#day-frame\" width=\"960\" height=\"" +
+                      (scale.insulin ? "330" : "206") + "\"/>";
     for (const BasalSegment& segment : day.basal) AddBasal(svg, segment, dayStart, scale, language);
     for (const Datum* datum : day.records) {
         const int64_t inDay = CivilSeconds(datum->deviceTime) - dayStart;

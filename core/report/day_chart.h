@@ -15,9 +15,13 @@ namespace vessilo::report {
 struct ChartScale {
     int glucoseMax = 400;   // mg/dL at the top; higher readings sit on the edge
     double basalMax = 1.0;  // U/h at the top of the basal panel
+    // False when the import holds no insulin records (a meter): glucose alone, no empty
+    // bolus and basal panels.
+    bool insulin = true;
 };
 
-// The largest basal rate of the import, rounded up to a half unit (at least 1 U/h).
+// The largest basal rate of the import, rounded up to a half unit (at least 1 U/h), and
+// whether it has insulin records at all.
 ChartScale ScaleFor(const std::vector<Day>& days);
 
 // Patterns and the shared frame, to be placed once in the page before any day chart.

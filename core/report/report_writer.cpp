@@ -239,28 +239,34 @@ void WriteDay(Page& page, const Day& day, const ChartScale& scale, const TargetR
     page.html += "</section>\n";
 }
 
-std::string Legend(const Page& page) {
+std::string Legend(const Page& page, bool insulin) {
     auto item = [](const std::string& mark, const std::string& label) {
         return "<span class=\"key\"><svg viewBox=\"0 0 20 14\" width=\"20\" height=\"14\" "
                "aria-hidden=\"true\">" + mark + "</svg>" + label + "</span>";
     };
-    return "<p class=\"legend\">" +
-           item("<rect class=\"target\" x=\"0\" y=\"2\" width=\"20\" height=\"10\"/>", page.E(Text::TargetRange)) +
-           item("<circle class=\"g-in\" cx=\"10\" cy=\"7\" r=\"4\"/>", page.E(Text::InRange)) +
-           item("<path class=\"g-low\" d=\"M5 3h10l-5 9z\"/>", page.E(Text::BelowRange)) +
-           item("<path class=\"g-high\" d=\"M5 11h10l-5 -9z\"/>", page.E(Text::AboveRange)) +
-           item("<rect class=\"b-sched\" x=\"0\" y=\"4\" width=\"20\" height=\"10\"/>", page.E(Text::ScheduledBasal)) +
-           item("<rect class=\"b-temp\" x=\"0\" y=\"4\" width=\"20\" height=\"10\"/>", page.E(Text::TemporaryBasal)) +
-           item("<rect class=\"b-susp\" x=\"0\" y=\"0\" width=\"20\" height=\"14\"/>", page.E(Text::Suspended)) +
-           item("<g class=\"bolus\"><path d=\"M5 2h10l-5 8z\"/></g>", page.E(Text::Bolus) + " (U)") +
-           item("<g class=\"alarm\"><path d=\"M10 1l7 12h-14z\"/></g>", page.E(Text::Alarm)) +
-           item("<path class=\"event\" d=\"M10 1l6 6l-6 6l-6 -6z\"/>", page.E(Text::Event)) + "</p>\n";
+    std::string legend =
+        "<p class=\"legend\">" +
+        item("<rect class=\"target\" x=\"0\" y=\"2\" width=\"20\" height=\"10\"/>", page.E(Text::TargetRange)) +
+        item("<circle class=\"g-in\" cx=\"10\" cy=\"7\" r=\"4\"/>", page.E(Text::InRange)) +
+        item("<path class=\"g-low\" d=\"M5 3h10l-5 9z\"/>", page.E(Text::BelowRange)) +
+        item("<path class=\"g-high\" d=\"M5 11h10l-5 -9z\"/>", page.E(Text::AboveRange)) +
+        item("<circle class=\"g-off\" cx=\"10\" cy=\"7\" r=\"4\"/>", page.E(Text::NotCounted));
+    if (insulin) {
+        legend +=
+            item("<rect class=\"b-sched\" x=\"0\" y=\"4\" width=\"20\" height=\"10\"/>", page.E(Text::ScheduledBasal)) +
+            item("<rect class=\"b-temp\" x=\"0\" y=\"4\" width=\"20\" height=\"10\"/>", page.E(Text::TemporaryBasal)) +
+            item("<rect class=\"b-susp\" x=\"0\" y=\"0\" width=\"20\" height=\"14\"/>", page.E(Text::Suspended)) +
+            item("<g class=\"bolus\"><path d=\"M5 2h10l-5 8z\"/></g>", page.E(Text::Bolus) + " (U)") +
+            item("<g class=\"alarm\"><path d=\"M10 1l7 12h-14z\"/></g>", page.E(Text::Alarm)) +
+            item("<path class=\"event\" d=\"M10 1l6 6l-6 6l-6 -6z\"/>", page.E(Text::Event));
+    }
+    return legend + "</p>\n";
 }
 
 void WriteDays(Page& page, const std::vector<Day>& days, const TargetRange& range) {
     const ChartScale scale = ScaleFor(days);
     page.html += "<section id=\"days\"><h2>" + page.E(Text::Days) + "</h2>\n" +
-                 ChartDefinitions(scale, range, page.language) + Legend(page);
+                 ChartDefinitions(scale, range, page.language) + Legend(page, scale.insulin);
     size_t shown = 0;
     for (size_t i = days.size(); i-- > 0;) {
         if (shown == kOpenDays) {

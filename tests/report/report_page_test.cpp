@@ -63,6 +63,9 @@ TEST(ReportPage, AMeterImportGetsTheStandardRangeAndAGapNote) {
     EXPECT_NE(page.find("70\xE2\x80\x93" "180 mg/dL (" + std::string(Tr(Text::TargetStandard, 0))),
               std::string::npos);
     EXPECT_EQ(Count(page, "class=\"day-chart\""), 2u);
+    // Glucose alone: no empty insulin panels.
+    EXPECT_EQ(Count(page, "viewBox=\"0 0 960 206\""), 3u);  // the shared frame and two days
+    EXPECT_EQ(page.find("U/h"), std::string::npos);
     // 2 and 3 January had no record: one note for both, not two empty charts.
     EXPECT_NE(page.find("data-date=\"2026-01-02\" data-last=\"2026-01-03\""), std::string::npos);
     EXPECT_EQ(Count(page, Tr(Text::NoDataDay, 0)), 1u);
