@@ -60,3 +60,8 @@ echo
 # Windows-1252 with CR LF line ends; shown as UTF-8 text.
 iconv -f WINDOWS-1252 -t UTF-8 "$prefix/import/$written" | tr -d '\r'
 echo
+
+# The report of the same history: one HTML page that any browser opens offline.
+build/bin/vessilo-import --no-host-file --report "$prefix/report.html" HELVOR5 "$file_number" \
+  "$prefix/controller/week.hxf" >/dev/null
+echo "Report: $prefix/report.html (open it in any browser: xdg-open $prefix/report.html)"
