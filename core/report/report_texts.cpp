@@ -132,6 +132,8 @@ const char* const kTexts[][kColumns] = {
     {"The import holds no settings.", "Der Import enthält keine Einstellungen.",
      "L’importation ne contient aucun réglage.", "L’importazione non contiene impostazioni.",
      "De import bevat geen instellingen."},
+    {"File", "Datei", "Fichier", "File", "Bestand"},
+    {"Port", "Anschluss", "Port", "Porta", "Poort"},
 };
 static_assert(sizeof kTexts / sizeof kTexts[0] == static_cast<size_t>(Text::Count),
               "one row of texts per Text");

@@ -83,6 +83,8 @@ enum class Text {
     No,
     Unreadable,
     NoSettings,
+    File,
+    Port,
     Count,  // number of texts; not a text
 };
 

@@ -80,8 +80,8 @@ void WriteHeader(Page& page, const std::vector<Day>& days) {
     if (source.serialNumber) {
         page.html += Item("serial", page.E(Text::SerialNumber), Escape(*source.serialNumber));
     }
-    if (source.file) page.html += Item("file", "File", Escape(*source.file));
-    if (source.port) page.html += Item("port", "Port", Escape(*source.port));
+    if (source.file) page.html += Item("file", page.E(Text::File), Escape(*source.file));
+    if (source.port) page.html += Item("port", page.E(Text::Port), Escape(*source.port));
     page.html += Item("period", page.E(Text::Period), period);
     page.html += Item("imported", page.E(Text::ImportedAt), utc);
     page.html += Item("zone", page.E(Text::TimeZone), ZoneText(page.document.timezone, page));

@@ -105,6 +105,15 @@ for page in demo damaged meter; do
   grep -Eiq '<script|<link|<img|<iframe|src=|url\((["'\'']?)(https?:|//|file:)' "$out/$page.html" &&
     fail "$page: the page refers to something outside itself"
 done
+# Usage errors: a language without texts, a page without a name.
+for wrong in "--language es" "--language" "--report -"; do
+  # shellcheck disable=SC2086
+  "$batch" --no-host-file $wrong HELVOR5 1 "$out/demo.hxf" >/dev/null 2>"$out/usage.err"
+  status=$?
+  [[ $status -eq 2 ]] || fail "\"$wrong\": status $status, not 2"
+done
+grep -q -- "--language must be en, de, fr, it or nl" <("$batch" --language es HELVOR5 1 x 2>&1) ||
+  fail "no reason given for a wrong --language"
 # A page that cannot be written leaves nothing behind and says so.
 "$batch" --no-host-file --json "$out/none.json" --report "$out/no folder/r.html" HELVOR5 1 \
   "$out/demo.hxf" >/dev/null 2>"$out/none.err" && fail "an unwritable page reported success"
