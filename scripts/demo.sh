@@ -3,7 +3,8 @@
 # installation and its import folder named in registry.reg, the controller's drive E: and
 # the demo history file), starts the wizard on the file and prints the host import file it
 # leaves in the import folder. Without a display it says so and runs the batch importer
-# vessilo-import on the same file instead.
+# vessilo-import on the same file instead. Then it exports the file as open data (JSON and
+# CSV) and shows a few lines of each, and writes its report (one HTML page).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -48,6 +49,15 @@ else
   fi
   build/bin/vessilo-import HELVOR5 "$file_number" "$prefix/controller/week.hxf"
 fi
+# The same history as open data: one JSON document and a folder of CSV files; and the report.
+open_data="$root/build/demo-open-data"
+rm -rf "$open_data"
+mkdir -p "$open_data"
+build/bin/vessilo-import --no-host-file --timezone Europe/Berlin \
+  --json "$open_data/week.json" --csv "$open_data/week" --report "$open_data/report.html" \
+  HELVOR5 "$file_number" \
+  "$prefix/controller/week.hxf" >/dev/null 2>"$open_data/messages.txt" ||
+  { cat "$open_data/messages.txt"; exit 1; }
 
 written=$(ls -t "$prefix/import" | head -n 1 || true)
 if [[ -z "$written" ]]; then
@@ -60,8 +70,16 @@ echo
 # Windows-1252 with CR LF line ends; shown as UTF-8 text.
 iconv -f WINDOWS-1252 -t UTF-8 "$prefix/import/$written" | tr -d '\r'
 echo
-
-# The report of the same history: one HTML page that any browser opens offline.
-build/bin/vessilo-import --no-host-file --report "$prefix/report.html" HELVOR5 "$file_number" \
-  "$prefix/controller/week.hxf" >/dev/null
-echo "Report: $prefix/report.html (open it in any browser: xdg-open $prefix/report.html)"
+echo "Open data (docs/open-data.md): $open_data/week.json, first records:"
+echo
+sed -n '1,10p' "$open_data/week.json" | cut -c1-160
+echo "..."
+echo
+echo "CSV files in $open_data/week/: $(cd "$open_data/week" && ls | tr '\n' ' ')"
+echo "glucose.csv:"
+head -n 4 "$open_data/week/glucose.csv" | tr -d '\r'
+echo "basal.csv:"
+head -n 4 "$open_data/week/basal.csv" | tr -d '\r'
+echo
+echo "Report (docs/report.md): $open_data/report.html; open it in any browser, for example"
+echo "  xdg-open $open_data/report.html"

@@ -73,18 +73,33 @@ class Builder {
     }
 
     void Finish() {
-        std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-            return Before(a.datum, b.datum);
-        });
-        FillBasalDurations();
-        for (Entry& entry : entries_) document_.data.push_back(std::move(entry.datum));
+        // In document order first: the durations run to the next record in that order.
+        std::vector<Datum> data;
+        data.reserve(entries_.size());
+        for (Entry& entry : entries_) data.push_back(std::move(entry.datum));
+        std::vector<bool> endsBasal(entries_.size());
+        for (size_t i = 0; i < entries_.size(); ++i) endsBasal[i] = entries_[i].endsBasal;
+        std::vector<size_t> order = SortedOrder(data);
+        std::vector<Datum> sorted;
+        std::vector<bool> sortedEnds;
+        sorted.reserve(data.size());
+        for (size_t i : order) {
+            sorted.push_back(std::move(data[i]));
+            sortedEnds.push_back(endsBasal[i]);
+        }
+        FillBasalDurations(sorted, sortedEnds);
+        if (document_.data.empty()) {
+            document_.data = std::move(sorted);
+        } else {
+            for (Datum& datum : sorted) document_.data.push_back(std::move(datum));
+            SortData(document_.data);
+        }
         // Problems in log order, oldest record first, like the data.
         std::stable_sort(document_.problems.begin(), document_.problems.end(),
                          [](const Problem& a, const Problem& b) {
                              return std::make_pair(a.log, a.record.value_or(-1)) <
                                     std::make_pair(b.log, b.record.value_or(-1));
                          });
-        SortData(document_.data);
         if (hasSettings_) {
             settings_.deviceTime = newest_.value_or(DeviceTime{});
             document_.pumpSettings = std::move(settings_);
@@ -92,29 +107,44 @@ class Builder {
     }
 
   private:
-    static bool Before(const Datum& a, const Datum& b) {
-        const int64_t ta = CivilSeconds(a.deviceTime), tb = CivilSeconds(b.deviceTime);
-        if (ta != tb) return ta < tb;
-        if (a.origin.log != b.origin.log) return a.origin.log == "history";
-        return a.origin.record < b.origin.record;
+    // The document's order (see SortData) as indices into `data`.
+    static std::vector<size_t> SortedOrder(const std::vector<Datum>& data) {
+        struct Key {
+            int64_t seconds;
+            int rank;
+            int record;
+            size_t index;
+        };
+        std::vector<Key> keys;
+        keys.reserve(data.size());
+        for (size_t i = 0; i < data.size(); ++i) {
+            const std::string& log = data[i].origin.log;
+            const int rank = log == "history" ? 1 : log == "alarm" ? 2 : 4;
+            keys.push_back({CivilSeconds(data[i].deviceTime), rank, data[i].origin.record, i});
+        }
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            return std::tie(a.seconds, a.rank, a.record, a.index) <
+                   std::tie(b.seconds, b.rank, b.record, b.index);
+        });
+        std::vector<size_t> order;
+        order.reserve(keys.size());
+        for (const Key& key : keys) order.push_back(key.index);
+        return order;
     }
 
     // The interval of each basal record lasts until the next record that ends one, or
     // until the newest history or alarm record of the file (the moment of the download).
-    void FillBasalDurations() {
-        for (size_t k = 0; k < entries_.size(); ++k) {
-            auto* basal = std::get_if<Basal>(&entries_[k].datum.payload);
-            if (basal == nullptr) continue;
-            std::optional<DeviceTime> end = newest_;
-            for (size_t j = k + 1; j < entries_.size(); ++j) {
-                if (entries_[j].endsBasal) {
-                    end = entries_[j].datum.deviceTime;
-                    break;
-                }
+    void FillBasalDurations(std::vector<Datum>& data, const std::vector<bool>& endsBasal) const {
+        // Walking backwards, the next record that ends an interval is always known.
+        std::optional<int64_t> end = newest_ ? std::optional<int64_t>(CivilSeconds(*newest_))
+                                             : std::nullopt;
+        for (size_t k = data.size(); k-- > 0;) {
+            const int64_t start = CivilSeconds(data[k].deviceTime);
+            if (auto* basal = std::get_if<Basal>(&data[k].payload)) {
+                const int64_t seconds = end ? std::clamp<int64_t>(*end - start, 0, int64_t{86400} * 60) : 0;
+                basal->durationMs = seconds * 1000;
             }
-            int64_t seconds = end ? CivilSeconds(*end) - CivilSeconds(entries_[k].datum.deviceTime) : 0;
-            seconds = std::clamp<int64_t>(seconds, 0, int64_t{86400} * 60);
-            basal->durationMs = seconds * 1000;
+            if (endsBasal[k]) end = start;
         }
     }
 

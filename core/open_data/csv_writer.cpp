@@ -35,6 +35,12 @@ class Table {
     void Cell(const char* text) { Cell(std::string_view(text)); }
     void Cell(const std::string& text) { Cell(std::string_view(text)); }
     void Empty() { Cell(std::string_view()); }
+    // A cell of text that never needs quotes, written in place.
+    std::string& PlainCell() {
+        if (rowStarted_) out_ += ',';
+        rowStarted_ = true;
+        return out_;
+    }
     void Cell(const std::optional<Decimal>& v) { v ? Cell(DecimalText(*v)) : Empty(); }
     void Cell(const std::optional<int>& v) { v ? Cell(std::to_string(*v)) : Empty(); }
     void Cell(const std::optional<int64_t>& v) { v ? Cell(std::to_string(*v)) : Empty(); }
@@ -68,8 +74,12 @@ std::vector<const char*> Columns(std::vector<const char*> own) {
 
 void Lead(Table& t, const DeviceTime& time, const std::optional<int64_t>& utc,
           const std::optional<int>& offset, const Origin& origin) {
-    t.Cell(DeviceTimeText(time));
-    utc ? t.Cell(UtcText(*utc)) : t.Empty();
+    AppendDeviceTime(t.PlainCell(), time);
+    if (utc) {
+        AppendUtc(t.PlainCell(), *utc);
+    } else {
+        t.Empty();
+    }
     t.Cell(offset);
     t.Cell(origin.log);
     t.Whole(origin.record);

@@ -75,23 +75,66 @@ Decimal Shifted(Decimal value, int digits) {
     return value;
 }
 
-std::string DeviceTimeText(const DeviceTime& t) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second);
-    return text;
+namespace {
+
+// `width` digits of a non-negative number, zero-padded.
+char* Digits(char* at, int64_t value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        at[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return at + width;
 }
 
-std::string UtcText(int64_t utcMilliseconds) {
+}  // namespace
+
+void AppendDeviceTime(std::string& out, const DeviceTime& t) {
+    if (t.year < 0 || t.year > 9999 || t.month < 0 || t.month > 99 || t.day < 0 || t.day > 99 ||
+        t.hour < 0 || t.hour > 99 || t.minute < 0 || t.minute > 99 || t.second < 0 ||
+        t.second > 99) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
+                      t.hour, t.minute, t.second);
+        out += text;
+        return;
+    }
+    char text[19];
+    char* at = Digits(text, t.year, 4);
+    *at++ = '-';
+    at = Digits(at, t.month, 2);
+    *at++ = '-';
+    at = Digits(at, t.day, 2);
+    *at++ = 'T';
+    at = Digits(at, t.hour, 2);
+    *at++ = ':';
+    at = Digits(at, t.minute, 2);
+    *at++ = ':';
+    Digits(at, t.second, 2);
+    out.append(text, sizeof text);
+}
+
+void AppendUtc(std::string& out, int64_t utcMilliseconds) {
     int64_t seconds = utcMilliseconds / 1000;
     int64_t millis = utcMilliseconds % 1000;
     if (millis < 0) {
         millis += 1000;
         --seconds;
     }
-    char text[48];
-    std::snprintf(text, sizeof text, "%s.%03dZ", DeviceTimeText(FromCivilSeconds(seconds)).c_str(),
-                  static_cast<int>(millis));
+    AppendDeviceTime(out, FromCivilSeconds(seconds));
+    char text[5] = {'.', 0, 0, 0, 'Z'};
+    Digits(text + 1, millis, 3);
+    out.append(text, sizeof text);
+}
+
+std::string DeviceTimeText(const DeviceTime& t) {
+    std::string text;
+    AppendDeviceTime(text, t);
+    return text;
+}
+
+std::string UtcText(int64_t utcMilliseconds) {
+    std::string text;
+    AppendUtc(text, utcMilliseconds);
     return text;
 }
 

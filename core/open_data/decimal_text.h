@@ -23,7 +23,10 @@ std::string DecimalText(const Decimal& value);
 // The value multiplied by 10^-digits, exact (percent 50 with digits 2 gives 0.5).
 Decimal Shifted(Decimal value, int digits);
 
-// Device time as "YYYY-MM-DDThh:mm:ss".
+// Device time as "YYYY-MM-DDThh:mm:ss", appended (the writers' hot path) or returned.
+void AppendDeviceTime(std::string& out, const DeviceTime& time);
+// A UTC moment in milliseconds as "YYYY-MM-DDThh:mm:ss.sssZ", appended.
+void AppendUtc(std::string& out, int64_t utcMilliseconds);
 std::string DeviceTimeText(const DeviceTime& time);
 // A UTC moment in milliseconds as "YYYY-MM-DDThh:mm:ss.sssZ".
 std::string UtcText(int64_t utcMilliseconds);

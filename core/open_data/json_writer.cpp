@@ -55,6 +55,18 @@ class Object {
         Key(key);
         out_ += value ? "true" : "false";
     }
+    void DeviceTimeValue(const char* key, const DeviceTime& time) {
+        Key(key);
+        out_ += '"';
+        AppendDeviceTime(out_, time);
+        out_ += '"';
+    }
+    void UtcValue(const char* key, int64_t ms) {
+        Key(key);
+        out_ += '"';
+        AppendUtc(out_, ms);
+        out_ += '"';
+    }
     void Raw(const char* key, std::string_view json) {
         Key(key);
         out_ += json;
@@ -83,6 +95,13 @@ class Object {
     bool first_ = true;
 };
 
+void AppendOrigin(Object& parent, const char* key, const Origin& origin) {
+    Object o = parent.Nested(key);
+    o.Text("log", origin.log);
+    o.Whole("record", origin.record);
+    o.End();
+}
+
 std::string OriginJson(const Origin& origin) {
     std::string out;
     Object o(out);
@@ -96,11 +115,11 @@ void Common(Object& o, const char* type, const DeviceTime& deviceTime,
             const std::optional<int64_t>& utc, const std::optional<int>& offset,
             const std::string& deviceId, const Origin& origin) {
     o.Text("type", type);
-    o.Text("deviceTime", DeviceTimeText(deviceTime));
-    if (utc) o.Text("time", UtcText(*utc));
+    o.DeviceTimeValue("deviceTime", deviceTime);
+    if (utc) o.UtcValue("time", *utc);
     o.Maybe("timezoneOffset", offset);
     o.Text("deviceId", deviceId);
-    o.Raw("origin", OriginJson(origin));
+    AppendOrigin(o, "origin", origin);
 }
 
 struct PayloadJson {

@@ -40,10 +40,28 @@ int64_t DaysFromCivil(int64_t y, int m, int d) {
 const char* TypeName(const Payload& payload) { return std::visit(TypeNamer{}, payload); }
 
 void SortData(std::vector<Datum>& data) {
-    std::stable_sort(data.begin(), data.end(), [](const Datum& a, const Datum& b) {
-        return std::make_tuple(CivilSeconds(a.deviceTime), LogRank(a.origin.log), a.origin.record) <
-               std::make_tuple(CivilSeconds(b.deviceTime), LogRank(b.origin.log), b.origin.record);
+    // Keys computed once and indices sorted: records are large, and a full file has ten
+    // thousand of them.
+    struct Key {
+        int64_t seconds;
+        int rank;
+        int record;
+        size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(data.size());
+    for (size_t i = 0; i < data.size(); ++i) {
+        keys.push_back({CivilSeconds(data[i].deviceTime), LogRank(data[i].origin.log),
+                        data[i].origin.record, i});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return std::tie(a.seconds, a.rank, a.record, a.index) <
+               std::tie(b.seconds, b.rank, b.record, b.index);
     });
+    std::vector<Datum> sorted;
+    sorted.reserve(data.size());
+    for (const Key& key : keys) sorted.push_back(std::move(data[key.index]));
+    data = std::move(sorted);
 }
 
 int64_t CivilSeconds(const DeviceTime& t) {

@@ -209,7 +209,7 @@ bool WriteExports(const Options& options, open_data::Document document, std::FIL
         open_data::PlaceDocument(open_data::FixedOffsetZone(*options.utcOffsetMinutes), document);
     } else if (!options.timezone.empty()) {
         document.timezone.kind = open_data::TimeZoneChoice::Kind::Named;
-        document.timezone.name = options.timezone;
+        document.timezone.name = batch::RecordedZoneName(options.timezone);
         batch::PlaceInNamedZone(options.timezone, document);
     }
     batch::StagedFiles files;

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vessilo::batch {
 
@@ -63,6 +64,23 @@ std::string CheckZoneName(const std::string& name) {
                "\"; use a name such as Europe/Berlin, or --utc-offset";
     }
     return "";
+}
+
+std::string RecordedZoneName(const std::string& name) {
+    if (name != "local") return name;
+    if (const char* tz = std::getenv("TZ"); tz && *tz) {
+        const std::string zone = tz[0] == ':' ? tz + 1 : tz;
+        if (!zone.empty() && CheckZoneName(zone).empty()) return zone;
+        return "local";
+    }
+    char target[4096];
+    const ssize_t length = ::readlink("/etc/localtime", target, sizeof target - 1);
+    if (length <= 0) return "local";
+    const std::string link(target, static_cast<size_t>(length));
+    const size_t at = link.find("zoneinfo/");
+    if (at == std::string::npos) return "local";
+    const std::string zone = link.substr(at + 9);
+    return CheckZoneName(zone).empty() ? zone : "local";
 }
 
 void PlaceInNamedZone(const std::string& name, open_data::Document& document) {

@@ -11,6 +11,10 @@ namespace vessilo::batch {
 // "" when `name` is an IANA zone the database holds (or "local"), else why not.
 std::string CheckZoneName(const std::string& name);
 
+// The name to record for a zone: "local" becomes this system's zone name where it can be
+// found (TZ, or the link /etc/localtime), else stays "local".
+std::string RecordedZoneName(const std::string& name);
+
 // Fills the UTC times of the document for the named zone ("local": this system's zone).
 // The process's own zone is restored afterwards, so the host import file's local moments
 // are not affected.

@@ -62,6 +62,12 @@ cmp -s "$work/again.json" "$work/out-random-4-nozone.json" || fail "two exports 
     >"$work/berlin.json" 2>/dev/null || fail "Europe/Berlin export"
 "$batch" --no-host-file --utc-offset=+01:00 --json - HELVOR5 1 "$work/files/clock-changes.hxf" \
     >"$work/fixed.json" 2>/dev/null || fail "fixed-offset export"
+# "local": this system's zone (here set through TZ), recorded by its name.
+TZ=Europe/Berlin "$batch" --no-host-file --timezone local --json - HELVOR5 1 "$work/files/clock-changes.hxf" \
+    >"$work/local.json" 2>/dev/null || fail "local zone export"
+grep -q '"timezone":{"name":"Europe/Berlin"}' "$work/local.json" || fail "local zone not named"
+[ "$(grep -v exportedAt "$work/local.json")" = "$(grep -v exportedAt "$work/berlin.json")" ] ||
+    fail "the local zone Europe/Berlin differs from the named zone"
 python3 - "$work/berlin.json" "$work/fixed.json" <<'PY' || fail "times around the changes of the clocks"
 import json, sys
 berlin = {d["deviceTime"]: (d["time"], d["timezoneOffset"]) for d in json.load(open(sys.argv[1]))["data"] if d["type"] == "smbg"}

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    for (unsigned seed = 1; seed <= 10; ++seed) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
         opendata_test::RandomOptions options;
         options.faults = seed % 2 == 0;
         if (!Save(folder + "/random-" + std::to_string(seed) + ".hxf",

@@ -1,0 +1,98 @@
+// What the open-data export adds to a batch import of a full-capacity controller file (7181
+// history and 3620 alarm records): the import alone (library, mapping, host import text),
+// the export alone from the same library lines (typed records, UTC times, JSON and CSV
+// texts), and both together as the batch importer runs them.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/format/date.h"
+#include "core/frame/program_state.h"
+#include "core/frame/transfer_run.h"
+#include "core/host_import/host_import_text.h"
+#include "core/importers/history/history_answer.h"
+#include "core/importers/history/history_file_reader.h"
+#include "core/open_data/controller_records.h"
+#include "core/open_data/csv_writer.h"
+#include "core/open_data/json_writer.h"
+#include "core/open_data/time_zone.h"
+#include "core/text/text_walker.h"
+#include "tests/equipment/hxf_builder/demo_file.h"
+
+namespace {
+
+const std::string& CapacityFile() {
+    static const std::string path = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vessilo-open-data-bench-XXXXXX").string();
+        const std::string folder = ::mkdtemp(&pattern[0]) ? pattern : std::string(".");
+        const std::string file = folder + "/capacity.hxf";
+        const hxf::Bytes bytes = hxf::FullCapacity().Build();
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return file;
+    }();
+    return path;
+}
+
+void PrepareRun() {
+    vessilo::ProgramState& program = vessilo::Program();
+    program.headerTemplate = vessilo::HeaderTemplate();
+    program.recordTemplate = vessilo::RecordTemplate();
+    program.runDevice = 1000;
+    program.cancel = 0;
+}
+
+std::string HostImportText(const std::string& lines) {
+    const std::string answer = vessilo::HistoryAnswer(lines, CapacityFile(), 1000);
+    std::string text;
+    vessilo::BuildHostImportText(vessilo::CompleteTransferAnswer(answer), "", vessilo::Now(), text);
+    return text;
+}
+
+size_t OpenDataBytes(const std::string& lines) {
+    vessilo::open_data::Document document;
+    vessilo::open_data::AddControllerRecords(vessilo::SplitTerminated(lines, '\r'), document);
+    vessilo::open_data::PlaceDocument(vessilo::open_data::FixedOffsetZone(60), document);
+    size_t bytes = vessilo::open_data::WriteJson(document).size();
+    for (const auto& file : vessilo::open_data::WriteCsvFiles(document)) bytes += file.second.size();
+    return bytes;
+}
+
+void BM_BatchImport(benchmark::State& state) {
+    PrepareRun();
+    for (auto _ : state) {
+        const std::string text = HostImportText(vessilo::ReadHistoryFile(CapacityFile()));
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+void BM_OpenDataExport(benchmark::State& state) {
+    const std::string lines = vessilo::ReadHistoryFile(CapacityFile());
+    size_t bytes = 0;
+    for (auto _ : state) bytes = OpenDataBytes(lines);
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_BatchImportWithExport(benchmark::State& state) {
+    PrepareRun();
+    for (auto _ : state) {
+        const std::string lines = vessilo::ReadHistoryFile(CapacityFile());
+        const std::string text = HostImportText(lines);
+        benchmark::DoNotOptimize(text.data());
+        benchmark::DoNotOptimize(OpenDataBytes(lines));
+    }
+}
+
+BENCHMARK(BM_BatchImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDataExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchImportWithExport)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
