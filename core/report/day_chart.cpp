@@ -93,16 +93,16 @@ void AddReading(std::string& svg, int64_t inDay, const Smbg& reading, const Targ
 void AddBolus(std::string& svg, int64_t inDay, const Bolus& bolus, int language) {
     const double x = X(inDay);
     const std::string label = BolusText(bolus, language);
-    svg += "<g class=\"bolus\">" + Title(ClockText(inDay) + " " + Tr(Text::Bolus, language) + " " + label);
+    svg += "<g class=\"bolus\">" +
+           Title(ClockText(inDay) + " " + Tr(Text::Bolus, language) + " " + label);
     if (bolus.durationMs && *bolus.durationMs > 0) {
-        const double width =
-            std::min(X(inDay + *bolus.durationMs / 1000), kRight) - x;
+        const double width = std::min(X(inDay + *bolus.durationMs / 1000), kRight) - x;
         svg += "<rect x=\"" + Num(x) + "\" y=\"" + Num(kBolusTop + 10) + "\" width=\"" +
                Num(std::max(width, 1.0)) + "\" height=\"5\"/>";
     }
-    svg += "<path d=\"M" + Num(x - 5) + " " + Num(kBolusTop) + "h10l-5 8z\"/><text x=\"" +
-           Num(x) + "\" y=\"" + Num(kBolusTop + 30) + "\">" +
-           Escape(label.substr(0, label.find(" / "))) + "</text></g>";
+    svg += "<path d=\"M" + Num(x - 5) + " " + Num(kBolusTop) + "h10l-5 8z\"/><text x=\"" + Num(x) +
+           "\" y=\"" + Num(kBolusTop + 30) + "\">" + Escape(label.substr(0, label.find(" / "))) +
+           "</text></g>";
 }
 
 void AddEvent(std::string& svg, int64_t inDay, const DeviceEvent& event, int language) {
@@ -147,11 +147,12 @@ void AddBasal(std::string& svg, const BasalSegment& segment, int64_t dayStart,
     // A suspension fills the panel (hatched); a rate its height; an unknown rate a dotted
     // outline, so that no gap is mistaken for zero.
     double top = kBasalTop;
-    if (segment.delivery != Basal::Delivery::Suspend && segment.rate) top = BasalY(*segment.rate, scale);
+    if (segment.delivery != Basal::Delivery::Suspend && segment.rate)
+        top = BasalY(*segment.rate, scale);
     if (segment.delivery != Basal::Delivery::Suspend && !segment.rate) kind = "b-unknown";
     svg += "<rect class=\"" + std::string(kind) + "\" x=\"" + Num(x0) + "\" y=\"" + Num(top) +
-           "\" width=\"" + Num(std::max(x1 - x0, 0.5)) + "\" height=\"" +
-           Num(kBasalBottom - top) + "\">" + Title(label) + "</rect>";
+           "\" width=\"" + Num(std::max(x1 - x0, 0.5)) + "\" height=\"" + Num(kBasalBottom - top) +
+           "\">" + Title(label) + "</rect>";
 }
 
 }  // namespace
@@ -181,27 +182,33 @@ std::string ChartDefinitions(const ChartScale& scale, const TargetRange& range, 
         "<svg class=\"defs\" aria-hidden=\"true\" width=\"0\" height=\"0\"><defs>"
         "<pattern id=\"hatch-susp\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
         "patternTransform=\"rotate(45)\"><rect width=\"6\" height=\"6\" fill=\"#fff\"/>"
-        "<line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"6\" stroke=\"" + std::string(kVermillion) +
+        "<line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"6\" stroke=\"" +
+        std::string(kVermillion) +
         "\" stroke-width=\"3\"/></pattern>"
         "<pattern id=\"dots-temp\" width=\"5\" height=\"5\" patternUnits=\"userSpaceOnUse\">"
         "<rect width=\"5\" height=\"5\" fill=\"#f6e3ee\"/><circle cx=\"2.5\" cy=\"2.5\" r=\"1.2\" "
-        "fill=\"" + std::string(kPurple) + "\"/></pattern>"
-        "<symbol id=\"day-frame\" viewBox=\"" + ViewBox(scale) + "\">";
+        "fill=\"" +
+        std::string(kPurple) +
+        "\"/></pattern>"
+        "<symbol id=\"day-frame\" viewBox=\"" +
+        ViewBox(scale) + "\">";
     // Target band, glucose grid and axis.
-    svg += "<rect class=\"target\" x=\"" + Num(kLeft) + "\" y=\"" + Num(GlucoseY(range.high, scale)) +
-           "\" width=\"" + Num(kRight - kLeft) + "\" height=\"" +
+    svg += "<rect class=\"target\" x=\"" + Num(kLeft) + "\" y=\"" +
+           Num(GlucoseY(range.high, scale)) + "\" width=\"" + Num(kRight - kLeft) + "\" height=\"" +
            Num(GlucoseY(range.low, scale) - GlucoseY(range.high, scale)) + "\"/>";
     for (int value = 0; value <= scale.glucoseMax; value += 100) {
         const double y = GlucoseY(value, scale);
         svg += "<line class=\"grid\" x1=\"" + Num(kLeft) + "\" y1=\"" + Num(y) + "\" x2=\"" +
                Num(kRight) + "\" y2=\"" + Num(y) + "\"/><text class=\"ax\" x=\"" + Num(kLeft - 4) +
-               "\" y=\"" + Num(y + 4) + "\" text-anchor=\"end\">" + std::to_string(value) + "</text>";
+               "\" y=\"" + Num(y + 4) + "\" text-anchor=\"end\">" + std::to_string(value) +
+               "</text>";
     }
     for (int value : {range.low, range.high}) {
         svg += "<text class=\"ax tg\" x=\"" + Num(kRight + 4) + "\" y=\"" +
                Num(GlucoseY(value, scale) + 4) + "\">" + std::to_string(value) + "</text>";
     }
-    svg += "<text class=\"ax\" transform=\"translate(14 " + Num((kGlucoseTop + kGlucoseBottom) / 2) +
+    svg += "<text class=\"ax\" transform=\"translate(14 " +
+           Num((kGlucoseTop + kGlucoseBottom) / 2) +
            ") rotate(-90)\" text-anchor=\"middle\">mg/dL</text>";
     if (scale.insulin) {
         // Basal panel and its axis; the bolus lane's unit.
@@ -212,7 +219,8 @@ std::string ChartDefinitions(const ChartScale& scale, const TargetRange& range, 
                    Num(kLeft - 4) + "\" y=\"" + Num(y + 4) + "\" text-anchor=\"end\">" +
                    Fixed(rate, 2, language) + "</text>";
         }
-        svg += "<text class=\"ax\" transform=\"translate(14 " + Num((kBasalTop + kBasalBottom) / 2) +
+        svg += "<text class=\"ax\" transform=\"translate(14 " +
+               Num((kBasalTop + kBasalBottom) / 2) +
                ") rotate(-90)\" text-anchor=\"middle\">U/h</text>";
         svg += "<text class=\"ax\" x=\"14\" y=\"" + Num(kBolusTop + 26) + "\">U</text>";
     }
@@ -234,10 +242,13 @@ std::string ChartDefinitions(const ChartScale& scale, const TargetRange& range, 
 std::string DayChart(const Day& day, const ChartScale& scale, const TargetRange& range,
                      const std::string& id, const std::string& description, int language) {
     const int64_t dayStart = day.number * kSecondsPerDay;
-    std::string svg = "<svg class=\"day-chart\" viewBox=\"" + ViewBox(scale) + "\" role=\"img\" "
-                      "aria-labelledby=\"" + id + "-t " + id + "-d\"><title id=\"" + id + "-t\">" +
+    std::string svg = "<svg class=\"day-chart\" viewBox=\"" + ViewBox(scale) +
+                      "\" role=\"img\" "
+                      "aria-labelledby=\"" +
+                      id + "-t " + id + "-d\"><title id=\"" + id + "-t\">" +
                       Escape(DateText(day.number)) + "</title><desc id=\"" + id + "-d\">" +
-                      Escape(description) + "</desc><use href=\"#day-frame\" width=\"960\" height=\"" +
+                      Escape(description) +
+                      "</desc><use href=\"#day-frame\" width=\"960\" height=\"" +
                       (scale.insulin ? "330" : "206") + "\"/>";
     for (const BasalSegment& segment : day.basal) AddBasal(svg, segment, dayStart, scale, language);
     for (const Datum* datum : day.records) {
@@ -260,15 +271,21 @@ std::string ScheduleChart(const std::vector<ScheduleEntry>& entries, const std::
     for (const ScheduleEntry& entry : entries) highest = std::max(highest, ToDouble(entry.value));
     const double top = std::max(1.0, std::ceil(std::min(highest, 50.0) * 2.0) / 2.0);
     // 24 h over 240 units, rates over 60.
-    auto x = [](int64_t ms) { return 40 + 240.0 * std::clamp<int64_t>(ms, 0, 86400000) / 86400000; };
+    auto x = [](int64_t ms) {
+        return 40 + 240.0 * std::clamp<int64_t>(ms, 0, 86400000) / 86400000;
+    };
     auto y = [top](double rate) { return 70 - 60 * std::clamp(rate, 0.0, top) / top; };
-    std::string svg = "<svg class=\"schedule-chart\" viewBox=\"0 0 290 92\" role=\"img\" "
-                      "aria-label=\"" + Escape(title) + "\">";
-    svg += "<line class=\"grid\" x1=\"40\" y1=\"10\" x2=\"280\" y2=\"10\"/>"
-           "<line class=\"grid\" x1=\"40\" y1=\"70\" x2=\"280\" y2=\"70\"/>"
-           "<text class=\"ax\" x=\"36\" y=\"14\" text-anchor=\"end\">" + Fixed(top, 1, language) +
-           "</text><text class=\"ax\" x=\"36\" y=\"74\" text-anchor=\"end\">0</text>"
-           "<text class=\"ax\" x=\"4\" y=\"44\">U/h</text>";
+    std::string svg =
+        "<svg class=\"schedule-chart\" viewBox=\"0 0 290 92\" role=\"img\" "
+        "aria-label=\"" +
+        Escape(title) + "\">";
+    svg +=
+        "<line class=\"grid\" x1=\"40\" y1=\"10\" x2=\"280\" y2=\"10\"/>"
+        "<line class=\"grid\" x1=\"40\" y1=\"70\" x2=\"280\" y2=\"70\"/>"
+        "<text class=\"ax\" x=\"36\" y=\"14\" text-anchor=\"end\">" +
+        Fixed(top, 1, language) +
+        "</text><text class=\"ax\" x=\"36\" y=\"74\" text-anchor=\"end\">0</text>"
+        "<text class=\"ax\" x=\"4\" y=\"44\">U/h</text>";
     for (int hour = 0; hour <= 24; hour += 6) {
         svg += "<text class=\"ax\" x=\"" + Num(x(hour * 3600000LL)) +
                "\" y=\"86\" text-anchor=\"middle\">" + std::to_string(hour) + "h</text>";

@@ -50,7 +50,8 @@ std::string Fixed(double value, int digits, int language) {
     std::snprintf(text, sizeof text, "%.*f", digits, value);
     std::string result = text;
     // "-0.0" says nothing a reader needs.
-    if (result.find_first_not_of("-0.") == std::string::npos && result[0] == '-') result.erase(0, 1);
+    if (result.find_first_not_of("-0.") == std::string::npos && result[0] == '-')
+        result.erase(0, 1);
     return WithSeparator(result, language);
 }
 

@@ -55,7 +55,8 @@ double DeliveredBolus(const Bolus& bolus) {
 std::vector<Day> SplitIntoDays(const Document& document) {
     std::map<int64_t, Day> days;
     int64_t lastDay = INT64_MIN;
-    for (const Datum& datum : document.data) lastDay = std::max(lastDay, DayNumber(datum.deviceTime));
+    for (const Datum& datum : document.data)
+        lastDay = std::max(lastDay, DayNumber(datum.deviceTime));
     const int64_t periodEnd = lastDay == INT64_MIN ? 0 : (lastDay + 1) * kSecondsPerDay;
 
     std::optional<double> scheduledRate;

@@ -29,7 +29,7 @@ struct BasalSegment {
 };
 
 struct Day {
-    int64_t number = 0;  // days since 1970-01-01 of the device date
+    int64_t number = 0;                            // days since 1970-01-01 of the device date
     std::vector<const open_data::Datum*> records;  // of this date, oldest first
     std::vector<BasalSegment> basal;               // clipped to this day, in order
 };

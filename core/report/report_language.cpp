@@ -9,8 +9,8 @@ namespace vessilo::report {
 int ChooseReportLanguage(const std::string& named, const std::string& editionKey,
                          const std::string& settingsPath) {
     if (const auto language = LanguageForName(named)) return *language;
-    const std::string folder = ReadRegistryText(RegistryRoot::LocalMachine,
-                                                "software\\norvantis\\" + editionKey, "path");
+    const std::string folder =
+        ReadRegistryText(RegistryRoot::LocalMachine, "software\\norvantis\\" + editionKey, "path");
     return SelectLanguageNumber(editionKey, folder, settingsPath);
 }
 

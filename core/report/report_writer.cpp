@@ -92,11 +92,12 @@ void WriteSummary(Page& page, const std::vector<Day>& days, const TargetRange& r
     const int lang = page.language;
     const GlucoseSummary glucose = SummariseGlucose(page.document, range);
     const InsulinSummary insulin = SummariseInsulin(page.document, days);
-    page.html += "<section id=\"summary\"><h2>" + page.E(Text::Summary) + "</h2><dl class=\"figures\">\n";
-    page.html += Item("sum-target", page.E(Text::TargetRange),
-                      std::to_string(range.low) + "\xE2\x80\x93" + std::to_string(range.high) +
-                          " mg/dL (" + page.E(range.fromDevice ? Text::TargetFromDevice
-                                                               : Text::TargetStandard) + ")");
+    page.html +=
+        "<section id=\"summary\"><h2>" + page.E(Text::Summary) + "</h2><dl class=\"figures\">\n";
+    page.html +=
+        Item("sum-target", page.E(Text::TargetRange),
+             std::to_string(range.low) + "\xE2\x80\x93" + std::to_string(range.high) + " mg/dL (" +
+                 page.E(range.fromDevice ? Text::TargetFromDevice : Text::TargetStandard) + ")");
     std::string readings = std::to_string(glucose.count);
     if (glucose.notCounted > 0) {
         readings += " <span class=\"note\">(+" + std::to_string(glucose.notCounted) + " " +
@@ -104,10 +105,14 @@ void WriteSummary(Page& page, const std::vector<Day>& days, const TargetRange& r
     }
     page.html += Item("sum-readings", page.E(Text::GlucoseReadings), readings);
     if (glucose.count > 0) {
-        page.html += Item("sum-mean", page.E(Text::MeanGlucose), Fixed(glucose.mean, 1, lang) + " mg/dL");
-        page.html += Item("sum-below", page.E(Text::BelowRange), Percent(glucose.below, glucose.count, lang));
-        page.html += Item("sum-in", page.E(Text::InRange), Percent(glucose.within, glucose.count, lang));
-        page.html += Item("sum-above", page.E(Text::AboveRange), Percent(glucose.above, glucose.count, lang));
+        page.html +=
+            Item("sum-mean", page.E(Text::MeanGlucose), Fixed(glucose.mean, 1, lang) + " mg/dL");
+        page.html += Item("sum-below", page.E(Text::BelowRange),
+                          Percent(glucose.below, glucose.count, lang));
+        page.html +=
+            Item("sum-in", page.E(Text::InRange), Percent(glucose.within, glucose.count, lang));
+        page.html += Item("sum-above", page.E(Text::AboveRange),
+                          Percent(glucose.above, glucose.count, lang));
         page.html += Item("sum-under70", page.E(Text::Below70), std::to_string(glucose.under70));
         page.html += Item("sum-under54", page.E(Text::Below54), std::to_string(glucose.under54));
     } else {
@@ -122,18 +127,21 @@ void WriteSummary(Page& page, const std::vector<Day>& days, const TargetRange& r
             if (!source.empty()) source += "; ";
             source += page.E(Text::Computed) + ": " + std::to_string(insulin.computedDays);
         }
-        page.html += Item("sum-basal", page.E(Text::AverageDailyInsulin) + " \xE2\x80\x93 " + page.E(Text::Basal),
-                          Fixed(insulin.basal, 2, lang) + " U");
-        page.html += Item("sum-bolus", page.E(Text::AverageDailyInsulin) + " \xE2\x80\x93 " + page.E(Text::Bolus),
-                          Fixed(insulin.bolus, 2, lang) + " U");
-        page.html += Item("sum-total", page.E(Text::AverageDailyInsulin) + " \xE2\x80\x93 " + page.E(Text::Total),
-                          Fixed(insulin.total, 2, lang) + " U");
+        page.html += Item(
+            "sum-basal", page.E(Text::AverageDailyInsulin) + " \xE2\x80\x93 " + page.E(Text::Basal),
+            Fixed(insulin.basal, 2, lang) + " U");
+        page.html += Item(
+            "sum-bolus", page.E(Text::AverageDailyInsulin) + " \xE2\x80\x93 " + page.E(Text::Bolus),
+            Fixed(insulin.bolus, 2, lang) + " U");
+        page.html += Item(
+            "sum-total", page.E(Text::AverageDailyInsulin) + " \xE2\x80\x93 " + page.E(Text::Total),
+            Fixed(insulin.total, 2, lang) + " U");
         page.html += Item("sum-insulin-days", page.E(Text::DaysCounted),
                           "<span id=\"sum-days\">" + std::to_string(insulin.days.size()) +
                               "</span> (" + source + ")");
     } else {
-        page.html += "<dt>" + page.E(Text::AverageDailyInsulin) + "</dt><dd id=\"sum-no-insulin\">" +
-                     page.E(Text::NoInsulin) + "</dd>\n";
+        page.html += "<dt>" + page.E(Text::AverageDailyInsulin) +
+                     "</dt><dd id=\"sum-no-insulin\">" + page.E(Text::NoInsulin) + "</dd>\n";
     }
     page.html += "</dl></section>\n";
 }
@@ -146,11 +154,12 @@ void WriteProblems(Page& page) {
         page.html += "<p>" + page.E(Text::NoProblems) + "</p></section>\n";
         return;
     }
-    page.html += "<table class=\"problems\">" +
-                 HeadRow({page.E(Text::Log), page.E(Text::Record), page.E(Text::Reason), page.E(Text::Time)});
+    page.html += "<table class=\"problems\">" + HeadRow({page.E(Text::Log), page.E(Text::Record),
+                                                         page.E(Text::Reason), page.E(Text::Time)});
     for (const Problem& problem : problems) {
-        page.html += Row({Escape(problem.log), problem.record ? std::to_string(*problem.record) : "",
-                          Escape(problem.reason), problem.near ? DeviceTimeText(*problem.near) : ""});
+        page.html +=
+            Row({Escape(problem.log), problem.record ? std::to_string(*problem.record) : "",
+                 Escape(problem.reason), problem.near ? DeviceTimeText(*problem.near) : ""});
     }
     page.html += "</table></section>\n";
 }
@@ -163,7 +172,8 @@ std::string DayDescription(const Day& day, int language) {
     for (const Datum* datum : day.records) {
         const std::string clock = ClockText(CivilSeconds(datum->deviceTime));
         if (const auto* reading = std::get_if<Smbg>(&datum->payload)) {
-            readings += (readings.empty() ? "" : ", ") + clock + " " + std::to_string(reading->value);
+            readings +=
+                (readings.empty() ? "" : ", ") + clock + " " + std::to_string(reading->value);
         } else if (const auto* bolus = std::get_if<Bolus>(&datum->payload)) {
             boluses += (boluses.empty() ? "" : ", ") + clock + " " + BolusText(*bolus, language);
         } else if (const auto* food = std::get_if<Food>(&datum->payload)) {
@@ -178,16 +188,21 @@ std::string DayDescription(const Day& day, int language) {
         if (segment.delivery == Basal::Delivery::Suspend) {
             basal += Tr(Text::Suspended, language);
         } else {
-            if (segment.delivery == Basal::Delivery::Temp) basal += std::string(Tr(Text::TemporaryBasal, language)) + " ";
+            if (segment.delivery == Basal::Delivery::Temp)
+                basal += std::string(Tr(Text::TemporaryBasal, language)) + " ";
             basal += segment.rate ? Fixed(*segment.rate, 2, language) + " U/h" : "?";
         }
     }
     std::string text;
-    if (!readings.empty()) text += std::string(Tr(Text::Readings, language)) + " (mg/dL): " + readings + ". ";
+    if (!readings.empty())
+        text += std::string(Tr(Text::Readings, language)) + " (mg/dL): " + readings + ". ";
     if (!boluses.empty()) text += std::string(Tr(Text::Boluses, language)) + ": " + boluses + ". ";
     if (!basal.empty()) text += std::string(Tr(Text::Basal, language)) + ": " + basal + ". ";
-    if (anyCarbs) text += std::string(Tr(Text::Carbohydrates, language)) + ": " + std::to_string(carbs) + " g. ";
-    if (events > 0) text += std::string(Tr(Text::EventsOfDay, language)) + ": " + std::to_string(events) + ".";
+    if (anyCarbs)
+        text +=
+            std::string(Tr(Text::Carbohydrates, language)) + ": " + std::to_string(carbs) + " g. ";
+    if (events > 0)
+        text += std::string(Tr(Text::EventsOfDay, language)) + ": " + std::to_string(events) + ".";
     if (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
@@ -232,9 +247,10 @@ void WriteDay(Page& page, const Day& day, const ChartScale& scale, const TargetR
         }
     }
     if (!events.empty()) {
-        page.html += "<table class=\"events\"><caption>" + page.E(Text::EventsOfDay) + "</caption>" +
-                     HeadRow({page.E(Text::Time), page.E(Text::Event), page.E(Text::Record)}) + events +
-                     "</table>\n";
+        page.html += "<table class=\"events\"><caption>" + page.E(Text::EventsOfDay) +
+                     "</caption>" +
+                     HeadRow({page.E(Text::Time), page.E(Text::Event), page.E(Text::Record)}) +
+                     events + "</table>\n";
     }
     page.html += "</section>\n";
 }
@@ -242,21 +258,27 @@ void WriteDay(Page& page, const Day& day, const ChartScale& scale, const TargetR
 std::string Legend(const Page& page, bool insulin) {
     auto item = [](const std::string& mark, const std::string& label) {
         return "<span class=\"key\"><svg viewBox=\"0 0 20 14\" width=\"20\" height=\"14\" "
-               "aria-hidden=\"true\">" + mark + "</svg>" + label + "</span>";
+               "aria-hidden=\"true\">" +
+               mark + "</svg>" + label + "</span>";
     };
     std::string legend =
         "<p class=\"legend\">" +
-        item("<rect class=\"target\" x=\"0\" y=\"2\" width=\"20\" height=\"10\"/>", page.E(Text::TargetRange)) +
+        item("<rect class=\"target\" x=\"0\" y=\"2\" width=\"20\" height=\"10\"/>",
+             page.E(Text::TargetRange)) +
         item("<circle class=\"g-in\" cx=\"10\" cy=\"7\" r=\"4\"/>", page.E(Text::InRange)) +
         item("<path class=\"g-low\" d=\"M5 3h10l-5 9z\"/>", page.E(Text::BelowRange)) +
         item("<path class=\"g-high\" d=\"M5 11h10l-5 -9z\"/>", page.E(Text::AboveRange)) +
         item("<circle class=\"g-off\" cx=\"10\" cy=\"7\" r=\"4\"/>", page.E(Text::NotCounted));
     if (insulin) {
         legend +=
-            item("<rect class=\"b-sched\" x=\"0\" y=\"4\" width=\"20\" height=\"10\"/>", page.E(Text::ScheduledBasal)) +
-            item("<rect class=\"b-temp\" x=\"0\" y=\"4\" width=\"20\" height=\"10\"/>", page.E(Text::TemporaryBasal)) +
-            item("<rect class=\"b-susp\" x=\"0\" y=\"0\" width=\"20\" height=\"14\"/>", page.E(Text::Suspended)) +
-            item("<g class=\"bolus\"><path d=\"M5 2h10l-5 8z\"/></g>", page.E(Text::Bolus) + " (U)") +
+            item("<rect class=\"b-sched\" x=\"0\" y=\"4\" width=\"20\" height=\"10\"/>",
+                 page.E(Text::ScheduledBasal)) +
+            item("<rect class=\"b-temp\" x=\"0\" y=\"4\" width=\"20\" height=\"10\"/>",
+                 page.E(Text::TemporaryBasal)) +
+            item("<rect class=\"b-susp\" x=\"0\" y=\"0\" width=\"20\" height=\"14\"/>",
+                 page.E(Text::Suspended)) +
+            item("<g class=\"bolus\"><path d=\"M5 2h10l-5 8z\"/></g>",
+                 page.E(Text::Bolus) + " (U)") +
             item("<g class=\"alarm\"><path d=\"M10 1l7 12h-14z\"/></g>", page.E(Text::Alarm)) +
             item("<path class=\"event\" d=\"M10 1l6 6l-6 6l-6 -6z\"/>", page.E(Text::Event));
     }
@@ -270,7 +292,8 @@ void WriteDays(Page& page, const std::vector<Day>& days, const TargetRange& rang
     size_t shown = 0;
     for (size_t i = days.size(); i-- > 0;) {
         if (shown == kOpenDays) {
-            page.html += "<details class=\"older\"><summary>" + page.E(Text::OlderDays) + "</summary>\n";
+            page.html +=
+                "<details class=\"older\"><summary>" + page.E(Text::OlderDays) + "</summary>\n";
         }
         WriteDay(page, days[i], scale, range);
         ++shown;
@@ -295,12 +318,14 @@ void WriteDailyTotals(Page& page) {
     }
     if (totals.empty()) return;
     const int lang = page.language;
-    page.html += "<section id=\"totals\"><h2>" + page.E(Text::DailyTotals) + "</h2><table class=\"totals\">" +
-                 HeadRow({page.E(Text::Date), page.E(Text::Basal) + " (U)", page.E(Text::Bolus) + " (U)",
-                          page.E(Text::Total) + " (U)", page.E(Text::BasalShare),
-                          page.E(Text::Confirmed) + " " + page.E(Text::Basal),
-                          page.E(Text::Confirmed) + " " + page.E(Text::Bolus), page.E(Text::InProgress),
-                          page.E(Text::Error)});
+    page.html +=
+        "<section id=\"totals\"><h2>" + page.E(Text::DailyTotals) +
+        "</h2><table class=\"totals\">" +
+        HeadRow({page.E(Text::Date), page.E(Text::Basal) + " (U)", page.E(Text::Bolus) + " (U)",
+                 page.E(Text::Total) + " (U)", page.E(Text::BasalShare),
+                 page.E(Text::Confirmed) + " " + page.E(Text::Basal),
+                 page.E(Text::Confirmed) + " " + page.E(Text::Bolus), page.E(Text::InProgress),
+                 page.E(Text::Error)});
     for (auto it = totals.rbegin(); it != totals.rend(); ++it) {
         const auto& total = std::get<DailyTotal>((*it)->payload);
         std::string share;
@@ -341,13 +366,16 @@ void WriteSettings(Page& page) {
     if (!settings.basalSchedules.empty()) {
         page.html += "<h3>" + page.E(Text::BasalSchedules) + "</h3><div class=\"schedules\">\n";
         for (const auto& schedule : settings.basalSchedules) {
-            const bool active = settings.activeSchedule && *settings.activeSchedule == schedule.first;
+            const bool active =
+                settings.activeSchedule && *settings.activeSchedule == schedule.first;
             page.html += "<figure class=\"schedule\"><figcaption>" + Escape(schedule.first) +
-                         (active ? " (" + page.E(Text::ActiveSchedule) + ")" : "") + "</figcaption>" +
-                         ScheduleChart(schedule.second, schedule.first, page.language) +
-                         "<table>" + HeadRow({page.E(Text::Start), page.E(Text::Rate)});
+                         (active ? " (" + page.E(Text::ActiveSchedule) + ")" : "") +
+                         "</figcaption>" +
+                         ScheduleChart(schedule.second, schedule.first, page.language) + "<table>" +
+                         HeadRow({page.E(Text::Start), page.E(Text::Rate)});
             for (const ScheduleEntry& entry : schedule.second) {
-                page.html += Row({StartText(entry.startMs), DecimalDisplay(entry.value, page.language)});
+                page.html +=
+                    Row({StartText(entry.startMs), DecimalDisplay(entry.value, page.language)});
             }
             page.html += "</table></figure>\n";
         }
@@ -357,17 +385,19 @@ void WriteSettings(Page& page) {
     WriteEntries(page, Text::CarbRatio, settings.carbRatio);
     WriteEntries(page, Text::Sensitivity, settings.insulinSensitivity);
     if (!settings.bgTarget.empty()) {
-        page.html += "<table class=\"setting\"><caption>" + page.E(Text::GlucoseTarget) + "</caption>" +
-                     HeadRow({page.E(Text::Start), page.E(Text::GlucoseTarget), page.E(Text::CorrectAbove)});
+        page.html +=
+            "<table class=\"setting\"><caption>" + page.E(Text::GlucoseTarget) + "</caption>" +
+            HeadRow({page.E(Text::Start), page.E(Text::GlucoseTarget), page.E(Text::CorrectAbove)});
         for (const TargetEntry& entry : settings.bgTarget) {
-            page.html += Row({StartText(entry.startMs), entry.target ? std::to_string(*entry.target) : "",
-                              entry.high ? std::to_string(*entry.high) : ""});
+            page.html +=
+                Row({StartText(entry.startMs), entry.target ? std::to_string(*entry.target) : "",
+                     entry.high ? std::to_string(*entry.high) : ""});
         }
         page.html += "</table>\n";
     }
     if (!settings.deviceSettings.empty()) {
-        page.html += "<table class=\"setting\"><caption>" + page.E(Text::DeviceSettings) + "</caption>" +
-                     HeadRow({page.E(Text::Name), page.E(Text::Value)});
+        page.html += "<table class=\"setting\"><caption>" + page.E(Text::DeviceSettings) +
+                     "</caption>" + HeadRow({page.E(Text::Name), page.E(Text::Value)});
         for (const auto& setting : settings.deviceSettings) {
             page.html += Row({Escape(setting.first), Escape(setting.second)});
         }
@@ -383,7 +413,8 @@ std::optional<int> LanguageForName(std::string_view name) {
         return std::nullopt;
     }
     std::string code;
-    for (size_t i = 0; i < 2; ++i) code += static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    for (size_t i = 0; i < 2; ++i)
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
     if (code == "en") return 0;
     if (code == "de") return 1;
     if (code == "fr") return 2;
@@ -399,9 +430,9 @@ std::string RenderReport(const Document& document, const ReportOptions& options)
     page.html.reserve(4096 + document.data.size() * 400);
     page.html += "<!DOCTYPE html>\n<html lang=\"" + std::string(LanguageTag(page.language)) +
                  "\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
-                 "content=\"width=device-width, initial-scale=1\"><title>" + page.E(Text::Title) +
-                 " \xE2\x80\x93 " + Escape(document.source.model) + "</title><style>" +
-                 kReportStyle + "</style></head><body>\n";
+                 "content=\"width=device-width, initial-scale=1\"><title>" +
+                 page.E(Text::Title) + " \xE2\x80\x93 " + Escape(document.source.model) +
+                 "</title><style>" + kReportStyle + "</style></head><body>\n";
     WriteHeader(page, days);
     WriteSummary(page, days, range);
     WriteProblems(page);

@@ -1,11 +1,11 @@
 // The report's figures from hand-made records: days and basal segments, the target range,
 // the glucose summary and the average daily insulin.
 
+#include "core/report/report_figures.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
-
-#include "core/report/report_figures.h"
 
 namespace vessilo::report {
 namespace {
@@ -136,14 +136,16 @@ TEST(ReportFigures, TargetRangeFromTheDeviceOnlyWhenItMakesSense) {
 
 TEST(ReportFigures, GlucoseSummaryCountsBoundariesAndLeavesControlReadingsOut) {
     Document document;
-    for (int value : {53, 54, 69, 70, 180, 181, 600}) document.data.push_back(Make(At(1, 8), Reading(value)));
+    for (int value : {53, 54, 69, 70, 180, 181, 600})
+        document.data.push_back(Make(At(1, 8), Reading(value)));
     Smbg control = Reading(20);
     control.controlSolution = true;
     Smbg excluded = Reading(30);
     excluded.excludedFromStatistics = true;
     Smbg deleted = Reading(40);
     deleted.deleted = true;
-    for (const Smbg& reading : {control, excluded, deleted}) document.data.push_back(Make(At(1, 9), reading));
+    for (const Smbg& reading : {control, excluded, deleted})
+        document.data.push_back(Make(At(1, 9), reading));
 
     const GlucoseSummary summary = SummariseGlucose(document, TargetRange{70, 180, false});
     EXPECT_EQ(summary.count, 7);

@@ -32,7 +32,8 @@ Smbg Reading(int value) {
 
 size_t Count(const std::string& text, const std::string& part) {
     size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
     return count;
 }
 
@@ -60,7 +61,9 @@ TEST(ReportPage, NothingReadStillGivesAPageThatSaysSo) {
 
 TEST(ReportPage, AMeterImportGetsTheStandardRangeAndAGapNote) {
     const std::string page = RenderReport(MeterImport(), ReportOptions());
-    EXPECT_NE(page.find("70\xE2\x80\x93" "180 mg/dL (" + std::string(Tr(Text::TargetStandard, 0))),
+    EXPECT_NE(page.find("70\xE2\x80\x93"
+                        "180 mg/dL (" +
+                        std::string(Tr(Text::TargetStandard, 0))),
               std::string::npos);
     EXPECT_EQ(Count(page, "class=\"day-chart\""), 2u);
     // Glucose alone: no empty insulin panels.
@@ -120,8 +123,16 @@ TEST(ReportPage, LanguagesByNameAndTheirTexts) {
     struct Case {
         const char* name;
         std::optional<int> language;
-    } cases[] = {{"en", 0}, {"DE", 1}, {"fr_CH", 2}, {"it-IT", 3}, {"nl", 5}, {"es", std::nullopt},
-                 {"", std::nullopt}, {"d", std::nullopt}, {"deu", std::nullopt}, {"de.UTF-8", std::nullopt}};
+    } cases[] = {{"en", 0},
+                 {"DE", 1},
+                 {"fr_CH", 2},
+                 {"it-IT", 3},
+                 {"nl", 5},
+                 {"es", std::nullopt},
+                 {"", std::nullopt},
+                 {"d", std::nullopt},
+                 {"deu", std::nullopt},
+                 {"de.UTF-8", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(LanguageForName(c.name), c.language) << c.name;
 
     for (int language : {0, 1, 2, 3, 5}) {
@@ -134,7 +145,8 @@ TEST(ReportPage, LanguagesByNameAndTheirTexts) {
     EXPECT_NE(german.find("Sonntag 2026-01-04"), std::string::npos);
     EXPECT_NE(german.find("172,5 mg/dL"), std::string::npos);  // decimal comma
     // Spanish has no texts of its own: English, as in the wizard.
-    EXPECT_EQ(RenderReport(MeterImport(), ReportOptions{4}), RenderReport(MeterImport(), ReportOptions{0}));
+    EXPECT_EQ(RenderReport(MeterImport(), ReportOptions{4}),
+              RenderReport(MeterImport(), ReportOptions{0}));
 }
 
 TEST(ReportPage, WritingReplacesTheFileOrLeavesItAlone) {
@@ -146,6 +158,97 @@ TEST(ReportPage, WritingReplacesTheFileOrLeavesItAlone) {
     EXPECT_EQ(written, RenderReport(MeterImport(), ReportOptions()));
     EXPECT_FALSE(WriteReport(folder + "/no such folder/x.html", MeterImport(), ReportOptions()));
     std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace vessilo::report
+
+namespace vessilo::report {
+namespace {
+
+// Odd records of every kind, at random: missing values, zero and huge durations, rates
+// without a schedule, clock readings years apart. The page always comes whole, with one
+// chart per day that has records and every section closed.
+TEST(ReportPage, AnyRecordsGiveAWholePage) {
+    std::mt19937 random(1234);
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    auto maybe = [&]() { return pick(0, 2) == 0; };
+    for (int round = 0; round < 150; ++round) {
+        Document document;
+        const int count = pick(0, 60);
+        for (int i = 0; i < count; ++i) {
+            DeviceTime time{pick(0, 9) == 0 ? pick(2000, 2030) : 2026,
+                            pick(1, 12),
+                            pick(1, 28),
+                            pick(0, 23),
+                            pick(0, 59),
+                            pick(0, 59)};
+            const auto payload = [&]() -> Payload {
+                switch (pick(0, 6)) {
+                    case 0: {
+                        Smbg reading = Reading(pick(0, 700));
+                        if (maybe()) reading.controlSolution = maybe();
+                        return reading;
+                    }
+                    case 1: {
+                        Bolus bolus;
+                        if (maybe()) bolus.normal = Decimal{pick(0, 3000), 2};
+                        if (maybe()) bolus.extended = Decimal{pick(0, 3000), 2};
+                        if (maybe()) bolus.total = Decimal{pick(0, 3000), 2};
+                        if (maybe()) bolus.durationMs = int64_t{pick(-10, 1000)} * 60000;
+                        return bolus;
+                    }
+                    case 2: {
+                        Basal basal;
+                        basal.delivery = static_cast<Basal::Delivery>(pick(0, 2));
+                        if (maybe()) basal.rate = Decimal{pick(0, 9999), 2};
+                        if (maybe()) basal.percent = Decimal{pick(0, 200), 2};
+                        if (!maybe()) basal.durationMs = int64_t{pick(-5, 400)} * 3600000;
+                        return basal;
+                    }
+                    case 3: {
+                        DeviceEvent event;
+                        event.kind = static_cast<DeviceEvent::Kind>(pick(0, 6));
+                        if (maybe()) event.from = time;
+                        if (maybe()) event.to = time;
+                        return event;
+                    }
+                    case 4: {
+                        DailyTotal total;
+                        total.date = DeviceTime{time.year, time.month, time.day, 0, 0, 0};
+                        if (maybe()) total.basal = Decimal{pick(0, 9999), 2};
+                        if (maybe()) total.bolus = Decimal{pick(0, 9999), 2};
+                        if (maybe()) total.total = Decimal{pick(0, 9999), 2};
+                        total.inProgress = maybe();
+                        return total;
+                    }
+                    case 5:
+                        return Food{pick(0, 300), std::nullopt};
+                    default:
+                        return Wizard();
+                }
+            };
+            document.data.push_back(Make(time, payload(), i));
+        }
+        if (maybe()) {
+            document.pumpSettings = PumpSettings();
+            document.pumpSettings->basalSchedules["A"] = {
+                ScheduleEntry{0, Decimal{pick(0, 500), 2}},
+                ScheduleEntry{pick(0, 90000000), Decimal{1, 0}}};
+            document.pumpSettings->bgTarget.push_back(TargetEntry{0, std::nullopt, 150});
+        }
+        SortData(document.data);
+        const std::string page = RenderReport(document, ReportOptions{pick(0, 5)});
+        ASSERT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u) << round;
+        ASSERT_EQ(page.substr(page.size() - 8), "</html>\n") << round;
+        ASSERT_EQ(Count(page, "<section"), Count(page, "</section>")) << round;
+        ASSERT_EQ(Count(page, "<svg"), Count(page, "</svg>")) << round;
+        ASSERT_EQ(Count(page, "<table"), Count(page, "</table>")) << round;
+        ASSERT_EQ(page.find("nan"), std::string::npos) << round;
+        ASSERT_EQ(page.find("inf "), std::string::npos) << round;
+    }
 }
 
 }  // namespace
