@@ -150,6 +150,8 @@ void AddBasal(std::string& svg, const BasalSegment& segment, int64_t dayStart,
     if (segment.delivery != Basal::Delivery::Suspend && segment.rate)
         top = BasalY(*segment.rate, scale);
     if (segment.delivery != Basal::Delivery::Suspend && !segment.rate) kind = "b-unknown";
+    // A rate of 0 (a temporary 0 %) is still a mark of its own, not an empty stretch.
+    top = std::min(top, kBasalBottom - 3);
     svg += "<rect class=\"" + std::string(kind) + "\" x=\"" + Num(x0) + "\" y=\"" + Num(top) +
            "\" width=\"" + Num(std::max(x1 - x0, 0.5)) + "\" height=\"" + Num(kBasalBottom - top) +
            "\">" + Title(label) + "</rect>";

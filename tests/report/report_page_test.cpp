@@ -76,6 +76,22 @@ TEST(ReportPage, AMeterImportGetsTheStandardRangeAndAGapNote) {
     EXPECT_LT(page.find("id=\"day-2026-01-04\""), page.find("id=\"day-2026-01-01\""));
 }
 
+// Every basal stretch is drawn with some height, so a temporary rate of 0 still shows.
+TEST(ReportPage, AZeroTemporaryRateIsVisible) {
+    Document document;
+    Basal temp;
+    temp.delivery = Basal::Delivery::Temp;
+    temp.rate = Decimal{0, 0};
+    temp.durationMs = 3600000;
+    document.data.push_back(Make(DeviceTime{2026, 1, 1, 8, 0, 0}, temp));
+    document.data.push_back(Make(DeviceTime{2026, 1, 1, 12, 0, 0}, Reading(100)));
+    const std::string page = RenderReport(document, ReportOptions());
+    const size_t mark = page.find("<rect class=\"b-temp\"", page.find("class=\"day-chart\""));
+    ASSERT_NE(mark, std::string::npos);
+    const std::string element = page.substr(mark, page.find('>', mark) - mark);
+    EXPECT_NE(element.find("height=\"3\""), std::string::npos) << element;
+}
+
 TEST(ReportPage, OlderDaysFoldBelowAHeading) {
     Document document;
     for (int day = 1; day <= 20; ++day) {
