@@ -1,7 +1,8 @@
 #pragma once
 // The page's style sheet, inline so that the page needs nothing beside itself. Colours are
 // the Okabe-Ito set, told apart with the common colour-vision deficiencies; every mark also
-// differs in shape or pattern. Printed, each day keeps together (two to a page).
+// differs in shape or pattern. Printed, each day keeps together and takes at most half a
+// page for a usual day; folded older days print too.
 
 namespace vessilo::report {
 
@@ -31,7 +32,10 @@ th{background:#eef3f8}caption{text-align:left;font-weight:600;padding:.2em 0}
 .sched-line{fill:none;stroke:#0072B2;stroke-width:2}
 .settings-tables{display:flex;flex-wrap:wrap;gap:0 2em;align-items:flex-start}
 details.older>summary{font-weight:600;font-size:1.1em;cursor:pointer;margin:.8em 0}
-@media print{body{margin:0;max-width:none}h2{break-after:avoid}.day{min-height:0}.day-chart{max-height:11cm}}
+@media print{@page{size:A4;margin:1.2cm}body{margin:0;max-width:none;font-size:9pt}h2{break-after:avoid}
+.day{padding-top:0}.day h3{margin:.2em 0 0}.day-chart{width:16cm}.day-text{font-size:7.5pt;margin:0}
+table.events{font-size:7pt;margin:.1em 0}table.events td,table.events th{padding:0 .3em}
+details.older::details-content{content-visibility:visible;display:block}details.older>summary{list-style:none}}
 )CSS";
 
 }  // namespace vessilo::report
