@@ -133,6 +133,7 @@ const char* const kTexts[][kColumns] = {
      "De import bevat geen instellingen."},
     {"File", "Datei", "Fichier", "File", "Bestand"},
     {"Port", "Anschluss", "Port", "Porta", "Poort"},
+    {"not counted", "nicht gezählt", "non comptée", "non conteggiata", "niet meegeteld"},
 };
 static_assert(sizeof kTexts / sizeof kTexts[0] == static_cast<size_t>(Text::Count),
               "one row of texts per Text");

@@ -85,6 +85,7 @@ enum class Text {
     NoSettings,
     File,
     Port,
+    NotCountedShort,
     Count,  // number of texts; not a text
 };
 

@@ -174,6 +174,11 @@ std::string DayDescription(const Day& day, int language) {
         if (const auto* reading = std::get_if<Smbg>(&datum->payload)) {
             readings +=
                 (readings.empty() ? "" : ", ") + clock + " " + std::to_string(reading->value);
+            if (reading->range == Smbg::Range::High) readings += " HIGH";
+            if (reading->range == Smbg::Range::Low) readings += " LOW";
+            if (!CountsInStatistics(*reading)) {
+                readings += std::string(" (") + Tr(Text::NotCountedShort, language) + ")";
+            }
         } else if (const auto* bolus = std::get_if<Bolus>(&datum->payload)) {
             boluses += (boluses.empty() ? "" : ", ") + clock + " " + BolusText(*bolus, language);
         } else if (const auto* food = std::get_if<Food>(&datum->payload)) {

@@ -43,6 +43,9 @@ Document MeterImport() {
     document.source.model = "GM550";
     document.data.push_back(Make(DeviceTime{2026, 1, 1, 8, 0, 0}, Reading(95), 1));
     document.data.push_back(Make(DeviceTime{2026, 1, 4, 22, 30, 0}, Reading(250), 2));
+    Smbg control = Reading(300);
+    control.controlSolution = true;
+    document.data.push_back(Make(DeviceTime{2026, 1, 4, 23, 0, 0}, control, 3));
     return document;
 }
 
@@ -69,6 +72,8 @@ TEST(ReportPage, AMeterImportGetsTheStandardRangeAndAGapNote) {
     // Glucose alone: no empty insulin panels.
     EXPECT_EQ(Count(page, "viewBox=\"0 0 960 206\""), 3u);  // the shared frame and two days
     EXPECT_EQ(page.find("U/h"), std::string::npos);
+    // The text alternative says what the marks say.
+    EXPECT_NE(page.find("(mg/dL): 22:30 250, 23:00 300 (not counted)."), std::string::npos);
     // 2 and 3 January had no record: one note for both, not two empty charts.
     EXPECT_NE(page.find("data-date=\"2026-01-02\" data-last=\"2026-01-03\""), std::string::npos);
     EXPECT_EQ(Count(page, Tr(Text::NoDataDay, 0)), 1u);
