@@ -59,7 +59,7 @@ const char* const kTexts[][kColumns] = {
      "uit de dagtotalen van het apparaat"},
     {"computed from the records", "aus den Einträgen berechnet", "calculé à partir des données",
      "calcolato dai dati registrati", "berekend uit de gegevens"},
-    {"days counted", "gezählte Tage", "jours comptés", "giorni conteggiati", "getelde dagen"},
+    {"Days counted", "Gezählte Tage", "Jours comptés", "Giorni conteggiati", "Getelde dagen"},
     {"No complete day of insulin data.", "Kein vollständiger Tag mit Insulindaten.",
      "Aucune journée complète de données d’insuline.",
      "Nessun giorno completo di dati sull’insulina.", "Geen volledige dag met insulinegegevens."},
