@@ -4,7 +4,7 @@
 # the demo history file), starts the wizard on the file and prints the host import file it
 # leaves in the import folder. Without a display it says so and runs the batch importer
 # vessilo-import on the same file instead. Then it exports the file as open data (JSON and
-# CSV) and shows a few lines of each.
+# CSV) and shows a few lines of each, and writes its report (one HTML page).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -49,12 +49,13 @@ else
   fi
   build/bin/vessilo-import HELVOR5 "$file_number" "$prefix/controller/week.hxf"
 fi
-# The same history as open data: one JSON document and a folder of CSV files.
+# The same history as open data: one JSON document and a folder of CSV files; and the report.
 open_data="$root/build/demo-open-data"
 rm -rf "$open_data"
 mkdir -p "$open_data"
 build/bin/vessilo-import --no-host-file --timezone Europe/Berlin \
-  --json "$open_data/week.json" --csv "$open_data/week" HELVOR5 "$file_number" \
+  --json "$open_data/week.json" --csv "$open_data/week" --report "$open_data/report.html" \
+  HELVOR5 "$file_number" \
   "$prefix/controller/week.hxf" >/dev/null 2>"$open_data/messages.txt" ||
   { cat "$open_data/messages.txt"; exit 1; }
 
@@ -80,3 +81,5 @@ head -n 4 "$open_data/week/glucose.csv" | tr -d '\r'
 echo "basal.csv:"
 head -n 4 "$open_data/week/basal.csv" | tr -d '\r'
 echo
+echo "Report (docs/report.md): $open_data/report.html; open it in any browser, for example"
+echo "  xdg-open $open_data/report.html"

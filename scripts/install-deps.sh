@@ -8,4 +8,5 @@ exec bash "$(dirname "$0")/install-packages.sh" install-deps \
   clang libclang-rt-14-dev \
   libfltk1.3-dev libpng-dev zlib1g-dev \
   xvfb xauth xdotool x11-apps imagemagick fonts-liberation \
-  tzdata python3 python3-jsonschema
+  tzdata python3 python3-jsonschema \
+  chromium

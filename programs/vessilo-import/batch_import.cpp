@@ -19,6 +19,8 @@
 #include "core/open_data/csv_writer.h"
 #include "core/open_data/json_writer.h"
 #include "core/open_data/time_zone.h"
+#include "core/report/report_language.h"
+#include "core/report/report_writer.h"
 #include "core/text/codepage1252.h"
 #include "core/text/list_ops.h"
 #include "core/text/text_ops.h"
@@ -226,6 +228,11 @@ bool WriteExports(const Options& options, open_data::Document document, std::FIL
     if (failure.empty() && !options.jsonPath.empty() && options.jsonPath != "-") {
         failure = files.Stage(options.jsonPath, json);
     }
+    if (failure.empty() && !options.reportPath.empty()) {
+        report::ReportOptions report{report::ChooseReportLanguage(
+            options.language, Program().editionKey, Program().settingsPath)};
+        failure = files.Stage(options.reportPath, report::RenderReport(document, report));
+    }
     if (failure.empty()) failure = files.Commit();
     if (!failure.empty()) {
         Say(messages, "could not write the export: " + failure + "; nothing was written");
@@ -242,6 +249,7 @@ bool WriteExports(const Options& options, open_data::Document document, std::FIL
     } else if (!options.jsonPath.empty()) {
         written.push_back(options.jsonPath);
     }
+    if (!options.reportPath.empty()) written.push_back(options.reportPath);
     return true;
 }
 

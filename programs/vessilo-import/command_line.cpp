@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/open_data/time_zone.h"
+#include "core/report/report_writer.h"
 
 namespace vessilo::batch {
 
@@ -41,6 +42,20 @@ const std::map<std::string, OptionRule>& Rules() {
           [](Options& o, const std::string& v) {
               if (v == "-") return std::string("--csv needs a folder; \"-\" is only for --json");
               o.csvFolder = v;
+              return std::string();
+          }}},
+        {"report",
+         {true,
+          [](Options& o, const std::string& v) {
+              if (v.empty() || v == "-") return std::string("--report needs a file name");
+              o.reportPath = v;
+              return std::string();
+          }}},
+        {"language",
+         {true,
+          [](Options& o, const std::string& v) {
+              if (!report::LanguageForName(v)) return "--language must be en, de, fr, it or nl, not \"" + v + "\"";
+              o.language = v;
               return std::string();
           }}},
         {"device",
@@ -90,8 +105,8 @@ std::string CheckCombination(const Options& o, size_t positional) {
     if (o.timezone.size() > 0 && o.utcOffsetMinutes) {
         return "--timezone and --utc-offset exclude each other";
     }
-    if (!o.hostFile && o.jsonPath.empty() && o.csvFolder.empty()) {
-        return "--no-host-file leaves nothing to write; add --json or --csv";
+    if (!o.hostFile && o.jsonPath.empty() && o.csvFolder.empty() && o.reportPath.empty()) {
+        return "--no-host-file leaves nothing to write; add --json, --csv or --report";
     }
     const bool meter = o.device && *o.device != 157 && *o.device != 1000;
     if (meter && !o.historyFile.empty()) return "a serial meter (--device) takes no HISTORYFILE";
@@ -195,7 +210,10 @@ std::string UsageText() {
            "                 searched, the port that answered last time first\n"
            "  --json FILE    also write the data as JSON (\"-\": standard output)\n"
            "  --csv DIR      also write the data as CSV files into DIR\n"
-           "  --no-host-file write no host import file (needs --json or --csv)\n"
+           "  --report FILE  also write a report to look at: one HTML page, offline\n"
+           "  --language L   the report's language: en, de, fr, it or nl (default: the\n"
+           "                 wizard's)\n"
+           "  --no-host-file write no host import file (needs --json, --csv or --report)\n"
            "  --timezone Z   the zone the device's clock showed: an IANA name such as\n"
            "                 Europe/Berlin (daylight saving from the system's time-zone\n"
            "                 database) or \"local\" for this system's current zone; where no\n"

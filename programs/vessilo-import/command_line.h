@@ -19,6 +19,8 @@ struct Options {
     std::optional<int> port;  // 1..256
     std::string jsonPath;     // "" none, "-" standard output
     std::string csvFolder;    // "" none
+    std::string reportPath;   // "" none
+    std::string language;     // of the report: "" chosen like the wizard's, else "de", ...
     bool hostFile = true;
     std::string timezone;  // IANA name, or "local" for the system's zone; "" none
     std::optional<int> utcOffsetMinutes;

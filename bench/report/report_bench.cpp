@@ -1,0 +1,59 @@
+// The report page from the records of a full-capacity controller history (about a year:
+// 7181 history and 3620 alarm records) and of a quarter of it: the day split and figures,
+// the charts and the page text. The time and the page's size should grow with the file, no
+// faster. The records are made once, through the library, as an import makes them.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/importers/history/history_file_reader.h"
+#include "core/open_data/controller_records.h"
+#include "core/report/report_writer.h"
+#include "core/text/text_walker.h"
+#include "tests/equipment/hxf_builder/demo_file.h"
+
+namespace {
+
+// The records of 1/divisor of the capacity, made once.
+const vessilo::open_data::Document& Records(int divisor) {
+    static vessilo::open_data::Document documents[5];
+    static bool made[5] = {};
+    if (!made[divisor]) {
+        made[divisor] = true;
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vessilo-report-bench-XXXXXX").string();
+        const std::string folder = ::mkdtemp(&pattern[0]) ? pattern : std::string(".");
+        const std::string path = folder + "/capacity.hxf";
+        const hxf::Bytes bytes = hxf::FullCapacity(7181 / divisor, 3620 / divisor).Build();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        const std::string text = vessilo::ReadHistoryFile(path);
+        std::filesystem::remove_all(folder);
+        vessilo::open_data::AddControllerRecords(vessilo::SplitTerminated(text, '\r'),
+                                                 documents[divisor]);
+    }
+    return documents[divisor];
+}
+
+void RenderReport(benchmark::State& state) {
+    const auto& document = Records(static_cast<int>(state.range(0)));
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string page = vessilo::report::RenderReport(document, {});
+        bytes = page.size();
+        benchmark::DoNotOptimize(page.data());
+    }
+    state.counters["page_bytes"] = static_cast<double>(bytes);
+    state.counters["records"] = static_cast<double>(document.data.size());
+}
+BENCHMARK(RenderReport)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
