@@ -17,7 +17,9 @@ for ((seed = first; seed < first + count; ++seed)); do
     rm -f "$work"/import/*
     status=0
     "$build/bin/vessilo-import" HELVOR5 1 "$work/h.hxf" >/dev/null 2>"$work/log" || status=$?
-    sum=$(cat "$work"/import/* 2>/dev/null | grep -av '^\(Date\|Time\) of Import=' | md5sum)
-    log=$(md5sum <"$work/log")
+    # The temporary folder's name is left out too: it differs from run to run.
+    sum=$(cat "$work"/import/* 2>/dev/null | grep -av '^\(Date\|Time\) of Import=' |
+        sed "s|$work|WORK|g" | md5sum)
+    log=$(sed -e "s|$work|WORK|g" -e "s|import/[0-9]*\.|import/NAME.|" "$work/log" | md5sum)
     echo "$seed $status ${sum%% *} ${log%% *}"
 done
