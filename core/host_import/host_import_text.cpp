@@ -353,7 +353,7 @@ void FillLine(int section, const RecordView& r, const std::string& counter,
             break;
         case kLabSection:
             // Ketones in mg/dl, written in mmol/l.
-            fill(kOutKet, FormatText("%03.1d", MmolFromMgdl(RoundHalfEven(D(r[kData1])))));
+            fill(kOutKet, ZeroPaddedDecimal(MmolFromMgdl(RoundHalfEven(D(r[kData1]))), 3, 1));
             fill(kOutEvent, EventOrEmpty(r[kEvent]));
             fill(kOutComment, r[kComment]);
             fill(kOutSkip, "");
@@ -368,7 +368,7 @@ void FillLine(int section, const RecordView& r, const std::string& counter,
             break;
         case kWeightSection:
             // Grams, written in kilograms.
-            fill(kOutWeight, FormatText("%03.1d", D(r[kData1]) / 1000.0));
+            fill(kOutWeight, ZeroPaddedDecimal(D(r[kData1]) / 1000.0, 3, 1));
             if (V(r[kData2]) > 0) fill(kOutBodyfat, r[kData2]);
             fill(kOutComment, r[kComment]);
             fill(kOutSkip, "");

@@ -183,7 +183,7 @@ void HistoryMapping::MapConfiguration() {
         // Entries in hundredths of a unit per hour.
         std::string entries;
         for (int k = 5; k <= 52; ++k) {
-            entries += FormatText("%1.2d", ReadDecimal(Text(k)) / 100.0);
+            entries += ZeroPaddedDecimal(ReadDecimal(Text(k)) / 100.0, 1, 2);
             entries += '^';
         }
         record.Set(slot_.datatype, "2500");
@@ -326,7 +326,7 @@ void HistoryMapping::MapGlucose(int, DateValue, Working& w, Step&) {
     }
     if (value > 0) {
         w.datatype = datatype::kGlucose;
-        w.data1 = FormatText("%3d", value);
+        w.data1 = ZeroPaddedDecimal(value, 3, 0);
         w.unit = unit::kHistoryGlucose;
         AddToListInPlace(categories_, "GLUCOSE");
     }
@@ -357,8 +357,8 @@ void HistoryMapping::MapCarbs(int, DateValue, Working& w, Step&) {
     const double carbs = ReadDecimal(NormaliseDecimalText(Text(12)));
     if (carbs > 0) {
         w.datatype = datatype::kIntake;
-        w.data1 = FormatText("%3.1d", carbs);
-        w.data2 = FormatText("%3.1d", carbs / kCarbsPerBreadUnit);
+        w.data1 = ZeroPaddedDecimal(carbs, 3, 1);
+        w.data2 = ZeroPaddedDecimal(carbs / kCarbsPerBreadUnit, 3, 1);
         w.unit = unit::kCarbs;
         w.parseInfo = "data1=CARBS#data2=BU";
         AddToListInPlace(categories_, "INTAKES");
@@ -412,7 +412,7 @@ void HistoryMapping::MapResume(int i, DateValue, Working& w, Step& step) {
         w.correction.emplace(layout_);
         w.correction->Set(slot_.date, Date(t1));
         w.correction->Set(slot_.time, TimeWithSeconds(t1));
-        w.correction->Set(slot_.data1, FormatText("%3.2d", rate));
+        w.correction->Set(slot_.data1, ZeroPaddedDecimal(rate, 3, 2));
         w.correction->Set(slot_.datatype, IntegerText(datatype::kBasalRate));
         w.correction->Set(slot_.desc, DecimalText(minutes, 2));
         w.correction->Set(slot_.comment, "CORRECTION");
@@ -451,7 +451,7 @@ void HistoryMapping::MapBolus(int, DateValue, Working& w, Step&) {
     const std::string imm = NormaliseDecimalText(Text(14));
     const std::string ext = NormaliseDecimalText(Text(16));
     w.datatype = datatype::kPumpBolus;
-    w.data1 = FormatText("%3.2d", volume);
+    w.data1 = ZeroPaddedDecimal(volume, 3, 2);
     w.unit = unit::kInsulinUnits;
     double immValue = 0.0;
     if (ext.empty()) AddFlag(w.flags, flag::kStandardBolus);
@@ -464,13 +464,13 @@ void HistoryMapping::MapBolus(int, DateValue, Working& w, Step&) {
         w.data3 = IntegerText(DurationMinutes(ext));
         AddFlag(w.flags, flag::kMultiwaveBolus);
     }
-    if (immValue > 0) w.data2 = FormatText("%3.1d", immValue);
+    if (immValue > 0) w.data2 = ZeroPaddedDecimal(immValue, 3, 1);
     AddToListInPlace(categories_, "PUMP BOLUS");
 }
 
 void HistoryMapping::MapTermBasal(int, DateValue t, Working& w, Step&) {
     w.datatype = datatype::kTempBasalEnd;
-    w.data1 = FormatText("%3.2d", ReadDecimal(NormaliseDecimalText(Text(12))));
+    w.data1 = ZeroPaddedDecimal(ReadDecimal(NormaliseDecimalText(Text(12))), 3, 2);
     w.companion.emplace(layout_);
     w.companion->Set(slot_.date, Date(t));
     w.companion->Set(slot_.time, TimeWithSeconds(t));
@@ -490,7 +490,7 @@ void HistoryMapping::MapBasal(int, DateValue, Working& w, Step&) {
     w.datatype = datatype::kBasalRate;
     w.unit = unit::kInsulinUnits;
     if (Is(rateText, "OFF")) {
-        w.data1 = FormatText("%3.2d", 0.0);
+        w.data1 = ZeroPaddedDecimal(0.0, 3, 2);
     } else {
         const double rate = ReadDecimal(rateText);
         if (!firstBasalSeen_) {
@@ -498,14 +498,14 @@ void HistoryMapping::MapBasal(int, DateValue, Working& w, Step&) {
             w.comment = "DOWNLOAD";
             firstBasalSeen_ = true;
         }
-        w.data1 = FormatText("%3.2d", rate);
+        w.data1 = ZeroPaddedDecimal(rate, 3, 2);
         const std::string_view tempType = Text(14);
         if (Is(tempType, "FIXED TEMP")) {
             w.data3 = IntegerText(seconds);
             AddFlag(w.flags, flag::kFixedTemp);
         } else if (Is(tempType, "PERCENT TEMP")) {
             const double percent = ReadDecimal(percentText);
-            if (percent > 0) w.data2 = FormatText("%3d", percent);
+            if (percent > 0) w.data2 = ZeroPaddedDecimal(percent, 3, 0);
             w.data3 = IntegerText(seconds);
             AddFlag(w.flags, flag::kPercentTemp);
         }
@@ -519,7 +519,7 @@ void HistoryMapping::MapAlarm(int, DateValue t, Working& w, Step&) {
     w.datatype = datatype::kPumpEvent;
     w.data1 = "1000";
     w.data2 = "4";
-    w.data3 = FormatText("%3d", ReadInt(Text(17)));
+    w.data3 = ZeroPaddedDecimal(static_cast<double>(ReadInt(Text(17))), 3, 0);
     w.comment = OutsideText(description);
     if (Is(description, "ALRMHAZ_ZEV_AUTO_OFF") || Is(description, "ALRMHAZ_REMOTE") ||
         Is(description, "ALRMEXP_WARNING")) {
@@ -532,7 +532,7 @@ void HistoryMapping::MapPumpAlarm(int, DateValue t, Working& w, Step&) {
     w.datatype = datatype::kPumpEvent;
     w.data1 = "1000";
     w.data2 = "4";
-    w.data3 = FormatText("%3d", ReadInt(Text(13)));
+    w.data3 = ZeroPaddedDecimal(static_cast<double>(ReadInt(Text(13))), 3, 0);
     for (const PumpAlarmText& known : kPumpAlarmTexts) {
         if (!Is(name, known.name)) continue;
         w.comment = std::string(known.text);
@@ -599,7 +599,7 @@ void ApplyBasalDurations(std::vector<std::string>& items, std::string_view recor
             }
             std::string desc = "0";
             if (minutes > 0) {
-                desc = NormaliseDecimalText(FormatText("%3.2d", std::fmin(minutes, 86400.0)));
+                desc = NormaliseDecimalText(ZeroPaddedDecimal(std::fmin(minutes, 86400.0), 3, 2));
             }
             // Rebuild the record with only DESC changed.
             std::string rebuilt;
