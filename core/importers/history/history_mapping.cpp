@@ -553,15 +553,16 @@ namespace {
 // Item `position` (1-based) of a "|"-separated record; "" past the end or for position <= 0.
 std::string_view RecordItem(std::string_view record, int position) {
     if (position <= 0) return {};
+    // A plain byte walk: the items before the wanted one are short.
     size_t start = 0;
     for (int k = 1; k < position; ++k) {
-        const size_t end = record.find('|', start);
-        if (end == std::string_view::npos) return {};
-        start = end + 1;
+        while (start < record.size() && record[start] != '|') ++start;
+        if (start == record.size()) return {};
+        ++start;
     }
-    const size_t end = record.find('|', start);
-    return record.substr(start, end == std::string_view::npos ? std::string_view::npos
-                                                               : end - start);
+    size_t end = start;
+    while (end < record.size() && record[end] != '|') ++end;
+    return record.substr(start, end - start);
 }
 
 }  // namespace
@@ -577,6 +578,7 @@ void ApplyBasalDurations(std::vector<std::string>& items, std::string_view recor
 
     // Walking backwards, `next` is the nearest later record that ends a rate's duration.
     FieldSplit split;
+    std::string dateTime;  // reused for every record
     bool haveNext = false;
     DateValue nextTime = kInvalidDate;
     for (size_t k = items.size(); k-- > 0;) {
@@ -590,7 +592,9 @@ void ApplyBasalDurations(std::vector<std::string>& items, std::string_view recor
             continue;
         }
         const std::string_view timeText = get(timePos).empty() ? "0" : get(timePos);
-        const DateValue own = ParseCompactDate(std::string(get(datePos)) + std::string(timeText));
+        dateTime.assign(get(datePos));
+        dateTime.append(timeText);
+        const DateValue own = ParseCompactDate(dateTime);
         if (!get(descPos).empty()) {
             double minutes = 0.0;
             if (haveNext) {
