@@ -162,18 +162,19 @@ double D(std::string_view text) {
     return ReadDecimal(text);
 }
 
-std::string TrimSeparators(std::string_view text, char separator) {
+// Views into the record: values are copied once, into the line's slot.
+std::string_view TrimSeparators(std::string_view text, char separator) {
     const size_t first = text.find_first_not_of(separator);
-    if (first == std::string_view::npos) return "";
+    if (first == std::string_view::npos) return {};
     const size_t last = text.find_last_not_of(separator);
-    return std::string(text.substr(first, last - first + 1));
+    return text.substr(first, last - first + 1);
 }
 
-std::string EventOrEmpty(std::string_view eventText) {
-    return eventText == "0" ? std::string() : std::string(eventText);
+std::string_view EventOrEmpty(std::string_view eventText) {
+    return eventText == "0" ? std::string_view() : eventText;
 }
 
-std::string SkipWhenDeleted(std::string_view flags) {
+std::string_view SkipWhenDeleted(std::string_view flags) {
     return HasFlag(flags, flag::kDel) ? "1" : "";
 }
 
@@ -300,7 +301,7 @@ void FillLine(int section, const RecordView& r, const std::string& counter,
             } else if (V(r[kGluc]) > 0) {
                 fill(kOutBg, letter + std::string(r[kGluc]));
             }
-            fill(kOutEvent, r[kEvent] == "0" ? std::string() : TrimSeparators(r[kEvent], '^'));
+            fill(kOutEvent, r[kEvent] == "0" ? std::string_view() : TrimSeparators(r[kEvent], '^'));
             fill(kOutEventDesc, "");
             fill(kOutFlags, "");
             fill(kOutComment, TrimSeparators(r[kComment], '^'));
