@@ -1,5 +1,6 @@
 #include "core/records/record_template.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -86,7 +87,7 @@ void RecordTemplate::Join(const std::vector<std::string>& values, std::string& o
 RecordValues& RecordValues::Set(int slot, std::string_view value) {
     if (slot >= 0 && !set_[static_cast<std::size_t>(slot)]) {
         values_[static_cast<std::size_t>(slot)].assign(value);
-        set_[static_cast<std::size_t>(slot)] = true;
+        set_[static_cast<std::size_t>(slot)] = 1;
     }
     return *this;
 }
@@ -94,14 +95,14 @@ RecordValues& RecordValues::Set(int slot, std::string_view value) {
 RecordValues& RecordValues::Set(int slot, std::string&& value) {
     if (slot >= 0 && !set_[static_cast<std::size_t>(slot)]) {
         values_[static_cast<std::size_t>(slot)] = std::move(value);
-        set_[static_cast<std::size_t>(slot)] = true;
+        set_[static_cast<std::size_t>(slot)] = 1;
     }
     return *this;
 }
 
 void RecordValues::Clear() {
     for (std::string& value : values_) value.clear();
-    set_.assign(set_.size(), false);
+    std::fill(set_.begin(), set_.end(), 0);
 }
 
 std::string RecordValues::Line() const {
