@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "core/format/format_text.h"
 #include "core/format/units.h"
@@ -247,7 +248,8 @@ bool HistoryMapping::MapHistory(int i) {
     record.Clear();
     record.Set(slot_.date, Date(t));
     record.Set(slot_.time, TimeDigits(t, TimeHasSeconds(w.datatype)));
-    record.Set(slot_.data1, w.data1);
+    // The working texts are not read after they were set: they move into the record.
+    record.Set(slot_.data1, std::move(w.data1));
     record.Set(slot_.data3, w.data3);
     if (Find(w.flags, "TEMP", 1) > 0) {
         // Temporary rates: 100 + percent, and the duration in place of the description.
@@ -260,11 +262,11 @@ bool HistoryMapping::MapHistory(int i) {
     }
     record.Set(slot_.datatype, IntegerText(w.datatype));
     record.Set(slot_.event, w.event < 1 ? std::string() : IntegerText(w.event));
-    record.Set(slot_.comment, w.comment);
-    record.Set(slot_.flags, w.flags);
-    record.Set(slot_.parseInfo, w.parseInfo);
-    record.Set(slot_.desc, w.desc);
-    record.Set(slot_.unit, w.unit);
+    record.Set(slot_.comment, std::move(w.comment));
+    record.Set(slot_.flags, std::move(w.flags));
+    record.Set(slot_.parseInfo, std::move(w.parseInfo));
+    record.Set(slot_.desc, std::move(w.desc));
+    record.Set(slot_.unit, std::move(w.unit));
     AppendNumbered(record);
 
     if (w.companion) AppendNumbered(*w.companion);
