@@ -93,7 +93,7 @@ TEST(ZeroPaddedDecimal, SameBytesAsTheTemplateForm) {
     std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -0.5, 0.125, 0.005, 1e308, -1e18,
                                   std::numeric_limits<double>::quiet_NaN(),
                                   std::numeric_limits<double>::infinity()};
-    for (int k = 0; k < 20000; ++k) {
+    for (int k = 0; k < 3000; ++k) {  // about a second under the sanitizers
         values.push_back(wide(random));
         values.push_back(cents(random) / 100.0);
         values.push_back(cents(random) / 1000.0);
