@@ -234,4 +234,12 @@ std::string FormatTextList(std::string_view t, const std::vector<FormatArg>& arg
     return out;
 }
 
+std::string ZeroPaddedDecimal(double value, int width, int places) {
+    std::string text = DecimalText(value, places);
+    if (text.size() < static_cast<std::size_t>(width)) {
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+    }
+    return text;
+}
+
 }  // namespace vessilo

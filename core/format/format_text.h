@@ -48,6 +48,11 @@ class FormatArg {
     std::string_view text_;  // only valid for the duration of the FormatText call
 };
 
+// FormatText("%<width>.<places>d", value) without parsing a template: the value with
+// `places` decimals, padded with "0" in front to `width` characters. Record fields use it
+// on every line.
+std::string ZeroPaddedDecimal(double value, int width, int places);
+
 std::string FormatTextList(std::string_view templateText, const std::vector<FormatArg>& args);
 
 template <typename... Args>

@@ -162,18 +162,19 @@ double D(std::string_view text) {
     return ReadDecimal(text);
 }
 
-std::string TrimSeparators(std::string_view text, char separator) {
+// Views into the record: values are copied once, into the line's slot.
+std::string_view TrimSeparators(std::string_view text, char separator) {
     const size_t first = text.find_first_not_of(separator);
-    if (first == std::string_view::npos) return "";
+    if (first == std::string_view::npos) return {};
     const size_t last = text.find_last_not_of(separator);
-    return std::string(text.substr(first, last - first + 1));
+    return text.substr(first, last - first + 1);
 }
 
-std::string EventOrEmpty(std::string_view eventText) {
-    return eventText == "0" ? std::string() : std::string(eventText);
+std::string_view EventOrEmpty(std::string_view eventText) {
+    return eventText == "0" ? std::string_view() : eventText;
 }
 
-std::string SkipWhenDeleted(std::string_view flags) {
+std::string_view SkipWhenDeleted(std::string_view flags) {
     return HasFlag(flags, flag::kDel) ? "1" : "";
 }
 
@@ -184,21 +185,109 @@ int64_t RoundHalfEven(double value) {
     return static_cast<int64_t>(rounded);
 }
 
+// The placeholders the writer fills, looked up once per section's line template.
+enum HostField {
+    kOutBg,
+    kOutBodyfat,
+    kOutBu,
+    kOutCarbs,
+    kOutChol,
+    kOutComment,
+    kOutControl,
+    kOutData1,
+    kOutData2,
+    kOutData3,
+    kOutDatatype,
+    kOutDate,
+    kOutDesc,
+    kOutDeviceserialid,
+    kOutDia,
+    kOutDuration,
+    kOutEvent,
+    kOutEventDesc,
+    kOutFat,
+    kOutFibres,
+    kOutFlags,
+    kOutI1,
+    kOutI2,
+    kOutImportid,
+    kOutKcal,
+    kOutKet,
+    kOutNo,
+    kOutProtein,
+    kOutPulse,
+    kOutRapid,
+    kOutRate,
+    kOutSkip,
+    kOutSys,
+    kOutTemp,
+    kOutTime,
+    kOutType,
+    kOutTypeofevent,
+    kOutWater,
+    kOutWeight,
+    kHostFieldCount
+};
+constexpr std::array<std::string_view, kHostFieldCount> kHostFieldNames = {
+    "[BG]",
+    "[BODYFAT]",
+    "[BU]",
+    "[CARBS]",
+    "[CHOL]",
+    "[COMMENT]",
+    "[CONTROL]",
+    "[DATA1]",
+    "[DATA2]",
+    "[DATA3]",
+    "[DATATYPE]",
+    "[DATE]",
+    "[DESC]",
+    "[DEVICESERIALID]",
+    "[DIA]",
+    "[DURATION]",
+    "[EVENT]",
+    "[EVENT_DESC]",
+    "[FAT]",
+    "[FIBRES]",
+    "[FLAGS]",
+    "[I1]",
+    "[I2]",
+    "[IMPORTID]",
+    "[KCAL]",
+    "[KET]",
+    "[NO]",
+    "[PROTEIN]",
+    "[PULSE]",
+    "[RAPID]",
+    "[RATE]",
+    "[SKIP]",
+    "[SYS]",
+    "[TEMP]",
+    "[TIME]",
+    "[TYPE]",
+    "[TYPEOFEVENT]",
+    "[WATER]",
+    "[WEIGHT]",
+};
+using HostSlots = std::array<int, kHostFieldCount>;
+
 // Fills the section's placeholders of one record, in the order the host's columns need.
 void FillLine(int section, const RecordView& r, const std::string& counter,
-              const std::string& meterId, RecordValues& line) {
-    auto fill = [&line](std::string_view ph, std::string_view value) { line.Set(ph, value); };
-    fill("[NO]", counter);
+              const std::string& meterId, const HostSlots& slots, RecordValues& line) {
+    auto fill = [&line, &slots](HostField field, std::string_view value) {
+        line.Set(slots[field], value);
+    };
+    fill(kOutNo, counter);
     if (section == kPumpConfigurationSection) {
-        fill("[DATATYPE]", r[kDatatype]);
-        fill("[DESC]", Upper(r[kDesc]));
-        fill("[DATA1]", r[kData1]);
-        fill("[DATA2]", r[kData2]);
-        fill("[DATA3]", r[kData3]);
+        fill(kOutDatatype, r[kDatatype]);
+        fill(kOutDesc, Upper(r[kDesc]));
+        fill(kOutData1, r[kData1]);
+        fill(kOutData2, r[kData2]);
+        fill(kOutData3, r[kData3]);
         return;
     }
-    fill("[DATE]", r[kDate]);
-    fill("[TIME]", r[kTime]);
+    fill(kOutDate, r[kDate]);
+    fill(kOutTime, r[kTime]);
     const std::string_view flags = r[kFlags];
     switch (section) {
         case kGlucoseSection: {
@@ -208,14 +297,14 @@ void FillLine(int section, const RecordView& r, const std::string& counter,
             if (HasFlag(flags, flag::kWholeBlood)) letter = "F";
             if (HasFlag(flags, flag::kCgm)) letter = "C";
             if (V(r[kData1]) > 0) {
-                fill("[BG]", letter + std::string(r[kData1]));
+                fill(kOutBg, letter + std::string(r[kData1]));
             } else if (V(r[kGluc]) > 0) {
-                fill("[BG]", letter + std::string(r[kGluc]));
+                fill(kOutBg, letter + std::string(r[kGluc]));
             }
-            fill("[EVENT]", r[kEvent] == "0" ? std::string() : TrimSeparators(r[kEvent], '^'));
-            fill("[EVENT_DESC]", "");
-            fill("[FLAGS]", "");
-            fill("[COMMENT]", TrimSeparators(r[kComment], '^'));
+            fill(kOutEvent, r[kEvent] == "0" ? std::string_view() : TrimSeparators(r[kEvent], '^'));
+            fill(kOutEventDesc, "");
+            fill(kOutFlags, "");
+            fill(kOutComment, TrimSeparators(r[kComment], '^'));
             std::string_view control, skip;
             if (HasFlag(flags, flag::kSkip) || HasFlag(flags, flag::kNoCalc)) {
                 control = "3", skip = "1";
@@ -224,99 +313,99 @@ void FillLine(int section, const RecordView& r, const std::string& counter,
             } else if (HasFlag(flags, flag::kCtrl)) {
                 control = "1", skip = "1";
             }
-            fill("[CONTROL]", control);
-            fill("[SKIP]", skip);
+            fill(kOutControl, control);
+            fill(kOutSkip, skip);
             break;
         }
         case kInsulinSection:
-            if (V(r[kData1]) > 0) fill("[I1]", r[kData1]);
-            if (V(r[kData2]) > 0) fill("[I2]", r[kData2]);
-            if (V(r[kData3]) > 0) fill("[RAPID]", r[kData3]);
-            if (V(r[kDesc]) > 0) fill("[TYPE]", r[kDesc]);
-            fill("[EVENT]", EventOrEmpty(r[kEvent]));
-            fill("[EVENT_DESC]", "");
-            fill("[FLAGS]", "");
-            fill("[COMMENT]", r[kComment]);
-            fill("[SKIP]", SkipWhenDeleted(flags));
+            if (V(r[kData1]) > 0) fill(kOutI1, r[kData1]);
+            if (V(r[kData2]) > 0) fill(kOutI2, r[kData2]);
+            if (V(r[kData3]) > 0) fill(kOutRapid, r[kData3]);
+            if (V(r[kDesc]) > 0) fill(kOutType, r[kDesc]);
+            fill(kOutEvent, EventOrEmpty(r[kEvent]));
+            fill(kOutEventDesc, "");
+            fill(kOutFlags, "");
+            fill(kOutComment, r[kComment]);
+            fill(kOutSkip, SkipWhenDeleted(flags));
             break;
         case kIntakesSection: {
             const Nutrients n = MapNutrients(r[kParseInfo], r[kData1], r[kData2], r[kData3]);
-            fill("[CARBS]", n.carbs);
-            fill("[BU]", n.bu);
-            fill("[FAT]", n.fat);
-            fill("[PROTEIN]", n.protein);
-            fill("[WATER]", n.water);
-            fill("[CHOL]", n.chol);
-            fill("[FIBRES]", n.fibres);
-            fill("[KCAL]", n.kcal);
-            fill("[DESC]", r[kDesc]);
-            fill("[EVENT]", r[kEvent]);
-            fill("[EVENT_DESC]", "");
-            fill("[COMMENT]", r[kComment]);
-            fill("[SKIP]", SkipWhenDeleted(flags));
+            fill(kOutCarbs, n.carbs);
+            fill(kOutBu, n.bu);
+            fill(kOutFat, n.fat);
+            fill(kOutProtein, n.protein);
+            fill(kOutWater, n.water);
+            fill(kOutChol, n.chol);
+            fill(kOutFibres, n.fibres);
+            fill(kOutKcal, n.kcal);
+            fill(kOutDesc, r[kDesc]);
+            fill(kOutEvent, r[kEvent]);
+            fill(kOutEventDesc, "");
+            fill(kOutComment, r[kComment]);
+            fill(kOutSkip, SkipWhenDeleted(flags));
             break;
         }
         case kExerciseSection:
-            fill("[DURATION]", r[kData1]);
-            fill("[EVENT]", EventOrEmpty(r[kEvent]));
-            fill("[DESC]", r[kDesc]);
-            fill("[COMMENT]", r[kComment]);
-            fill("[SKIP]", SkipWhenDeleted(flags));
+            fill(kOutDuration, r[kData1]);
+            fill(kOutEvent, EventOrEmpty(r[kEvent]));
+            fill(kOutDesc, r[kDesc]);
+            fill(kOutComment, r[kComment]);
+            fill(kOutSkip, SkipWhenDeleted(flags));
             break;
         case kLabSection:
             // Ketones in mg/dl, written in mmol/l.
-            fill("[KET]", FormatText("%03.1d", MmolFromMgdl(RoundHalfEven(D(r[kData1])))));
-            fill("[EVENT]", EventOrEmpty(r[kEvent]));
-            fill("[COMMENT]", r[kComment]);
-            fill("[SKIP]", "");
+            fill(kOutKet, ZeroPaddedDecimal(MmolFromMgdl(RoundHalfEven(D(r[kData1]))), 3, 1));
+            fill(kOutEvent, EventOrEmpty(r[kEvent]));
+            fill(kOutComment, r[kComment]);
+            fill(kOutSkip, "");
             break;
         case kPressureSection:
-            fill("[SYS]", r[kData1]);
-            if (V(r[kData2]) > 0) fill("[DIA]", r[kData2]);
-            if (V(r[kData3]) > 0) fill("[PULSE]", r[kData3]);
-            fill("[EVENT]", EventOrEmpty(r[kEvent]));
-            fill("[COMMENT]", r[kComment]);
-            fill("[SKIP]", "");
+            fill(kOutSys, r[kData1]);
+            if (V(r[kData2]) > 0) fill(kOutDia, r[kData2]);
+            if (V(r[kData3]) > 0) fill(kOutPulse, r[kData3]);
+            fill(kOutEvent, EventOrEmpty(r[kEvent]));
+            fill(kOutComment, r[kComment]);
+            fill(kOutSkip, "");
             break;
         case kWeightSection:
             // Grams, written in kilograms.
-            fill("[WEIGHT]", FormatText("%03.1d", D(r[kData1]) / 1000.0));
-            if (V(r[kData2]) > 0) fill("[BODYFAT]", r[kData2]);
-            fill("[COMMENT]", r[kComment]);
-            fill("[SKIP]", "");
+            fill(kOutWeight, ZeroPaddedDecimal(D(r[kData1]) / 1000.0, 3, 1));
+            if (V(r[kData2]) > 0) fill(kOutBodyfat, r[kData2]);
+            fill(kOutComment, r[kComment]);
+            fill(kOutSkip, "");
             break;
         case kPumpSection:
-            fill("[RATE]", r[kData1]);
+            fill(kOutRate, r[kData1]);
             if (V(r[kDatatype]) == datatype::kPumpBolus) {
-                if (HasFlag(flags, flag::kStandardBolus)) fill("[TYPE]", "2");
+                if (HasFlag(flags, flag::kStandardBolus)) fill(kOutType, "2");
                 if (HasFlag(flags, flag::kScrollBolus)) {
-                    fill("[TYPE]", "3");
-                    fill("[TEMP]", r[kData3]);
+                    fill(kOutType, "3");
+                    fill(kOutTemp, r[kData3]);
                 }
                 if (HasFlag(flags, flag::kExtendedBolus)) {
-                    fill("[TYPE]", "4");
-                    fill("[TEMP]", r[kData3]);
+                    fill(kOutType, "4");
+                    fill(kOutTemp, r[kData3]);
                 }
                 if (HasFlag(flags, flag::kMultiwaveBolus)) {
-                    fill("[TYPE]", "4");
-                    fill("[TEMP]", r[kData3]);
+                    fill(kOutType, "4");
+                    fill(kOutTemp, r[kData3]);
                 }
             } else {
-                fill("[TYPE]", "1");
-                fill("[TEMP]", r[kData2]);
+                fill(kOutType, "1");
+                fill(kOutTemp, r[kData2]);
             }
-            fill("[EVENT]", EventOrEmpty(r[kEvent]));
-            fill("[FLAGS]", "");
-            fill("[COMMENT]", r[kComment]);
-            fill("[DESC]", r[kDesc]);
-            fill("[SKIP]", SkipWhenDeleted(flags));
+            fill(kOutEvent, EventOrEmpty(r[kEvent]));
+            fill(kOutFlags, "");
+            fill(kOutComment, r[kComment]);
+            fill(kOutDesc, r[kDesc]);
+            fill(kOutSkip, SkipWhenDeleted(flags));
             break;
         case kEventsSection:
-            fill("[EVENT]", r[kData1]);
-            fill("[TYPEOFEVENT]", r[kData2]);
-            fill("[COMMENT]", r[kComment]);
-            fill("[DEVICESERIALID]", meterId);
-            fill("[IMPORTID]", "");
+            fill(kOutEvent, r[kData1]);
+            fill(kOutTypeofevent, r[kData2]);
+            fill(kOutComment, r[kComment]);
+            fill(kOutDeviceserialid, meterId);
+            fill(kOutImportid, "");
             break;
         default:
             break;
@@ -373,7 +462,11 @@ bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
     for (const SectionLayout& layout : kSections) layouts.emplace_back(layout.lineTemplate);
     std::vector<RecordValues> values;
     values.reserve(kSectionCount);
-    for (const RecordTemplate& layout : layouts) values.emplace_back(layout);
+    std::vector<HostSlots> slots(kSectionCount);
+    for (size_t s = 0; s < layouts.size(); ++s) {
+        values.emplace_back(layouts[s]);
+        for (int f = 0; f < kHostFieldCount; ++f) slots[s][f] = layouts[s].Slot(kHostFieldNames[f]);
+    }
     std::string line;
 
     std::array<int, kRecordFieldCount> positions{};
@@ -400,7 +493,8 @@ bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
         ++out.count;
         RecordValues& lineValues = values[static_cast<size_t>(section)];
         lineValues.Clear();
-        FillLine(section, r, IntegerText(out.count), meterId, lineValues);
+        FillLine(section, r, IntegerText(out.count), meterId, slots[static_cast<size_t>(section)],
+                 lineValues);
         line.clear();
         lineValues.AppendLine(line);
         size_t end = line.size();

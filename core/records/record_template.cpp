@@ -1,6 +1,8 @@
 #include "core/records/record_template.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "core/records/import_record.h"
@@ -64,19 +66,28 @@ int RecordTemplate::Slot(std::string_view placeholder) const {
 }
 
 void RecordTemplate::Join(const std::vector<std::string>& values, std::string& out) const {
+    // One size check and plain copies: a string append per piece costs more than the copy.
+    auto text = [&values](const Piece& piece) {
+        if (piece.slot < 0) return piece.literal;
+        const std::size_t slot = static_cast<std::size_t>(piece.slot);
+        return slot < values.size() ? std::string_view(values[slot]) : std::string_view();
+    };
+    std::size_t size = 0;
+    for (const Piece& piece : pieces_) size += text(piece).size();
+    const std::size_t start = out.size();
+    out.resize(start + size);
+    char* cursor = &out[0] + start;
     for (const Piece& piece : pieces_) {
-        if (piece.slot < 0) {
-            out.append(piece.literal);
-        } else if (static_cast<std::size_t>(piece.slot) < values.size()) {
-            out.append(values[static_cast<std::size_t>(piece.slot)]);
-        }
+        const std::string_view part = text(piece);
+        if (!part.empty()) std::memcpy(cursor, part.data(), part.size());
+        cursor += part.size();
     }
 }
 
 RecordValues& RecordValues::Set(int slot, std::string_view value) {
     if (slot >= 0 && !set_[static_cast<std::size_t>(slot)]) {
         values_[static_cast<std::size_t>(slot)].assign(value);
-        set_[static_cast<std::size_t>(slot)] = true;
+        set_[static_cast<std::size_t>(slot)] = 1;
     }
     return *this;
 }
@@ -84,14 +95,14 @@ RecordValues& RecordValues::Set(int slot, std::string_view value) {
 RecordValues& RecordValues::Set(int slot, std::string&& value) {
     if (slot >= 0 && !set_[static_cast<std::size_t>(slot)]) {
         values_[static_cast<std::size_t>(slot)] = std::move(value);
-        set_[static_cast<std::size_t>(slot)] = true;
+        set_[static_cast<std::size_t>(slot)] = 1;
     }
     return *this;
 }
 
 void RecordValues::Clear() {
     for (std::string& value : values_) value.clear();
-    set_.assign(set_.size(), false);
+    std::fill(set_.begin(), set_.end(), 0);
 }
 
 std::string RecordValues::Line() const {

@@ -46,7 +46,7 @@ class RecordValues {
   public:
     explicit RecordValues(const RecordTemplate& layout)
         : layout_(&layout), values_(static_cast<std::size_t>(layout.SlotCount())),
-          set_(static_cast<std::size_t>(layout.SlotCount()), false) {}
+          set_(static_cast<std::size_t>(layout.SlotCount()), 0) {}
 
     // Sets the slot unless it already has a value; a placeholder the template lacks is
     // ignored.
@@ -69,7 +69,7 @@ class RecordValues {
   private:
     const RecordTemplate* layout_;
     std::vector<std::string> values_;
-    std::vector<bool> set_;
+    std::vector<char> set_;  // bytes, not bits: tested for every value set
 };
 
 // The slots of the sixteen import-record placeholders in one record template (-1 for those it

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "core/format/format_text.h"
 #include "core/format/units.h"
@@ -183,7 +184,7 @@ void HistoryMapping::MapConfiguration() {
         // Entries in hundredths of a unit per hour.
         std::string entries;
         for (int k = 5; k <= 52; ++k) {
-            entries += FormatText("%1.2d", ReadDecimal(Text(k)) / 100.0);
+            entries += ZeroPaddedDecimal(ReadDecimal(Text(k)) / 100.0, 1, 2);
             entries += '^';
         }
         record.Set(slot_.datatype, "2500");
@@ -247,7 +248,8 @@ bool HistoryMapping::MapHistory(int i) {
     record.Clear();
     record.Set(slot_.date, Date(t));
     record.Set(slot_.time, TimeDigits(t, TimeHasSeconds(w.datatype)));
-    record.Set(slot_.data1, w.data1);
+    // The working texts are not read after they were set: they move into the record.
+    record.Set(slot_.data1, std::move(w.data1));
     record.Set(slot_.data3, w.data3);
     if (Find(w.flags, "TEMP", 1) > 0) {
         // Temporary rates: 100 + percent, and the duration in place of the description.
@@ -260,11 +262,11 @@ bool HistoryMapping::MapHistory(int i) {
     }
     record.Set(slot_.datatype, IntegerText(w.datatype));
     record.Set(slot_.event, w.event < 1 ? std::string() : IntegerText(w.event));
-    record.Set(slot_.comment, w.comment);
-    record.Set(slot_.flags, w.flags);
-    record.Set(slot_.parseInfo, w.parseInfo);
-    record.Set(slot_.desc, w.desc);
-    record.Set(slot_.unit, w.unit);
+    record.Set(slot_.comment, std::move(w.comment));
+    record.Set(slot_.flags, std::move(w.flags));
+    record.Set(slot_.parseInfo, std::move(w.parseInfo));
+    record.Set(slot_.desc, std::move(w.desc));
+    record.Set(slot_.unit, std::move(w.unit));
     AppendNumbered(record);
 
     if (w.companion) AppendNumbered(*w.companion);
@@ -326,7 +328,7 @@ void HistoryMapping::MapGlucose(int, DateValue, Working& w, Step&) {
     }
     if (value > 0) {
         w.datatype = datatype::kGlucose;
-        w.data1 = FormatText("%3d", value);
+        w.data1 = ZeroPaddedDecimal(value, 3, 0);
         w.unit = unit::kHistoryGlucose;
         AddToListInPlace(categories_, "GLUCOSE");
     }
@@ -357,8 +359,8 @@ void HistoryMapping::MapCarbs(int, DateValue, Working& w, Step&) {
     const double carbs = ReadDecimal(NormaliseDecimalText(Text(12)));
     if (carbs > 0) {
         w.datatype = datatype::kIntake;
-        w.data1 = FormatText("%3.1d", carbs);
-        w.data2 = FormatText("%3.1d", carbs / kCarbsPerBreadUnit);
+        w.data1 = ZeroPaddedDecimal(carbs, 3, 1);
+        w.data2 = ZeroPaddedDecimal(carbs / kCarbsPerBreadUnit, 3, 1);
         w.unit = unit::kCarbs;
         w.parseInfo = "data1=CARBS#data2=BU";
         AddToListInPlace(categories_, "INTAKES");
@@ -412,7 +414,7 @@ void HistoryMapping::MapResume(int i, DateValue, Working& w, Step& step) {
         w.correction.emplace(layout_);
         w.correction->Set(slot_.date, Date(t1));
         w.correction->Set(slot_.time, TimeWithSeconds(t1));
-        w.correction->Set(slot_.data1, FormatText("%3.2d", rate));
+        w.correction->Set(slot_.data1, ZeroPaddedDecimal(rate, 3, 2));
         w.correction->Set(slot_.datatype, IntegerText(datatype::kBasalRate));
         w.correction->Set(slot_.desc, DecimalText(minutes, 2));
         w.correction->Set(slot_.comment, "CORRECTION");
@@ -451,7 +453,7 @@ void HistoryMapping::MapBolus(int, DateValue, Working& w, Step&) {
     const std::string imm = NormaliseDecimalText(Text(14));
     const std::string ext = NormaliseDecimalText(Text(16));
     w.datatype = datatype::kPumpBolus;
-    w.data1 = FormatText("%3.2d", volume);
+    w.data1 = ZeroPaddedDecimal(volume, 3, 2);
     w.unit = unit::kInsulinUnits;
     double immValue = 0.0;
     if (ext.empty()) AddFlag(w.flags, flag::kStandardBolus);
@@ -464,13 +466,13 @@ void HistoryMapping::MapBolus(int, DateValue, Working& w, Step&) {
         w.data3 = IntegerText(DurationMinutes(ext));
         AddFlag(w.flags, flag::kMultiwaveBolus);
     }
-    if (immValue > 0) w.data2 = FormatText("%3.1d", immValue);
+    if (immValue > 0) w.data2 = ZeroPaddedDecimal(immValue, 3, 1);
     AddToListInPlace(categories_, "PUMP BOLUS");
 }
 
 void HistoryMapping::MapTermBasal(int, DateValue t, Working& w, Step&) {
     w.datatype = datatype::kTempBasalEnd;
-    w.data1 = FormatText("%3.2d", ReadDecimal(NormaliseDecimalText(Text(12))));
+    w.data1 = ZeroPaddedDecimal(ReadDecimal(NormaliseDecimalText(Text(12))), 3, 2);
     w.companion.emplace(layout_);
     w.companion->Set(slot_.date, Date(t));
     w.companion->Set(slot_.time, TimeWithSeconds(t));
@@ -490,7 +492,7 @@ void HistoryMapping::MapBasal(int, DateValue, Working& w, Step&) {
     w.datatype = datatype::kBasalRate;
     w.unit = unit::kInsulinUnits;
     if (Is(rateText, "OFF")) {
-        w.data1 = FormatText("%3.2d", 0.0);
+        w.data1 = ZeroPaddedDecimal(0.0, 3, 2);
     } else {
         const double rate = ReadDecimal(rateText);
         if (!firstBasalSeen_) {
@@ -498,14 +500,14 @@ void HistoryMapping::MapBasal(int, DateValue, Working& w, Step&) {
             w.comment = "DOWNLOAD";
             firstBasalSeen_ = true;
         }
-        w.data1 = FormatText("%3.2d", rate);
+        w.data1 = ZeroPaddedDecimal(rate, 3, 2);
         const std::string_view tempType = Text(14);
         if (Is(tempType, "FIXED TEMP")) {
             w.data3 = IntegerText(seconds);
             AddFlag(w.flags, flag::kFixedTemp);
         } else if (Is(tempType, "PERCENT TEMP")) {
             const double percent = ReadDecimal(percentText);
-            if (percent > 0) w.data2 = FormatText("%3d", percent);
+            if (percent > 0) w.data2 = ZeroPaddedDecimal(percent, 3, 0);
             w.data3 = IntegerText(seconds);
             AddFlag(w.flags, flag::kPercentTemp);
         }
@@ -519,7 +521,7 @@ void HistoryMapping::MapAlarm(int, DateValue t, Working& w, Step&) {
     w.datatype = datatype::kPumpEvent;
     w.data1 = "1000";
     w.data2 = "4";
-    w.data3 = FormatText("%3d", ReadInt(Text(17)));
+    w.data3 = ZeroPaddedDecimal(static_cast<double>(ReadInt(Text(17))), 3, 0);
     w.comment = OutsideText(description);
     if (Is(description, "ALRMHAZ_ZEV_AUTO_OFF") || Is(description, "ALRMHAZ_REMOTE") ||
         Is(description, "ALRMEXP_WARNING")) {
@@ -532,7 +534,7 @@ void HistoryMapping::MapPumpAlarm(int, DateValue t, Working& w, Step&) {
     w.datatype = datatype::kPumpEvent;
     w.data1 = "1000";
     w.data2 = "4";
-    w.data3 = FormatText("%3d", ReadInt(Text(13)));
+    w.data3 = ZeroPaddedDecimal(static_cast<double>(ReadInt(Text(13))), 3, 0);
     for (const PumpAlarmText& known : kPumpAlarmTexts) {
         if (!Is(name, known.name)) continue;
         w.comment = std::string(known.text);
@@ -553,15 +555,16 @@ namespace {
 // Item `position` (1-based) of a "|"-separated record; "" past the end or for position <= 0.
 std::string_view RecordItem(std::string_view record, int position) {
     if (position <= 0) return {};
+    // A plain byte walk: the items before the wanted one are short.
     size_t start = 0;
     for (int k = 1; k < position; ++k) {
-        const size_t end = record.find('|', start);
-        if (end == std::string_view::npos) return {};
-        start = end + 1;
+        while (start < record.size() && record[start] != '|') ++start;
+        if (start == record.size()) return {};
+        ++start;
     }
-    const size_t end = record.find('|', start);
-    return record.substr(start, end == std::string_view::npos ? std::string_view::npos
-                                                               : end - start);
+    size_t end = start;
+    while (end < record.size() && record[end] != '|') ++end;
+    return record.substr(start, end - start);
 }
 
 }  // namespace
@@ -577,6 +580,7 @@ void ApplyBasalDurations(std::vector<std::string>& items, std::string_view recor
 
     // Walking backwards, `next` is the nearest later record that ends a rate's duration.
     FieldSplit split;
+    std::string dateTime;  // reused for every record
     bool haveNext = false;
     DateValue nextTime = kInvalidDate;
     for (size_t k = items.size(); k-- > 0;) {
@@ -590,7 +594,9 @@ void ApplyBasalDurations(std::vector<std::string>& items, std::string_view recor
             continue;
         }
         const std::string_view timeText = get(timePos).empty() ? "0" : get(timePos);
-        const DateValue own = ParseCompactDate(std::string(get(datePos)) + std::string(timeText));
+        dateTime.assign(get(datePos));
+        dateTime.append(timeText);
+        const DateValue own = ParseCompactDate(dateTime);
         if (!get(descPos).empty()) {
             double minutes = 0.0;
             if (haveNext) {
@@ -599,7 +605,7 @@ void ApplyBasalDurations(std::vector<std::string>& items, std::string_view recor
             }
             std::string desc = "0";
             if (minutes > 0) {
-                desc = NormaliseDecimalText(FormatText("%3.2d", std::fmin(minutes, 86400.0)));
+                desc = NormaliseDecimalText(ZeroPaddedDecimal(std::fmin(minutes, 86400.0), 3, 2));
             }
             // Rebuild the record with only DESC changed.
             std::string rebuilt;

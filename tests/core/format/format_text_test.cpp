@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace vessilo {
 namespace {
@@ -79,6 +82,33 @@ TEST(FormatText, HostileTemplatesStayBounded) {
     EXPECT_EQ(wide.back(), '1');
     EXPECT_EQ(FormatText("%.99999999d", 1.0).size(), 2u + 512u);
     EXPECT_EQ(FormatText("%d", 1e308).size(), 309u);
+}
+
+// Record fields take the direct form; it must give FormatText's bytes for every value,
+// ties, negatives, huge values and non-numbers included.
+TEST(ZeroPaddedDecimal, SameBytesAsTheTemplateForm) {
+    std::mt19937_64 random(15);
+    std::uniform_real_distribution<double> wide(-2e6, 2e6);
+    std::uniform_int_distribution<int> cents(-100000, 100000);
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -0.5, 0.125, 0.005, 1e308, -1e18,
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity()};
+    for (int k = 0; k < 3000; ++k) {  // about a second under the sanitizers
+        values.push_back(wide(random));
+        values.push_back(cents(random) / 100.0);
+        values.push_back(cents(random) / 1000.0);
+        values.push_back(cents(random) / 8.0);  // exact ties at every precision below 3
+    }
+    for (const double value : values) {
+        for (int width = 0; width <= 4; ++width) {
+            for (int places = 0; places <= 3; ++places) {
+                const std::string templ =
+                    "%" + std::to_string(width) + "." + std::to_string(places) + "d";
+                ASSERT_EQ(ZeroPaddedDecimal(value, width, places), FormatText(templ, value))
+                    << templ << " " << value;
+            }
+        }
+    }
 }
 
 }  // namespace
