@@ -163,15 +163,7 @@ hxfdump "$demo" | cmp -s - "$work/dump.txt" || die "hxfdump from PATH"
 if [[ -x "$build/bin/bg_vessilo" ]]; then
   env -u DISPLAY bg_vessilo --version | grep -q '^bg_vessilo (vessilo) 1\.0\.0$' || die "bg_vessilo --version"
 fi
-status=0
-vessilo-import --version >"$work/version.txt" 2>&1 || status=$?
-if [[ $status -eq 0 ]]; then
-  echo "   $(head -n 1 "$work/version.txt")"
-else
-  # The batch importer's options come with their own work; it must still start from PATH.
-  [[ $status -eq 2 ]] || die "vessilo-import from PATH ended with $status"
-  echo "   vessilo-import runs from PATH (it has no --version yet)"
-fi
+vessilo-import --version | grep -q '^vessilo-import (vessilo) 1\.0\.0$' || die "vessilo-import --version from PATH"
 (unset PKG_CONFIG_PATH LD_LIBRARY_PATH; build_examples "package")
 DEBIAN_FRONTEND=noninteractive apt-get purge -y vessilo >/dev/null 2>&1
 installed_package=""

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/frame/program_state.h"
 #include "platform/command_line.h"
 #include "programs/vessilo-import/batch_import.h"
 #include "programs/vessilo-import/command_line.h"
@@ -27,7 +26,7 @@ int main(int argc, char** argv) {
         if (parsed.options.help) {
             std::fputs(vessilo::batch::UsageText().c_str(), stdout);
         } else {
-            std::printf("vessilo-import %s\n", vessilo::kProgramVersion);
+            std::printf("vessilo-import (vessilo) %s\n", VESSILO_PACKAGE_VERSION);
         }
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : vessilo::batch::kExitFailed;
     }

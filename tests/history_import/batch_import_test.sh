@@ -138,7 +138,7 @@ grep -q "^usage: vessilo-import" "$work/out.txt" || fail "--help not on standard
 [ -s "$work/err.txt" ] && fail "--help wrote to standard error"
 grep -q "Exit status: 0 written; 1 failed" "$work/out.txt" || fail "--help does not state the exit status"
 run 0 --version
-grep -qE "^vessilo-import [0-9.]+$" "$work/out.txt" || fail "--version: $(cat "$work/out.txt")"
+grep -qE "^vessilo-import \(vessilo\) [0-9]+\.[0-9]+\.[0-9]+$" "$work/out.txt" || fail "--version: $(cat "$work/out.txt")"
 
 # The result line cannot be printed: never status 0.
 "$program" HELVOR5 10 "$work/week.hxf" >&- 2>"$work/err.txt"
