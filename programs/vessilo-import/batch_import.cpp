@@ -204,7 +204,7 @@ void ReportProgress(std::FILE* messages, Status& status) {
 
 // The exports, before the host import file: when they fail the host gets nothing either,
 // so a second run does not hand it the same data twice.
-bool WriteExports(const Options& options, open_data::Document document, std::FILE* messages,
+bool WriteExports(const Options& options, open_data::Document& document, std::FILE* messages,
                   std::FILE* result, std::vector<std::string>& written) {
     if (options.utcOffsetMinutes) {
         document.timezone.kind = open_data::TimeZoneChoice::Kind::FixedOffset;
@@ -318,12 +318,17 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
     Say(messages, "read " + GetKeyValue("RECORDS", header, "^") + " records from " +
                       Cp1252ToUtf8(from));
 
-    open_data::Document document = collector.Build(
-        DescribeSource(program.deviceNumber, collector.HistoryPath(), meter ? from : ""));
-    document.exportedAtUtcMs = ExportMoment();
-
+    // The open-data model is built only for an export or a report that asks for it.
+    const bool exporting =
+        !options.jsonPath.empty() || !options.csvFolder.empty() || !options.reportPath.empty();
+    open_data::Document document;
     std::vector<std::string> written;
-    if (!WriteExports(options, document, messages, result, written)) return batch::kExitFailed;
+    if (exporting) {
+        document = collector.Build(
+            DescribeSource(program.deviceNumber, collector.HistoryPath(), meter ? from : ""));
+        document.exportedAtUtcMs = ExportMoment();
+        if (!WriteExports(options, document, messages, result, written)) return batch::kExitFailed;
+    }
 
     std::string hostFile;
     if (options.hostFile) {
