@@ -18,6 +18,7 @@ callgrind_count() {
     local name=$1
     shift
     valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.$name" \
-        "$work/bin/vessilo-import" "$@" >/dev/null 2>"$work/log.$name" || { cat "$work/log.$name" >&2; exit 1; }
+        "$work/bin/vessilo-import" "$@" >/dev/null 2>"$work/log.$name" ||
+        { cat "$work/log.$name" >&2; exit 1; }
     grep -m1 '^summary:' "$work/callgrind.$name" | awk '{print $2}'
 }
