@@ -5,24 +5,10 @@
 # Usage: callgrind_open_data.sh <build folder>   (needs vessilo-import, vessilo, hxf-capacity-file)
 set -eu
 build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/prefix" "$work/import" "$work/bin"
-cp "$build/bin/vessilo-import" "$work/bin/"
-cp "$build/bin/libvessilo.so" "$work/bin/"
-printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\software\\norvantis\\helvor5]\r\n"importdir"="%s"\r\n' \
-    "$work/import" >"$work/prefix/registry.reg"
-export VESSILO_PREFIX=$work/prefix
+source "$(dirname "${BASH_SOURCE[0]}")/../import/callgrind_batch.sh"
 "$build/bin/hxf-capacity-file" "$work/capacity.hxf"
-count() {
-    local name=$1
-    shift
-    valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.$name" \
-        "$work/bin/vessilo-import" "$@" >/dev/null 2>"$work/log.$name" || { cat "$work/log.$name"; exit 1; }
-    grep -m1 '^summary:' "$work/callgrind.$name" | awk '{print $2}'
-}
-plain=$(count plain HELVOR5 1 "$work/capacity.hxf")
-exported=$(count exported --json "$work/out.json" --csv "$work/csv" --timezone Europe/Berlin \
+plain=$(callgrind_count plain HELVOR5 1 "$work/capacity.hxf")
+exported=$(callgrind_count exported --json "$work/out.json" --csv "$work/csv" --timezone Europe/Berlin \
     HELVOR5 2 "$work/capacity.hxf")
 echo "batch import:             $plain instructions"
 echo "with JSON, CSV and a zone: $exported instructions"

@@ -144,10 +144,9 @@ struct Rows {
         g.EndRow();
     }
     void operator()(const Bolus& b) const {
-        static const char* const kSub[] = {"normal", "square", "dual/square"};
         Table& o = t.boluses;
         Lead(o, d.deviceTime, d.utcMilliseconds, d.timezoneOffsetMinutes, d.origin);
-        o.Cell(kSub[static_cast<int>(b.kind)]);
+        o.Cell(BolusKindName(b.kind));
         o.Cell(b.normal);
         o.Cell(b.extended);
         o.Cell(b.total);
@@ -179,10 +178,9 @@ struct Rows {
         o.EndRow();
     }
     void operator()(const Basal& b) const {
-        static const char* const kDelivery[] = {"scheduled", "temp", "suspend"};
         Table& o = t.basal;
         Lead(o, d.deviceTime, d.utcMilliseconds, d.timezoneOffsetMinutes, d.origin);
-        o.Cell(kDelivery[static_cast<int>(b.delivery)]);
+        o.Cell(DeliveryName(b.delivery));
         o.Cell(b.rate);
         o.Cell(b.percent);
         o.Seconds(b.durationMs);

@@ -179,8 +179,7 @@ struct PayloadJson {
     }
 
     void operator()(const Bolus& b) const {
-        static const char* const kSub[] = {"normal", "square", "dual/square"};
-        o.Text("subType", kSub[static_cast<int>(b.kind)]);
+        o.Text("subType", BolusKindName(b.kind));
         o.Maybe("normal", b.normal);
         o.Maybe("extended", b.extended);
         o.Maybe("total", b.total);
@@ -215,8 +214,7 @@ struct PayloadJson {
     }
 
     void operator()(const Basal& b) const {
-        static const char* const kDelivery[] = {"scheduled", "temp", "suspend"};
-        o.Text("deliveryType", kDelivery[static_cast<int>(b.delivery)]);
+        o.Text("deliveryType", DeliveryName(b.delivery));
         o.Maybe("rate", b.rate);
         o.Maybe("percent", b.percent);
         o.Maybe("duration", b.durationMs);

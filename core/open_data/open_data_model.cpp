@@ -39,6 +39,16 @@ int64_t DaysFromCivil(int64_t y, int m, int d) {
 
 const char* TypeName(const Payload& payload) { return std::visit(TypeNamer{}, payload); }
 
+const char* BolusKindName(Bolus::Kind kind) {
+    static const char* const kNames[] = {"normal", "square", "dual/square"};
+    return kNames[static_cast<int>(kind)];
+}
+
+const char* DeliveryName(Basal::Delivery delivery) {
+    static const char* const kNames[] = {"scheduled", "temp", "suspend"};
+    return kNames[static_cast<int>(delivery)];
+}
+
 std::vector<size_t> SortOrder(const std::vector<Datum>& data) {
     // Keys computed once and indices sorted: records are large, and a full file has ten
     // thousand of them.

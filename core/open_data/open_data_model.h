@@ -177,6 +177,11 @@ struct Document {
 // The type name of a payload in the open model ("smbg", "bolus", ..., "dailyTotal").
 const char* TypeName(const Payload& payload);
 
+// The names both exports give a bolus kind ("normal", "square", "dual/square") and a basal
+// delivery ("scheduled", "temp", "suspend").
+const char* BolusKindName(Bolus::Kind kind);
+const char* DeliveryName(Basal::Delivery delivery);
+
 // Oldest first by device time, then by log ("settings", "history", "alarm", "meter"), then
 // by record number; stable, so equal keys keep the order they were made in.
 void SortData(std::vector<Datum>& data);

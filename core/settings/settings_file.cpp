@@ -27,17 +27,6 @@ SettingsState& State() {
     return state;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    std::size_t first = 0, last = text.size();
-    while (first < last && IsBlank(text[first])) ++first;
-    while (last > first && IsBlank(text[last - 1])) --last;
-    return text.substr(first, last - first);
-}
-
 std::string WithoutLineBreaks(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
@@ -105,8 +94,8 @@ void WriteSetting(std::string_view key, std::string_view value) {
     SettingsState& state = State();
     if (!state.open || !state.selected) return;
     std::vector<SettingsLine>& lines = state.text.lines;
-    const std::string cleanKey = WithoutLineBreaks(TrimBlanks(key));
-    const std::string cleanValue = WithoutLineBreaks(TrimBlanks(value));
+    const std::string cleanKey = WithoutLineBreaks(TrimSettingsBlanks(key));
+    const std::string cleanValue = WithoutLineBreaks(TrimSettingsBlanks(value));
     if (state.pending) {
         lines.push_back(
             MadeLine(SettingsLine::Kind::Group, WithoutLineBreaks(state.pendingName), ""));

@@ -12,17 +12,6 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LEMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BEMark = "\xFE\xFF";
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    std::size_t first = 0, last = text.size();
-    while (first < last && IsBlank(text[first])) ++first;
-    while (last > first && IsBlank(text[last - 1])) --last;
-    return text.substr(first, last - first);
-}
-
 std::size_t UnitSize(SettingsEncoding encoding) {
     return encoding == SettingsEncoding::Utf16LE || encoding == SettingsEncoding::Utf16BE ? 2 : 1;
 }
@@ -127,7 +116,7 @@ std::string Encode(std::string_view text, SettingsEncoding encoding) {
 }
 
 void ParseLine(std::string_view raw, SettingsLine& parsed) {
-    const std::string_view line = TrimBlanks(raw);
+    const std::string_view line = TrimSettingsBlanks(raw);
     if (line.empty()) {
         parsed.kind = SettingsLine::Kind::Blank;
         return;
@@ -136,7 +125,7 @@ void ParseLine(std::string_view raw, SettingsLine& parsed) {
         const std::size_t close = line.find(']');
         if (close != std::string_view::npos) {
             parsed.kind = SettingsLine::Kind::Group;
-            parsed.name = std::string(TrimBlanks(line.substr(1, close - 1)));
+            parsed.name = std::string(TrimSettingsBlanks(line.substr(1, close - 1)));
             return;
         }
     } else if (line.front() == ';') {
@@ -149,8 +138,8 @@ void ParseLine(std::string_view raw, SettingsLine& parsed) {
         const std::size_t equals = line.find('=');
         if (equals != std::string_view::npos) {
             parsed.kind = SettingsLine::Kind::Entry;
-            parsed.name = std::string(TrimBlanks(line.substr(0, equals)));
-            parsed.value = std::string(TrimBlanks(line.substr(equals + 1)));
+            parsed.name = std::string(TrimSettingsBlanks(line.substr(0, equals)));
+            parsed.value = std::string(TrimSettingsBlanks(line.substr(equals + 1)));
             return;
         }
     }
@@ -176,6 +165,14 @@ std::string LineText(const SettingsLine& line) {
 }
 
 }  // namespace
+
+std::string_view TrimSettingsBlanks(std::string_view text) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t first = 0, last = text.size();
+    while (first < last && isBlank(text[first])) ++first;
+    while (last > first && isBlank(text[last - 1])) --last;
+    return text.substr(first, last - first);
+}
 
 SettingsText ParseSettingsText(std::string_view bytes) {
     SettingsText text;

@@ -28,6 +28,10 @@ struct SettingsText {
     std::string tail;  // an odd last byte of a UTF-16 file
 };
 
+// Without the blanks and tabs at both ends: how keys, values and group names are read, and
+// so how the program stores them.
+std::string_view TrimSettingsBlanks(std::string_view text);
+
 // Splits the bytes into lines (CR LF, LF or CR end a line) and parses each: "[name]" starts
 // a group, ";" a comment, key "=" value an entry (blanks and tabs around both trimmed).
 SettingsText ParseSettingsText(std::string_view bytes);

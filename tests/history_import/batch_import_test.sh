@@ -9,15 +9,8 @@ batch=$1
 library=$2
 demo=$3
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/prefix/dosdevices" "$work/import" "$work/controller" "$work/bin" "$work/nolib" \
+source "$(dirname "${BASH_SOURCE[0]}")/../equipment/host_prefix.sh"
+mkdir -p "$work/controller" "$work/bin" "$work/nolib" \
     "$work/a folder.hxf"
 cp "$batch" "$work/bin/vessilo-import"
 cp "$library" "$work/bin/libvessilo.so"
@@ -26,11 +19,6 @@ cp "$batch" "$work/nolib/vessilo-import"
 : >"$work/empty.hxf"
 truncate -s 3G "$work/huge.hxf"  # sparse: no disk space used
 printf 'not a history file' >"$work/text.hxf"
-registry() {
-    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\software\\norvantis\\helvor5]\r\n"importdir"="%s"\r\n' \
-        "$1" >"$work/prefix/registry.reg"
-}
-export VESSILO_PREFIX=$work/prefix
 program=$work/bin/vessilo-import
 
 # Runs a case: expected status, then the program's arguments. Leaves out.txt and err.txt.
@@ -48,7 +36,7 @@ nothing_left() {
 }
 
 # The named file: the path of the written file on standard output.
-registry "$work/import"
+write_registry "$work/import"
 run 0 HELVOR5 7 "$work/week.hxf"
 written=$(cat "$work/out.txt")
 case "$written" in
@@ -123,14 +111,14 @@ program=$work/bin/vessilo-import
 rm "$work/prefix/registry.reg"
 run 1 HELVOR5 9 "$work/week.hxf"
 said "cannot read the registry file $work/prefix/registry.reg (No such file or directory; prefix $work/prefix"
-registry ""
+write_registry ""
 run 1 HELVOR5 9 "$work/week.hxf"
 said "names no import folder for the host edition HELVOR5 (value \"importdir\" of software\\norvantis\\HELVOR5)"
-registry "$work/import/missing"
+write_registry "$work/import/missing"
 run 1 HELVOR5 9 "$work/week.hxf"
 said "could not write the host import file into $work/import/missing"
 nothing_left "import folder missing"
-registry "$work/import"
+write_registry "$work/import"
 
 # Help and version on standard output with status 0.
 run 0 --help
@@ -150,5 +138,4 @@ status=$?
 [ "$status" -eq 1 ] || fail "standard output full: status $status"
 said "No space left on device"
 
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "PASSED"
+finish

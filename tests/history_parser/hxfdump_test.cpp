@@ -3,33 +3,20 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "tests/equipment/hxf_builder/demo_file.h"
+#include "tests/equipment/program_run/program_run.h"
 #include "tests/history_parser/vessilo_api.h"
 
 namespace vessilo_test {
 namespace {
 
-struct DumpRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using DumpRun = program_run::ProgramRun;
 
 void WriteFile(const std::string& path, const hxf::Bytes& bytes) {
     std::ofstream(path, std::ios::binary)
@@ -54,14 +41,7 @@ class HxfDumpTest : public ::testing::Test {
         for (size_t at; (at = line.find("HXFDUMP")) != std::string::npos;) {
             line.replace(at, 7, "'" + program + "'");
         }
-        const std::string out = Path(".out"), err = Path(".err");
-        const int status = std::system(
-            ("cd '" + folder_ + "' && " + line + " >'" + out + "' 2>'" + err + "'").c_str());
-        DumpRun run;
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = Slurp(out);
-        run.err = Slurp(err);
-        return run;
+        return program_run::RunCommand("cd '" + folder_ + "' && " + line, Path(""));
     }
 
     // hxfdump copied into a folder of its own, with `library` as libvessilo.so beside it.

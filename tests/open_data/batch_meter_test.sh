@@ -10,20 +10,12 @@ simulator=$2
 schema=$3
 check=$4
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/../equipment/host_prefix.sh"
 meter=
 trap '[ -n "$meter" ] && kill "$meter" 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -p "$work/prefix/dosdevices" "$work/import" "$work/bin"
+mkdir -p "$work/bin"
 cp "$batch" "$work/bin/vessilo-import"
-printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\software\\norvantis\\helvor5]\r\n"importdir"="%s"\r\n' \
-    "$work/import" >"$work/prefix/registry.reg"
-export VESSILO_PREFIX=$work/prefix
+write_registry "$work/import"
 
 # Starts the simulator on COM<n> with the given switches and waits until it answers.
 start_meter() {
@@ -94,5 +86,4 @@ stop_meter
 [ $? -eq 1 ] || fail "no meter: status"
 grep -q "no meter answered on COM9" "$work/err.txt" || fail "no meter: $(cat "$work/err.txt")"
 
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "PASSED"
+finish

@@ -11,18 +11,9 @@ demo=$3
 schema=$4
 check=$5
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/prefix/dosdevices" "$work/import" "$work/files"
-printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\software\\norvantis\\helvor5]\r\n"importdir"="%s"\r\n' \
-    "$work/import" >"$work/prefix/registry.reg"
-export VESSILO_PREFIX=$work/prefix
+source "$(dirname "${BASH_SOURCE[0]}")/../equipment/host_prefix.sh"
+mkdir -p "$work/files"
+write_registry "$work/import"
 export SOURCE_DATE_EPOCH=1767225600
 "$samples" "$work/files" || { echo "FAIL: no sample files"; exit 1; }
 "$demo" "$work/files/week.hxf" >/dev/null || { echo "FAIL: no demo file"; exit 1; }
@@ -117,5 +108,4 @@ done
 [ "$(cat "$work/stdout")" = "$work/only
 $work/only.json" ] || fail "exports only: printed $(cat "$work/stdout")"
 
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "PASSED"
+finish

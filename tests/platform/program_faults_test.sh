@@ -10,19 +10,12 @@ library=$2
 demo=$3
 faults=$4
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/prefix/dosdevices" "$work/import" "$work/bin" "$work/outside"
+source "$(dirname "${BASH_SOURCE[0]}")/../equipment/host_prefix.sh"
+mkdir -p "$work/bin" "$work/outside"
 cp "$batch" "$work/bin/vessilo-import"
 cp "$library" "$work/bin/libvessilo.so"
 "$demo" "$work/week.hxf" >/dev/null || { echo "FAIL: no demo history file"; exit 1; }
-export VESSILO_PREFIX=$work/prefix TZ=UTC
+export TZ=UTC
 # The sanitizer build's runtime must come first; the fault library does not mind.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}verify_asan_link_order=0
 settings=$work/bin/vessilo-import.ini
@@ -31,8 +24,7 @@ registry() {  # importdir as the registry file writes it (backslashes doubled)
     local dir=${1//\\/\\\\}
     # Beside it a value of the largest type number (it overflowed a signed type number once;
     # the sanitizer build stops on that).
-    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\software\\norvantis\\helvor5]\r\n"odd"=hex(ffffffff):41,00\r\n"importdir"="%s"\r\n' \
-        "$dir" >"$work/prefix/registry.reg"
+    write_registry "$dir" $'"odd"=hex(ffffffff):41,00\r\n'
 }
 import() {  # expected status, then the file number and the history file
     local expected=$1
@@ -133,5 +125,4 @@ import 0 10 "$work/week.hxf"
 [ "$(cat "$work/outside/real.ini")" = $'[1000]\nCOM = 1\n; mine' ] || fail "linked settings: $(cat "$work/outside/real.ini")"
 [ "$(stat -c %a "$work/outside/real.ini")" = 400 ] || fail "settings mode $(stat -c %a "$work/outside/real.ini")"
 
-[ "$failures" -eq 0 ] && echo "all program fault cases passed"
-exit $((failures > 0))
+finish

@@ -2,43 +2,23 @@
 // installed host, other "--" words are usage errors.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
+
+#include "tests/equipment/program_run/program_run.h"
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::remove(path.c_str());
-    return text.str();
-}
+using program_run::ProgramRun;
 
 // No display and an empty prefix: an answer that needed either would show here.
 ProgramRun RunWizard(const std::string& arguments) {
     const std::string base = testing::TempDir() + "bg_vessilo_options_" + std::to_string(getpid());
-    const std::string command = "env -u DISPLAY VESSILO_PREFIX='" + base + ".noprefix' '" +
-                                BG_VESSILO_PATH + "' " + arguments + " >'" + base + ".out' 2>'" +
-                                base + ".err' </dev/null";
-    const int status = std::system(command.c_str());
-    ProgramRun run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = Slurp(base + ".out");
-    run.err = Slurp(base + ".err");
-    return run;
+    return program_run::RunCommand("env -u DISPLAY VESSILO_PREFIX='" + base + ".noprefix' '" +
+                                       BG_VESSILO_PATH + "' " + arguments + " </dev/null",
+                                   base);
 }
 
 TEST(BgVessiloOptions, AnswersATerminalWithoutAWindow) {
