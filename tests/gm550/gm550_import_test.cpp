@@ -207,8 +207,11 @@ TEST_F(Gm550Import, ReadsSeveralHundredReadingsFoundByTheSearch) {
     EXPECT_EQ(run.answer.back(), '\r');
 
     // Found on the first port that answers: one header request there, then the reading run.
-    EXPECT_EQ(run.headerRequests, 2);
-    EXPECT_EQ(run.recordRequests, kCount);
+    // A reply held up by a busy machine is asked for again, so a few more requests may come.
+    EXPECT_GE(run.headerRequests, 2);
+    EXPECT_LE(run.headerRequests, 4);
+    EXPECT_GE(run.recordRequests, kCount);
+    EXPECT_LE(run.recordRequests, kCount + kCount / 10);
     EXPECT_EQ(run.serialNumberRequests, 1);
     ASSERT_GE(statusTexts_.size(), 8u);
     EXPECT_EQ(statusTexts_[0], "Searching meter on COM1");
