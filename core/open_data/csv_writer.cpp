@@ -41,14 +41,28 @@ class Table {
         rowStarted_ = true;
         return out_;
     }
-    void Cell(const std::optional<Decimal>& v) { v ? Cell(DecimalText(*v)) : Empty(); }
-    void Cell(const std::optional<int>& v) { v ? Cell(std::to_string(*v)) : Empty(); }
-    void Cell(const std::optional<int64_t>& v) { v ? Cell(std::to_string(*v)) : Empty(); }
-    void Cell(const std::optional<bool>& v) { v ? Cell(*v ? "true" : "false") : Empty(); }
-    void Whole(int64_t v) { Cell(std::to_string(v)); }
+    // Numbers never need quotes: they are appended in place.
+    void Cell(const std::optional<Decimal>& v) {
+        std::string& out = PlainCell();
+        if (v) AppendDecimal(out, *v);
+    }
+    void Cell(const std::optional<int>& v) {
+        std::string& out = PlainCell();
+        if (v) AppendWhole(out, *v);
+    }
+    void Cell(const std::optional<int64_t>& v) {
+        std::string& out = PlainCell();
+        if (v) AppendWhole(out, *v);
+    }
+    void Cell(const std::optional<bool>& v) {
+        std::string& out = PlainCell();
+        if (v) out += *v ? "true" : "false";
+    }
+    void Whole(int64_t v) { AppendWhole(PlainCell(), v); }
     // Milliseconds as seconds; durations from the devices are whole seconds.
     void Seconds(const std::optional<int64_t>& ms) {
-        ms ? Cell(DecimalText({*ms, 3})) : Empty();
+        std::string& out = PlainCell();
+        if (ms) AppendDecimal(out, {*ms, 3});
     }
     void EndRow() {
         out_ += "\r\n";

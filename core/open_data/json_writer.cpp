@@ -51,11 +51,11 @@ class Object {
     }
     void Whole(const char* key, int64_t value) {
         Key(key);
-        out_ += std::to_string(value);
+        AppendWhole(out_, value);
     }
     void Number(const char* key, const Decimal& value) {
         Key(key);
-        out_ += DecimalText(value);
+        AppendDecimal(out_, value);
     }
     void Flag(const char* key, bool value) {
         Key(key);
@@ -138,7 +138,10 @@ std::string OriginJson(const Origin& origin) {
 void Common(Object& o, const char* type, const DeviceTime& deviceTime,
             const std::optional<int64_t>& utc, const std::optional<int>& offset,
             const std::string& deviceId, const Origin& origin) {
-    o.Text("type", type);
+    o.Key("type");
+    o.Out() += '"';
+    o.Out() += type;
+    o.Out() += '"';
     o.DeviceTimeValue("deviceTime", deviceTime);
     if (utc) o.UtcValue("time", *utc);
     o.Maybe("timezoneOffset", offset);
