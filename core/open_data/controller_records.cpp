@@ -163,12 +163,12 @@ class Builder {
                 Food food;
                 food.carbohydrateGrams = *carbs->carbs;
                 food.preset = carbs->preset;
-                return Add(time, origin, food);
+                return Add(time, origin, std::move(food));
             }
             case HistoryType::kSuspend: {
                 Basal basal;
                 basal.delivery = Basal::Delivery::Suspend;
-                return Add(time, origin, basal, true);
+                return Add(time, origin, std::move(basal), true);
             }
             case HistoryType::kResume: return Add(time, origin, Status("resumed", ""));
             case HistoryType::kDeactivate:
@@ -176,7 +176,7 @@ class Builder {
             case HistoryType::kActivate: {
                 DeviceEvent event;
                 event.kind = DeviceEvent::Kind::ReservoirChange;
-                return Add(time, origin, event, true);
+                return Add(time, origin, std::move(event), true);
             }
             case HistoryType::kOcclusion: {
                 DeviceEvent event;
@@ -184,7 +184,7 @@ class Builder {
                 event.alarmType = "occlusion";
                 event.alarmName = "OCCLUSION";
                 event.category = "OCCLUSION";
-                return Add(time, origin, event);
+                return Add(time, origin, std::move(event));
             }
             case HistoryType::kTimeAdjust:
             case HistoryType::kDateChange: return TimeChange(time, origin);
@@ -201,7 +201,7 @@ class Builder {
                 if (const auto* term = DetailsAs<TermBasalDetails>()) {
                     if (term->timeRemaining) event.timeRemaining = *term->timeRemaining;
                 }
-                return Add(time, origin, event, true);
+                return Add(time, origin, std::move(event), true);
             }
             case HistoryType::kTermBolus: {
                 DeviceEvent event;
@@ -210,7 +210,7 @@ class Builder {
                     if (term->timeRemaining) event.timeRemaining = *term->timeRemaining;
                     if (term->volumeRemaining) event.volumeRemaining = *term->volumeRemaining;
                 }
-                return Add(time, origin, event);
+                return Add(time, origin, std::move(event));
             }
             case HistoryType::kPumpHazard:
             case HistoryType::kPumpAdvisory: {
@@ -219,14 +219,14 @@ class Builder {
                 event.kind = DeviceEvent::Kind::Alarm;
                 event.alarmType = "other";
                 event.category = Utf8(line_.typeName);
-                return Add(time, origin, event);
+                return Add(time, origin, std::move(event));
             }
             default: {
                 // INVALID, DOWNLOAD, CGM and unknown types: kept by their name.
                 DeviceEvent event;
                 event.kind = DeviceEvent::Kind::Other;
                 event.recordType = Utf8(line_.typeName);
-                return Add(time, origin, event);
+                return Add(time, origin, std::move(event));
             }
         }
     }
@@ -271,7 +271,7 @@ class Builder {
         if (glucose->tag1 == "Control" || glucose->tag2 == "Control") smbg.controlSolution = true;
         if (!glucose->tag1.empty()) smbg.tags.push_back(Utf8(glucose->tag1));
         if (!glucose->tag2.empty()) smbg.tags.push_back(Utf8(glucose->tag2));
-        Add(time, origin, smbg);
+        Add(time, origin, std::move(smbg));
     }
 
     void BolusRecord(const DeviceTime& time, const Origin& origin) {
@@ -292,7 +292,7 @@ class Builder {
                 bolus.total = volume;
             }
         }
-        Add(time, origin, bolus);
+        Add(time, origin, std::move(bolus));
         if (details->calculation) Calculator(time, origin, *details->calculation);
     }
 
@@ -313,7 +313,8 @@ class Builder {
         wizard.bolus = bolusOrigin;
         wizard.calculationRecord = c.calculationRecord.value_or(-1);
         // The calculator's record has no line of its own; it is dated by its bolus.
-        Add(time, {"history", wizard.calculationRecord}, wizard);
+        Origin calculation{"history", wizard.calculationRecord};
+        Add(time, std::move(calculation), std::move(wizard));
     }
 
     void BasalRecord(const DeviceTime& time, const Origin& origin) {
@@ -334,7 +335,7 @@ class Builder {
                 basal.rate.reset();
             }
         }
-        Add(time, origin, basal, true);
+        Add(time, origin, std::move(basal), true);
     }
 
     void TimeChange(const DeviceTime& time, const Origin& origin) {
@@ -352,7 +353,7 @@ class Builder {
             to.day = date->date.day;
         }
         if (IsCalendarTime(to)) event.to = to;
-        Add(time, origin, event);
+        Add(time, origin, std::move(event));
     }
 
     void Alarm(const DeviceTime& time, const Origin& origin, std::string category,
@@ -364,7 +365,7 @@ class Builder {
         event.alarmType = AlarmTypeFor(name);
         event.alarmText = AlarmText(name);
         event.category = std::move(category);
-        Add(time, origin, event, EndsBasal(name));
+        Add(time, origin, std::move(event), EndsBasal(name));
     }
 
     void PumpAlarm() {
@@ -428,7 +429,7 @@ class Builder {
         total.inProgress = v.inProgress;
         total.error = Utf8(v.error);
         // Summaries are no log records: they are numbered in the order the library gives them.
-        Add(*day, {"summary", ++summaries_}, total);
+        Add(*day, {"summary", ++summaries_}, std::move(total));
     }
 
     static std::vector<ScheduleEntry> Merged(const ProfileValues& profile, int scale) {
