@@ -118,13 +118,6 @@ class Object {
     bool first_ = true;
 };
 
-void AppendOrigin(Object& parent, const char* key, const Origin& origin) {
-    Object o = parent.Nested(key);
-    o.Text("log", origin.log);
-    o.Whole("record", origin.record);
-    o.End();
-}
-
 std::string OriginJson(const Origin& origin) {
     std::string out;
     Object o(out);
@@ -134,19 +127,48 @@ std::string OriginJson(const Origin& origin) {
     return out;
 }
 
-// `deviceId` already as a JSON string.
+// What every datum repeats, rendered once: the deviceId member, and the origin's log name
+// (records come in runs from the same log).
+class CommonParts {
+  public:
+    explicit CommonParts(std::string_view deviceId) {
+        deviceId_ = ",\"deviceId\":";
+        AppendString(deviceId_, deviceId);
+    }
+    const std::string& DeviceIdMember() const { return deviceId_; }
+    const std::string& OriginStart(const std::string& log) {
+        if (originStart_.empty() || log != lastLog_) {
+            lastLog_ = log;
+            originStart_ = ",\"origin\":{\"log\":";
+            AppendString(originStart_, log);
+            originStart_ += ",\"record\":";
+        }
+        return originStart_;
+    }
+
+  private:
+    std::string deviceId_;
+    std::string lastLog_;
+    std::string originStart_;
+};
+
+// The members every datum starts with; `type` is one of the format's names (no escaping).
 void Common(Object& o, const char* type, const DeviceTime& deviceTime,
             const std::optional<int64_t>& utc, const std::optional<int>& offset,
-            const std::string& deviceId, const Origin& origin) {
+            CommonParts& parts, const Origin& origin) {
     o.Key("type");
-    o.Out() += '"';
-    o.Out() += type;
-    o.Out() += '"';
-    o.DeviceTimeValue("deviceTime", deviceTime);
+    std::string& out = o.Out();
+    out += '"';
+    out += type;
+    out += "\",\"deviceTime\":\"";
+    AppendDeviceTime(out, deviceTime);
+    out += '"';
     if (utc) o.UtcValue("time", *utc);
     o.Maybe("timezoneOffset", offset);
-    o.Json("deviceId", deviceId);
-    AppendOrigin(o, "origin", origin);
+    out += parts.DeviceIdMember();
+    out += parts.OriginStart(origin.log);
+    AppendWhole(out, origin.record);
+    out += '}';
 }
 
 struct PayloadJson {
@@ -309,9 +331,9 @@ std::string ScheduleJson(const std::vector<ScheduleEntry>& entries, const char* 
     return out + "]";
 }
 
-void WriteSettings(std::string& out, const PumpSettings& s, const std::string& deviceId) {
+void WriteSettings(std::string& out, const PumpSettings& s, CommonParts& parts) {
     Object o(out);
-    Common(o, "pumpSettings", s.deviceTime, s.utcMilliseconds, s.timezoneOffsetMinutes, deviceId,
+    Common(o, "pumpSettings", s.deviceTime, s.utcMilliseconds, s.timezoneOffsetMinutes, parts,
            {"settings", 0});
     if (s.activeSchedule) o.Text("activeSchedule", *s.activeSchedule);
     {
@@ -362,10 +384,10 @@ void WriteSource(Object& top, const Source& s) {
 }  // namespace
 
 std::string WriteJson(const Document& document) {
-    std::string deviceId;
-    AppendString(deviceId, document.source.deviceId);
+    CommonParts parts(document.source.deviceId);
     std::string out;
-    out.reserve(256 + document.data.size() * 200);
+    // About 300 bytes a datum: one allocation for the whole document.
+    out.reserve(1024 + document.data.size() * 320 + document.problems.size() * 120);
     Object top(out, true);
     top.Text("format", kFormatName);
     top.Whole("formatVersion", kFormatVersion);
@@ -400,19 +422,19 @@ std::string WriteJson(const Document& document) {
     for (const Datum& datum : document.data) {
         if (settings && CivilSeconds(datum.deviceTime) >= CivilSeconds(settings->deviceTime)) {
             separate();
-            WriteSettings(out, *settings, deviceId);
+            WriteSettings(out, *settings, parts);
             settings = nullptr;
         }
         separate();
         Object o(out);
         Common(o, TypeName(datum.payload), datum.deviceTime, datum.utcMilliseconds,
-               datum.timezoneOffsetMinutes, deviceId, datum.origin);
+               datum.timezoneOffsetMinutes, parts, datum.origin);
         std::visit(PayloadJson{o}, datum.payload);
         o.End();
     }
     if (settings) {
         separate();
-        WriteSettings(out, *settings, deviceId);
+        WriteSettings(out, *settings, parts);
     }
     out += first ? "]" : "\n]";
     top.Key("problems");
