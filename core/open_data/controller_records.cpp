@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <utility>
 
 #include "core/importers/history/library_line.h"
@@ -358,14 +359,34 @@ class Builder {
 
     void Alarm(const DeviceTime& time, const Origin& origin, std::string category,
                std::string_view name, OptionalInt number) {
+        const AlarmFacts& facts = FactsOf(name);
         DeviceEvent event;
         event.kind = DeviceEvent::Kind::Alarm;
-        event.alarmName = Utf8(name);
+        event.alarmName = facts.name;
         event.alarmNumber = number;
-        event.alarmType = AlarmTypeFor(name);
-        event.alarmText = AlarmText(name);
+        event.alarmType = facts.type;
+        event.alarmText = facts.text;
         event.category = std::move(category);
-        Add(time, origin, std::move(event), EndsBasal(name));
+        Add(time, origin, std::move(event), facts.endsBasal);
+    }
+
+    // What an alarm name means, looked up once per distinct name: a full history holds
+    // thousands of alarms with a handful of names.
+    struct AlarmFacts {
+        std::string name;  // UTF-8
+        const char* type;
+        std::string text;
+        bool endsBasal;
+    };
+    const AlarmFacts& FactsOf(std::string_view name) {
+        auto known = alarmFacts_.find(name);
+        if (known == alarmFacts_.end()) {
+            known = alarmFacts_
+                        .emplace(std::string(name), AlarmFacts{Utf8(name), AlarmTypeFor(name),
+                                                               AlarmText(name), EndsBasal(name)})
+                        .first;
+        }
+        return known->second;
     }
 
     void PumpAlarm() {
@@ -499,6 +520,7 @@ class Builder {
     LibraryLine line_;
     std::vector<Datum> data_;      // in the order made
     std::vector<bool> endsBasal_;  // beside each: it ends the interval of the basal rate before
+    std::map<std::string, AlarmFacts, std::less<>> alarmFacts_;  // by the alarm's raw name
     PumpSettings settings_;
     bool hasSettings_ = false;
     std::vector<ScheduleEntry> targets_, thresholds_;
