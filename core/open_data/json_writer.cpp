@@ -49,6 +49,13 @@ class Object {
         Key(key);
         AppendString(out_, value);
     }
+    // One of the format's own words as a string value: nothing in it needs escaping.
+    void Name(const char* key, const char* value) {
+        Key(key);
+        out_ += '"';
+        out_ += value;
+        out_ += '"';
+    }
     void Whole(const char* key, int64_t value) {
         Key(key);
         AppendWhole(out_, value);
@@ -175,14 +182,14 @@ struct PayloadJson {
     Object& o;
 
     void operator()(const Smbg& s) const {
-        if (s.manual) o.Text("subType", "manual");
+        if (s.manual) o.Name("subType", "manual");
         o.Whole("value", s.value);
-        o.Text("units", "mg/dL");
+        o.Name("units", "mg/dL");
         if (s.range != Smbg::Range::Inside) {
             std::string annotations = "[";
             Object a(annotations);
-            a.Text("code", "bg/out-of-range");
-            a.Text("value", s.range == Smbg::Range::High ? "high" : "low");
+            a.Name("code", "bg/out-of-range");
+            a.Name("value", s.range == Smbg::Range::High ? "high" : "low");
             a.Whole("threshold", s.threshold);
             a.End();
             annotations += ']';
@@ -205,7 +212,7 @@ struct PayloadJson {
 
     void operator()(const Bolus& b) const {
         static const char* const kSub[] = {"normal", "square", "dual/square"};
-        o.Text("subType", kSub[static_cast<int>(b.kind)]);
+        o.Name("subType", kSub[static_cast<int>(b.kind)]);
         o.Maybe("normal", b.normal);
         o.Maybe("extended", b.extended);
         o.Maybe("total", b.total);
@@ -235,13 +242,13 @@ struct PayloadJson {
             o.Raw("bgTarget", target);
         }
         o.Maybe("reverseCorrection", w.reverseCorrection);
-        o.Text("units", "mg/dL");
+        o.Name("units", "mg/dL");
         if (w.bolus) o.Raw("bolus", OriginJson(*w.bolus));
     }
 
     void operator()(const Basal& b) const {
         static const char* const kDelivery[] = {"scheduled", "temp", "suspend"};
-        o.Text("deliveryType", kDelivery[static_cast<int>(b.delivery)]);
+        o.Name("deliveryType", kDelivery[static_cast<int>(b.delivery)]);
         o.Maybe("rate", b.rate);
         o.Maybe("percent", b.percent);
         o.Maybe("duration", b.durationMs);
@@ -254,7 +261,7 @@ struct PayloadJson {
         Object n(nutrition);
         Object c = n.Nested("carbohydrate");
         c.Whole("net", f.carbohydrateGrams);
-        c.Text("units", "grams");
+        c.Name("units", "grams");
         c.End();
         n.End();
         o.Raw("nutrition", nutrition);
@@ -264,7 +271,7 @@ struct PayloadJson {
     void operator()(const DeviceEvent& e) const {
         switch (e.kind) {
             case DeviceEvent::Kind::Alarm: {
-                o.Text("subType", "alarm");
+                o.Name("subType", "alarm");
                 o.Text("alarmType", e.alarmType);
                 std::string alarm;
                 Object a(alarm);
@@ -277,29 +284,29 @@ struct PayloadJson {
                 break;
             }
             case DeviceEvent::Kind::Status:
-                o.Text("subType", "status");
+                o.Name("subType", "status");
                 o.Text("status", e.status);
                 if (!e.reason.empty()) o.Text("reason", e.reason);
                 break;
             case DeviceEvent::Kind::ReservoirChange:
-                o.Text("subType", "reservoirChange");
+                o.Name("subType", "reservoirChange");
                 break;
             case DeviceEvent::Kind::TimeChange:
-                o.Text("subType", "timeChange");
+                o.Name("subType", "timeChange");
                 if (e.from) o.Text("from", DeviceTimeText(*e.from));
                 if (e.to) o.Text("to", DeviceTimeText(*e.to));
                 break;
             case DeviceEvent::Kind::BolusTermination:
-                o.Text("subType", "bolusTermination");
+                o.Name("subType", "bolusTermination");
                 o.Maybe("timeRemaining", e.timeRemaining);
                 o.Maybe("volumeRemaining", e.volumeRemaining);
                 break;
             case DeviceEvent::Kind::BasalTermination:
-                o.Text("subType", "basalTermination");
+                o.Name("subType", "basalTermination");
                 o.Maybe("timeRemaining", e.timeRemaining);
                 break;
             case DeviceEvent::Kind::Other:
-                o.Text("subType", "other");
+                o.Name("subType", "other");
                 o.Text("recordType", e.recordType);
                 break;
         }
