@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <utility>
 
 #include "core/importers/history/library_line.h"
@@ -163,12 +164,12 @@ class Builder {
                 Food food;
                 food.carbohydrateGrams = *carbs->carbs;
                 food.preset = carbs->preset;
-                return Add(time, origin, food);
+                return Add(time, origin, std::move(food));
             }
             case HistoryType::kSuspend: {
                 Basal basal;
                 basal.delivery = Basal::Delivery::Suspend;
-                return Add(time, origin, basal, true);
+                return Add(time, origin, std::move(basal), true);
             }
             case HistoryType::kResume: return Add(time, origin, Status("resumed", ""));
             case HistoryType::kDeactivate:
@@ -176,7 +177,7 @@ class Builder {
             case HistoryType::kActivate: {
                 DeviceEvent event;
                 event.kind = DeviceEvent::Kind::ReservoirChange;
-                return Add(time, origin, event, true);
+                return Add(time, origin, std::move(event), true);
             }
             case HistoryType::kOcclusion: {
                 DeviceEvent event;
@@ -184,7 +185,7 @@ class Builder {
                 event.alarmType = "occlusion";
                 event.alarmName = "OCCLUSION";
                 event.category = "OCCLUSION";
-                return Add(time, origin, event);
+                return Add(time, origin, std::move(event));
             }
             case HistoryType::kTimeAdjust:
             case HistoryType::kDateChange: return TimeChange(time, origin);
@@ -201,7 +202,7 @@ class Builder {
                 if (const auto* term = DetailsAs<TermBasalDetails>()) {
                     if (term->timeRemaining) event.timeRemaining = *term->timeRemaining;
                 }
-                return Add(time, origin, event, true);
+                return Add(time, origin, std::move(event), true);
             }
             case HistoryType::kTermBolus: {
                 DeviceEvent event;
@@ -210,7 +211,7 @@ class Builder {
                     if (term->timeRemaining) event.timeRemaining = *term->timeRemaining;
                     if (term->volumeRemaining) event.volumeRemaining = *term->volumeRemaining;
                 }
-                return Add(time, origin, event);
+                return Add(time, origin, std::move(event));
             }
             case HistoryType::kPumpHazard:
             case HistoryType::kPumpAdvisory: {
@@ -219,14 +220,14 @@ class Builder {
                 event.kind = DeviceEvent::Kind::Alarm;
                 event.alarmType = "other";
                 event.category = Utf8(line_.typeName);
-                return Add(time, origin, event);
+                return Add(time, origin, std::move(event));
             }
             default: {
                 // INVALID, DOWNLOAD, CGM and unknown types: kept by their name.
                 DeviceEvent event;
                 event.kind = DeviceEvent::Kind::Other;
                 event.recordType = Utf8(line_.typeName);
-                return Add(time, origin, event);
+                return Add(time, origin, std::move(event));
             }
         }
     }
@@ -271,7 +272,7 @@ class Builder {
         if (glucose->tag1 == "Control" || glucose->tag2 == "Control") smbg.controlSolution = true;
         if (!glucose->tag1.empty()) smbg.tags.push_back(Utf8(glucose->tag1));
         if (!glucose->tag2.empty()) smbg.tags.push_back(Utf8(glucose->tag2));
-        Add(time, origin, smbg);
+        Add(time, origin, std::move(smbg));
     }
 
     void BolusRecord(const DeviceTime& time, const Origin& origin) {
@@ -292,7 +293,7 @@ class Builder {
                 bolus.total = volume;
             }
         }
-        Add(time, origin, bolus);
+        Add(time, origin, std::move(bolus));
         if (details->calculation) Calculator(time, origin, *details->calculation);
     }
 
@@ -313,7 +314,8 @@ class Builder {
         wizard.bolus = bolusOrigin;
         wizard.calculationRecord = c.calculationRecord.value_or(-1);
         // The calculator's record has no line of its own; it is dated by its bolus.
-        Add(time, {"history", wizard.calculationRecord}, wizard);
+        Origin calculation{"history", wizard.calculationRecord};
+        Add(time, std::move(calculation), std::move(wizard));
     }
 
     void BasalRecord(const DeviceTime& time, const Origin& origin) {
@@ -334,7 +336,7 @@ class Builder {
                 basal.rate.reset();
             }
         }
-        Add(time, origin, basal, true);
+        Add(time, origin, std::move(basal), true);
     }
 
     void TimeChange(const DeviceTime& time, const Origin& origin) {
@@ -352,19 +354,39 @@ class Builder {
             to.day = date->date.day;
         }
         if (IsCalendarTime(to)) event.to = to;
-        Add(time, origin, event);
+        Add(time, origin, std::move(event));
     }
 
     void Alarm(const DeviceTime& time, const Origin& origin, std::string category,
                std::string_view name, OptionalInt number) {
+        const AlarmFacts& facts = FactsOf(name);
         DeviceEvent event;
         event.kind = DeviceEvent::Kind::Alarm;
-        event.alarmName = Utf8(name);
+        event.alarmName = facts.name;
         event.alarmNumber = number;
-        event.alarmType = AlarmTypeFor(name);
-        event.alarmText = AlarmText(name);
+        event.alarmType = facts.type;
+        event.alarmText = facts.text;
         event.category = std::move(category);
-        Add(time, origin, event, EndsBasal(name));
+        Add(time, origin, std::move(event), facts.endsBasal);
+    }
+
+    // What an alarm name means, looked up once per distinct name: a full history holds
+    // thousands of alarms with a handful of names.
+    struct AlarmFacts {
+        std::string name;  // UTF-8
+        const char* type;
+        std::string text;
+        bool endsBasal;
+    };
+    const AlarmFacts& FactsOf(std::string_view name) {
+        auto known = alarmFacts_.find(name);
+        if (known == alarmFacts_.end()) {
+            known = alarmFacts_
+                        .emplace(std::string(name), AlarmFacts{Utf8(name), AlarmTypeFor(name),
+                                                               AlarmText(name), EndsBasal(name)})
+                        .first;
+        }
+        return known->second;
     }
 
     void PumpAlarm() {
@@ -428,7 +450,7 @@ class Builder {
         total.inProgress = v.inProgress;
         total.error = Utf8(v.error);
         // Summaries are no log records: they are numbered in the order the library gives them.
-        Add(*day, {"summary", ++summaries_}, total);
+        Add(*day, {"summary", ++summaries_}, std::move(total));
     }
 
     static std::vector<ScheduleEntry> Merged(const ProfileValues& profile, int scale) {
@@ -498,6 +520,7 @@ class Builder {
     LibraryLine line_;
     std::vector<Datum> data_;      // in the order made
     std::vector<bool> endsBasal_;  // beside each: it ends the interval of the basal rate before
+    std::map<std::string, AlarmFacts, std::less<>> alarmFacts_;  // by the alarm's raw name
     PumpSettings settings_;
     bool hasSettings_ = false;
     std::vector<ScheduleEntry> targets_, thresholds_;

@@ -21,7 +21,7 @@ class Table {
         } else {
             out_ += ',';
         }
-        if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        if (!NeedsQuotes(text)) {
             out_ += text;
             return;
         }
@@ -41,14 +41,32 @@ class Table {
         rowStarted_ = true;
         return out_;
     }
-    void Cell(const std::optional<Decimal>& v) { v ? Cell(DecimalText(*v)) : Empty(); }
-    void Cell(const std::optional<int>& v) { v ? Cell(std::to_string(*v)) : Empty(); }
-    void Cell(const std::optional<int64_t>& v) { v ? Cell(std::to_string(*v)) : Empty(); }
-    void Cell(const std::optional<bool>& v) { v ? Cell(*v ? "true" : "false") : Empty(); }
-    void Whole(int64_t v) { Cell(std::to_string(v)); }
+    // Numbers never need quotes: they are appended in place.
+    void Cell(const std::optional<Decimal>& v) {
+        std::string& out = PlainCell();
+        if (v) AppendDecimal(out, *v);
+    }
+    void Cell(const std::optional<int>& v) {
+        std::string& out = PlainCell();
+        if (v) AppendWhole(out, *v);
+    }
+    void Cell(const std::optional<int64_t>& v) {
+        std::string& out = PlainCell();
+        if (v) AppendWhole(out, *v);
+    }
+    void Cell(const std::optional<bool>& v) {
+        std::string& out = PlainCell();
+        if (v) out += *v ? "true" : "false";
+    }
+    void Whole(int64_t v) { AppendWhole(PlainCell(), v); }
+    void Time(const std::optional<DeviceTime>& time) {
+        std::string& out = PlainCell();
+        if (time) AppendDeviceTime(out, *time);
+    }
     // Milliseconds as seconds; durations from the devices are whole seconds.
     void Seconds(const std::optional<int64_t>& ms) {
-        ms ? Cell(DecimalText({*ms, 3})) : Empty();
+        std::string& out = PlainCell();
+        if (ms) AppendDecimal(out, {*ms, 3});
     }
     void EndRow() {
         out_ += "\r\n";
@@ -57,6 +75,13 @@ class Table {
     std::pair<std::string, std::string> Take() { return {name_, std::move(out_)}; }
 
   private:
+    static bool NeedsQuotes(std::string_view text) {
+        for (const char c : text) {
+            if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+        }
+        return false;
+    }
+
     std::string name_;
     std::string out_;
     bool rowStarted_ = false;
@@ -209,8 +234,8 @@ struct Rows {
         o.Cell(e.category);
         o.Cell(e.status);
         o.Cell(e.reason);
-        o.Cell(e.from ? DeviceTimeText(*e.from) : "");
-        o.Cell(e.to ? DeviceTimeText(*e.to) : "");
+        o.Time(e.from);
+        o.Time(e.to);
         o.Cell(e.timeRemaining);
         o.Cell(e.volumeRemaining);
         o.Cell(e.recordType);

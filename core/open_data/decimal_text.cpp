@@ -1,5 +1,7 @@
 #include "core/open_data/decimal_text.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 namespace vessilo::open_data {
@@ -48,22 +50,45 @@ std::optional<int> ParseWhole(std::string_view text) {
     return static_cast<int>(value->units);
 }
 
-std::string DecimalText(const Decimal& value) {
+void AppendWhole(std::string& out, int64_t value) {
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, static_cast<size_t>(result.ptr - text));
+}
+
+void AppendDecimal(std::string& out, const Decimal& value) {
     int64_t units = value.units;
     int scale = value.scale;
     while (scale > 0 && units % 10 == 0) {
         units /= 10;
         --scale;
     }
-    const bool negative = units < 0;
-    std::string digits = std::to_string(negative ? -units : units);
-    if (scale > 0) {
-        if (static_cast<int>(digits.size()) <= scale) {
-            digits.insert(0, static_cast<size_t>(scale + 1 - static_cast<int>(digits.size())), '0');
-        }
-        digits.insert(digits.size() - static_cast<size_t>(scale), 1, '.');
+    // The magnitude as unsigned, so that the most negative value cannot overflow.
+    const uint64_t magnitude =
+        units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+    char digits[24];
+    const int count =
+        static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    if (units < 0) out += '-';
+    if (scale <= 0) {
+        out.append(digits, static_cast<size_t>(count));
+        return;
     }
-    return negative ? "-" + digits : digits;
+    if (count <= scale) {
+        out += "0.";
+        out.append(static_cast<size_t>(scale - count), '0');
+        out.append(digits, static_cast<size_t>(count));
+        return;
+    }
+    out.append(digits, static_cast<size_t>(count - scale));
+    out += '.';
+    out.append(digits + count - scale, static_cast<size_t>(scale));
+}
+
+std::string DecimalText(const Decimal& value) {
+    std::string text;
+    AppendDecimal(text, value);
+    return text;
 }
 
 Decimal Shifted(Decimal value, int digits) {

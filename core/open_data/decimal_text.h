@@ -19,6 +19,9 @@ std::optional<int> ParseWhole(std::string_view text);
 // Shortest exact text: trailing zeros after the point dropped, "0" for zero ("1.5", "0.35",
 // "2", "-0.5").
 std::string DecimalText(const Decimal& value);
+// The same text, and a whole number, appended without a temporary (the writers' hot path).
+void AppendDecimal(std::string& out, const Decimal& value);
+void AppendWhole(std::string& out, int64_t value);
 
 // The value multiplied by 10^-digits, exact (percent 50 with digits 2 gives 0.5).
 Decimal Shifted(Decimal value, int digits);

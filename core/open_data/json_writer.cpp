@@ -49,13 +49,20 @@ class Object {
         Key(key);
         AppendString(out_, value);
     }
+    // One of the format's own words as a string value: nothing in it needs escaping.
+    void Name(const char* key, const char* value) {
+        Key(key);
+        out_ += '"';
+        out_ += value;
+        out_ += '"';
+    }
     void Whole(const char* key, int64_t value) {
         Key(key);
-        out_ += std::to_string(value);
+        AppendWhole(out_, value);
     }
     void Number(const char* key, const Decimal& value) {
         Key(key);
-        out_ += DecimalText(value);
+        AppendDecimal(out_, value);
     }
     void Flag(const char* key, bool value) {
         Key(key);
@@ -118,13 +125,6 @@ class Object {
     bool first_ = true;
 };
 
-void AppendOrigin(Object& parent, const char* key, const Origin& origin) {
-    Object o = parent.Nested(key);
-    o.Text("log", origin.log);
-    o.Whole("record", origin.record);
-    o.End();
-}
-
 std::string OriginJson(const Origin& origin) {
     std::string out;
     Object o(out);
@@ -134,30 +134,62 @@ std::string OriginJson(const Origin& origin) {
     return out;
 }
 
-// `deviceId` already as a JSON string.
+// What every datum repeats, rendered once: the deviceId member, and the origin's log name
+// (records come in runs from the same log).
+class CommonParts {
+  public:
+    explicit CommonParts(std::string_view deviceId) {
+        deviceId_ = ",\"deviceId\":";
+        AppendString(deviceId_, deviceId);
+    }
+    const std::string& DeviceIdMember() const { return deviceId_; }
+    const std::string& OriginStart(const std::string& log) {
+        if (originStart_.empty() || log != lastLog_) {
+            lastLog_ = log;
+            originStart_ = ",\"origin\":{\"log\":";
+            AppendString(originStart_, log);
+            originStart_ += ",\"record\":";
+        }
+        return originStart_;
+    }
+
+  private:
+    std::string deviceId_;
+    std::string lastLog_;
+    std::string originStart_;
+};
+
+// The members every datum starts with; `type` is one of the format's names (no escaping).
 void Common(Object& o, const char* type, const DeviceTime& deviceTime,
             const std::optional<int64_t>& utc, const std::optional<int>& offset,
-            const std::string& deviceId, const Origin& origin) {
-    o.Text("type", type);
-    o.DeviceTimeValue("deviceTime", deviceTime);
+            CommonParts& parts, const Origin& origin) {
+    o.Key("type");
+    std::string& out = o.Out();
+    out += '"';
+    out += type;
+    out += "\",\"deviceTime\":\"";
+    AppendDeviceTime(out, deviceTime);
+    out += '"';
     if (utc) o.UtcValue("time", *utc);
     o.Maybe("timezoneOffset", offset);
-    o.Json("deviceId", deviceId);
-    AppendOrigin(o, "origin", origin);
+    out += parts.DeviceIdMember();
+    out += parts.OriginStart(origin.log);
+    AppendWhole(out, origin.record);
+    out += '}';
 }
 
 struct PayloadJson {
     Object& o;
 
     void operator()(const Smbg& s) const {
-        if (s.manual) o.Text("subType", "manual");
+        if (s.manual) o.Name("subType", "manual");
         o.Whole("value", s.value);
-        o.Text("units", "mg/dL");
+        o.Name("units", "mg/dL");
         if (s.range != Smbg::Range::Inside) {
             std::string annotations = "[";
             Object a(annotations);
-            a.Text("code", "bg/out-of-range");
-            a.Text("value", s.range == Smbg::Range::High ? "high" : "low");
+            a.Name("code", "bg/out-of-range");
+            a.Name("value", s.range == Smbg::Range::High ? "high" : "low");
             a.Whole("threshold", s.threshold);
             a.End();
             annotations += ']';
@@ -179,7 +211,7 @@ struct PayloadJson {
     }
 
     void operator()(const Bolus& b) const {
-        o.Text("subType", BolusKindName(b.kind));
+        o.Name("subType", BolusKindName(b.kind));
         o.Maybe("normal", b.normal);
         o.Maybe("extended", b.extended);
         o.Maybe("total", b.total);
@@ -209,12 +241,12 @@ struct PayloadJson {
             o.Raw("bgTarget", target);
         }
         o.Maybe("reverseCorrection", w.reverseCorrection);
-        o.Text("units", "mg/dL");
+        o.Name("units", "mg/dL");
         if (w.bolus) o.Raw("bolus", OriginJson(*w.bolus));
     }
 
     void operator()(const Basal& b) const {
-        o.Text("deliveryType", DeliveryName(b.delivery));
+        o.Name("deliveryType", DeliveryName(b.delivery));
         o.Maybe("rate", b.rate);
         o.Maybe("percent", b.percent);
         o.Maybe("duration", b.durationMs);
@@ -227,7 +259,7 @@ struct PayloadJson {
         Object n(nutrition);
         Object c = n.Nested("carbohydrate");
         c.Whole("net", f.carbohydrateGrams);
-        c.Text("units", "grams");
+        c.Name("units", "grams");
         c.End();
         n.End();
         o.Raw("nutrition", nutrition);
@@ -237,7 +269,7 @@ struct PayloadJson {
     void operator()(const DeviceEvent& e) const {
         switch (e.kind) {
             case DeviceEvent::Kind::Alarm: {
-                o.Text("subType", "alarm");
+                o.Name("subType", "alarm");
                 o.Text("alarmType", e.alarmType);
                 std::string alarm;
                 Object a(alarm);
@@ -250,29 +282,29 @@ struct PayloadJson {
                 break;
             }
             case DeviceEvent::Kind::Status:
-                o.Text("subType", "status");
+                o.Name("subType", "status");
                 o.Text("status", e.status);
                 if (!e.reason.empty()) o.Text("reason", e.reason);
                 break;
             case DeviceEvent::Kind::ReservoirChange:
-                o.Text("subType", "reservoirChange");
+                o.Name("subType", "reservoirChange");
                 break;
             case DeviceEvent::Kind::TimeChange:
-                o.Text("subType", "timeChange");
+                o.Name("subType", "timeChange");
                 if (e.from) o.Text("from", DeviceTimeText(*e.from));
                 if (e.to) o.Text("to", DeviceTimeText(*e.to));
                 break;
             case DeviceEvent::Kind::BolusTermination:
-                o.Text("subType", "bolusTermination");
+                o.Name("subType", "bolusTermination");
                 o.Maybe("timeRemaining", e.timeRemaining);
                 o.Maybe("volumeRemaining", e.volumeRemaining);
                 break;
             case DeviceEvent::Kind::BasalTermination:
-                o.Text("subType", "basalTermination");
+                o.Name("subType", "basalTermination");
                 o.Maybe("timeRemaining", e.timeRemaining);
                 break;
             case DeviceEvent::Kind::Other:
-                o.Text("subType", "other");
+                o.Name("subType", "other");
                 o.Text("recordType", e.recordType);
                 break;
         }
@@ -304,9 +336,9 @@ std::string ScheduleJson(const std::vector<ScheduleEntry>& entries, const char* 
     return out + "]";
 }
 
-void WriteSettings(std::string& out, const PumpSettings& s, const std::string& deviceId) {
+void WriteSettings(std::string& out, const PumpSettings& s, CommonParts& parts) {
     Object o(out);
-    Common(o, "pumpSettings", s.deviceTime, s.utcMilliseconds, s.timezoneOffsetMinutes, deviceId,
+    Common(o, "pumpSettings", s.deviceTime, s.utcMilliseconds, s.timezoneOffsetMinutes, parts,
            {"settings", 0});
     if (s.activeSchedule) o.Text("activeSchedule", *s.activeSchedule);
     {
@@ -357,10 +389,10 @@ void WriteSource(Object& top, const Source& s) {
 }  // namespace
 
 std::string WriteJson(const Document& document) {
-    std::string deviceId;
-    AppendString(deviceId, document.source.deviceId);
+    CommonParts parts(document.source.deviceId);
     std::string out;
-    out.reserve(256 + document.data.size() * 200);
+    // About 300 bytes a datum: one allocation for the whole document.
+    out.reserve(1024 + document.data.size() * 320 + document.problems.size() * 120);
     Object top(out, true);
     top.Text("format", kFormatName);
     top.Whole("formatVersion", kFormatVersion);
@@ -395,19 +427,19 @@ std::string WriteJson(const Document& document) {
     for (const Datum& datum : document.data) {
         if (settings && CivilSeconds(datum.deviceTime) >= CivilSeconds(settings->deviceTime)) {
             separate();
-            WriteSettings(out, *settings, deviceId);
+            WriteSettings(out, *settings, parts);
             settings = nullptr;
         }
         separate();
         Object o(out);
         Common(o, TypeName(datum.payload), datum.deviceTime, datum.utcMilliseconds,
-               datum.timezoneOffsetMinutes, deviceId, datum.origin);
+               datum.timezoneOffsetMinutes, parts, datum.origin);
         std::visit(PayloadJson{o}, datum.payload);
         o.End();
     }
     if (settings) {
         separate();
-        WriteSettings(out, *settings, deviceId);
+        WriteSettings(out, *settings, parts);
     }
     out += first ? "]" : "\n]";
     top.Key("problems");

@@ -42,6 +42,30 @@ TEST(OpenDataDecimal, EveryHundredthRoundTrips) {
     }
 }
 
+// The writers append numbers after what is already there; the extremes of the range must not
+// overflow when the sign is taken off.
+TEST(OpenDataDecimal, AppendsAfterExistingTextAcrossTheWholeRange) {
+    const struct {
+        Decimal value;
+        const char* text;
+    } cases[] = {{{INT64_MIN, 0}, "-9223372036854775808"},
+                 {{INT64_MAX, 9}, "9223372036.854775807"},
+                 {{-1, 9}, "-0.000000001"},
+                 {{0, 9}, "0"},
+                 {{-120, 3}, "-0.12"},
+                 {{7, 0}, "7"}};
+    for (const auto& c : cases) {
+        std::string out = "x,";
+        AppendDecimal(out, c.value);
+        EXPECT_EQ(out, std::string("x,") + c.text);
+        EXPECT_EQ(DecimalText(c.value), c.text);
+    }
+    std::string out = "[";
+    AppendWhole(out, INT64_MIN);
+    AppendWhole(out, 0);
+    EXPECT_EQ(out, "[-92233720368547758080");
+}
+
 // Central European time: +1 h, +2 h from 2025-03-30 01:00Z to 2025-10-26 01:00Z.
 class CentralEurope : public ZoneRule {
   public:
