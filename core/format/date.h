@@ -8,6 +8,9 @@
 
 namespace vessilo {
 
+// Days since 1970-01-01 of a proleptic Gregorian date, for any year (no range check).
+int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day);
+
 using DateValue = int32_t;
 inline constexpr DateValue kInvalidDate = -1;
 

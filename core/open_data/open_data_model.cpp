@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "core/format/date.h"
+
 namespace vessilo::open_data {
 
 namespace {
@@ -23,16 +25,6 @@ int LogRank(const std::string& log) {
         if (log == kOrder[i]) return i;
     }
     return 4;
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date (valid for any year).
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
 }
 
 }  // namespace
