@@ -16,6 +16,21 @@ int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
     return era * 146097 + doe - 719468;
 }
 
+// H. Hinnant's civil_from_days.
+CivilDay CivilFromDays(int64_t days) {
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t doe = days - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    CivilDay civil;
+    civil.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    civil.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    civil.year = yoe + era * 400 + (civil.month <= 2);
+    return civil;
+}
+
 namespace {
 
 bool IsLeapYear(int64_t year) {
@@ -87,18 +102,10 @@ DateParts SplitDate(DateValue date) {
     parts.hour = static_cast<int>(rest / 3600);
     parts.minute = static_cast<int>(rest % 3600 / 60);
     parts.second = static_cast<int>(rest % 60);
-    // civil_from_days
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int64_t doe = days - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
-    parts.year = static_cast<int>(yoe + era * 400 + (m <= 2));
-    parts.month = static_cast<int>(m);
-    parts.day = static_cast<int>(d);
+    const CivilDay civil = CivilFromDays(days);
+    parts.year = static_cast<int>(civil.year);
+    parts.month = civil.month;
+    parts.day = civil.day;
     return parts;
 }
 

@@ -11,6 +11,14 @@ namespace vessilo {
 // Days since 1970-01-01 of a proleptic Gregorian date, for any year (no range check).
 int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day);
 
+// The proleptic Gregorian date `days` after 1970-01-01 (negative: before), for any day.
+struct CivilDay {
+    int64_t year = 1970;
+    int month = 1;
+    int day = 1;
+};
+CivilDay CivilFromDays(int64_t days);
+
 using DateValue = int32_t;
 inline constexpr DateValue kInvalidDate = -1;
 

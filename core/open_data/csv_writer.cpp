@@ -97,17 +97,17 @@ std::vector<const char*> Columns(std::vector<const char*> own) {
     return all;
 }
 
-void Lead(Table& t, const DeviceTime& time, const std::optional<int64_t>& utc,
-          const std::optional<int>& offset, const Origin& origin) {
-    AppendDeviceTime(t.PlainCell(), time);
-    if (utc) {
-        AppendUtc(t.PlainCell(), *utc);
+// The columns every data row starts with: times and origin.
+void Lead(Table& t, const Datum& d) {
+    AppendDeviceTime(t.PlainCell(), d.deviceTime);
+    if (d.utcMilliseconds) {
+        AppendUtc(t.PlainCell(), *d.utcMilliseconds);
     } else {
         t.Empty();
     }
-    t.Cell(offset);
-    t.Cell(origin.log);
-    t.Whole(origin.record);
+    t.Cell(d.timezoneOffsetMinutes);
+    t.Cell(d.origin.log);
+    t.Whole(d.origin.record);
 }
 
 std::string Joined(const std::vector<std::string>& items) {
@@ -156,7 +156,7 @@ struct Rows {
 
     void operator()(const Smbg& s) const {
         Table& g = t.glucose;
-        Lead(g, d.deviceTime, d.utcMilliseconds, d.timezoneOffsetMinutes, d.origin);
+        Lead(g, d);
         g.Whole(s.value);
         g.Cell(s.manual ? "manual" : "");
         g.Cell(s.range == Smbg::Range::High ? "high" : s.range == Smbg::Range::Low ? "low" : "");
@@ -170,7 +170,7 @@ struct Rows {
     }
     void operator()(const Bolus& b) const {
         Table& o = t.boluses;
-        Lead(o, d.deviceTime, d.utcMilliseconds, d.timezoneOffsetMinutes, d.origin);
+        Lead(o, d);
         o.Cell(BolusKindName(b.kind));
         o.Cell(b.normal);
         o.Cell(b.extended);
@@ -180,7 +180,7 @@ struct Rows {
     }
     void operator()(const Wizard& w) const {
         Table& o = t.calculator;
-        Lead(o, d.deviceTime, d.utcMilliseconds, d.timezoneOffsetMinutes, d.origin);
+        Lead(o, d);
         o.Cell(w.recommendedCarb);
         o.Cell(w.recommendedCorrection);
         o.Cell(w.recommendedNet);
@@ -204,7 +204,7 @@ struct Rows {
     }
     void operator()(const Basal& b) const {
         Table& o = t.basal;
-        Lead(o, d.deviceTime, d.utcMilliseconds, d.timezoneOffsetMinutes, d.origin);
+        Lead(o, d);
         o.Cell(DeliveryName(b.delivery));
         o.Cell(b.rate);
         o.Cell(b.percent);
@@ -215,7 +215,7 @@ struct Rows {
     }
     void operator()(const Food& f) const {
         Table& o = t.food;
-        Lead(o, d.deviceTime, d.utcMilliseconds, d.timezoneOffsetMinutes, d.origin);
+        Lead(o, d);
         o.Whole(f.carbohydrateGrams);
         o.Cell(f.preset);
         o.EndRow();
@@ -225,7 +225,7 @@ struct Rows {
                                            "timeChange",      "bolusTermination", "basalTermination",
                                            "other"};
         Table& o = t.events;
-        Lead(o, d.deviceTime, d.utcMilliseconds, d.timezoneOffsetMinutes, d.origin);
+        Lead(o, d);
         o.Cell(kSub[static_cast<int>(e.kind)]);
         o.Cell(e.alarmType);
         o.Cell(e.alarmName);
@@ -243,7 +243,7 @@ struct Rows {
     }
     void operator()(const DailyTotal& x) const {
         Table& o = t.totals;
-        Lead(o, d.deviceTime, d.utcMilliseconds, d.timezoneOffsetMinutes, d.origin);
+        Lead(o, d);
         char date[16];
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", x.date.year, x.date.month, x.date.day);
         o.Cell(date);
