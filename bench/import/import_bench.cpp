@@ -4,14 +4,12 @@
 // alarm records) and for a quarter of it. The time should grow with the file, no faster.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "bench/import/capacity_run.h"
 #include "core/format/date.h"
 #include "core/frame/program_state.h"
 #include "core/frame/transfer_run.h"
@@ -20,55 +18,16 @@
 #include "core/importers/history/history_file_reader.h"
 #include "core/importers/history/history_import.h"
 #include "core/text/text_ops.h"
-#include "tests/equipment/hxf_builder/demo_file.h"
 
 namespace {
 
-struct BenchFolder {
-    BenchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vessilo-import-bench-XXXXXX").string();
-        path = ::mkdtemp(&pattern[0]) ? pattern : std::string(".");
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
-
-BenchFolder& Folder() {
-    static BenchFolder folder;
-    return folder;
-}
-
-// The history file for 1/divisor of the capacity, written once.
-const std::string& HistoryFile(int divisor) {
-    static std::string paths[5];
-    std::string& path = paths[divisor];
-    if (path.empty()) {
-        path = Folder().path + "/capacity-" + std::to_string(divisor) + ".hxf";
-        const hxf::Bytes bytes = hxf::FullCapacity(7181 / divisor, 3620 / divisor).Build();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
-    return path;
-}
-
-void PrepareRun() {
-    vessilo::ProgramState& program = vessilo::Program();
-    program.headerTemplate = vessilo::HeaderTemplate();
-    program.recordTemplate = vessilo::RecordTemplate();
-    program.runDevice = 1000;
-    program.cancel = 0;
-    program.serialNumber.clear();
-}
+using bench::CapacityHistoryFile;
+using bench::PrepareHistoryRun;
 
 // Everything but writing the file: the work the machine does.
 void BM_HistoryToHostImportText(benchmark::State& state) {
-    const std::string& path = HistoryFile(static_cast<int>(state.range(0)));
-    PrepareRun();
+    const std::string& path = CapacityHistoryFile(static_cast<int>(state.range(0)));
+    PrepareHistoryRun();
     int64_t records = 0;
     for (auto _ : state) {
         const std::string answer = vessilo::ImportHistory(0, path);
@@ -83,9 +42,9 @@ void BM_HistoryToHostImportText(benchmark::State& state) {
 
 // The same with the host import file written in one piece (temporary file, rename).
 void BM_HistoryToHostImportFile(benchmark::State& state) {
-    const std::string& path = HistoryFile(static_cast<int>(state.range(0)));
-    const std::string target = Folder().path + "/host-import.00001";
-    PrepareRun();
+    const std::string& path = CapacityHistoryFile(static_cast<int>(state.range(0)));
+    const std::string target = bench::Scratch().path + "/host-import.00001";
+    PrepareHistoryRun();
     for (auto _ : state) {
         const std::string answer = vessilo::ImportHistory(0, path);
         const int written =
@@ -96,7 +55,7 @@ void BM_HistoryToHostImportFile(benchmark::State& state) {
 
 // The library alone, for comparison: loading it, the file and every line.
 void BM_LibraryLines(benchmark::State& state) {
-    const std::string& path = HistoryFile(static_cast<int>(state.range(0)));
+    const std::string& path = CapacityHistoryFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         const std::string text = vessilo::ReadHistoryFile(path);
         benchmark::DoNotOptimize(text.data());

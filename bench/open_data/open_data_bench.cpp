@@ -4,12 +4,10 @@
 // texts), and both together as the batch importer runs them.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "bench/import/capacity_run.h"
 #include "core/format/date.h"
 #include "core/frame/program_state.h"
 #include "core/frame/transfer_run.h"
@@ -21,32 +19,10 @@
 #include "core/open_data/json_writer.h"
 #include "core/open_data/time_zone.h"
 #include "core/text/text_walker.h"
-#include "tests/equipment/hxf_builder/demo_file.h"
 
 namespace {
 
-const std::string& CapacityFile() {
-    static const std::string path = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vessilo-open-data-bench-XXXXXX").string();
-        const std::string folder = ::mkdtemp(&pattern[0]) ? pattern : std::string(".");
-        const std::string file = folder + "/capacity.hxf";
-        const hxf::Bytes bytes = hxf::FullCapacity().Build();
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        return file;
-    }();
-    return path;
-}
-
-void PrepareRun() {
-    vessilo::ProgramState& program = vessilo::Program();
-    program.headerTemplate = vessilo::HeaderTemplate();
-    program.recordTemplate = vessilo::RecordTemplate();
-    program.runDevice = 1000;
-    program.cancel = 0;
-}
+const std::string& CapacityFile() { return bench::CapacityHistoryFile(1); }
 
 std::string HostImportText(const std::string& lines) {
     const std::string answer = vessilo::HistoryAnswer(lines, CapacityFile(), 1000);
@@ -65,7 +41,7 @@ size_t OpenDataBytes(const std::string& lines) {
 }
 
 void BM_BatchImport(benchmark::State& state) {
-    PrepareRun();
+    bench::PrepareHistoryRun();
     for (auto _ : state) {
         const std::string text = HostImportText(vessilo::ReadHistoryFile(CapacityFile()));
         benchmark::DoNotOptimize(text.data());
@@ -80,7 +56,7 @@ void BM_OpenDataExport(benchmark::State& state) {
 }
 
 void BM_BatchImportWithExport(benchmark::State& state) {
-    PrepareRun();
+    bench::PrepareHistoryRun();
     for (auto _ : state) {
         const std::string lines = vessilo::ReadHistoryFile(CapacityFile());
         const std::string text = HostImportText(lines);

@@ -1,0 +1,60 @@
+#pragma once
+// What the import benchmarks share: controller history files of a fraction of the full
+// capacity (7181 history and 3620 alarm records), written once into a scratch folder that is
+// removed at exit, and the program state a transfer run starts from.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "core/frame/program_state.h"
+#include "core/frame/transfer_run.h"
+#include "tests/equipment/hxf_builder/demo_file.h"
+
+namespace bench {
+
+struct ScratchFolder {
+    ScratchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vessilo-bench-XXXXXX").string();
+        path = ::mkdtemp(&pattern[0]) ? pattern : std::string(".");
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (path != ".") std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+inline ScratchFolder& Scratch() {
+    static ScratchFolder folder;
+    return folder;
+}
+
+// The history file for 1/divisor (1 to 4) of the capacity.
+inline const std::string& CapacityHistoryFile(int divisor) {
+    static std::string paths[5];
+    std::string& path = paths[divisor];
+    if (path.empty()) {
+        path = Scratch().path + "/capacity-" + std::to_string(divisor) + ".hxf";
+        const hxf::Bytes bytes = hxf::FullCapacity(7181 / divisor, 3620 / divisor).Build();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    return path;
+}
+
+inline void PrepareHistoryRun() {
+    vessilo::ProgramState& program = vessilo::Program();
+    program.headerTemplate = vessilo::HeaderTemplate();
+    program.recordTemplate = vessilo::RecordTemplate();
+    program.runDevice = 1000;
+    program.cancel = 0;
+    program.serialNumber.clear();
+}
+
+}  // namespace bench
