@@ -46,39 +46,44 @@ std::string TwoDigits(int value) {
     return text;
 }
 
-// Like TwoDigits, appended without a temporary.
-void AppendDigits(std::string& out, int value, std::size_t width) {
-    char digits[16];
-    std::size_t n = 0;
-    uint32_t v = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    for (std::size_t k = n; k < width; ++k) out += '0';
-    while (n > 0) out += digits[--n];
-}
-
 }  // namespace
 
-std::string DateDigits(DateValue date) {
+namespace {
+void PutTwoDigits(int value, char* out) {
+    out[0] = static_cast<char>('0' + value / 10);
+    out[1] = static_cast<char>('0' + value % 10);
+}
+}  // namespace
+
+void WriteDateDigits(DateValue date, char (&out)[8]) {
     const DateParts parts = SplitDate(date);
-    std::string out;
-    out.reserve(8);
-    AppendDigits(out, parts.day, 2);
-    AppendDigits(out, parts.month, 2);
-    AppendDigits(out, parts.year, 4);
-    return out;
+    PutTwoDigits(parts.day, out);
+    PutTwoDigits(parts.month, out + 2);
+    PutTwoDigits(parts.year / 100, out + 4);
+    PutTwoDigits(parts.year % 100, out + 6);
+}
+
+int WriteTimeDigits(DateValue date, bool withSeconds, char (&out)[6]) {
+    // Only the time of day: no calendar work.
+    const int64_t value = date;
+    const int64_t days = value >= 0 ? value / 86400 : -((-value + 86399) / 86400);
+    const int rest = static_cast<int>(value - days * 86400);
+    PutTwoDigits(rest / 3600, out);
+    PutTwoDigits(rest % 3600 / 60, out + 2);
+    if (!withSeconds) return 4;
+    PutTwoDigits(rest % 60, out + 4);
+    return 6;
+}
+
+std::string DateDigits(DateValue date) {
+    char digits[8];
+    WriteDateDigits(date, digits);
+    return std::string(digits, sizeof digits);
 }
 
 std::string TimeDigits(DateValue date, bool withSeconds) {
-    const DateParts parts = SplitDate(date);
-    std::string out;
-    out.reserve(6);
-    AppendDigits(out, parts.hour, 2);
-    AppendDigits(out, parts.minute, 2);
-    if (withSeconds) AppendDigits(out, parts.second, 2);
-    return out;
+    char digits[6];
+    return std::string(digits, static_cast<std::size_t>(WriteTimeDigits(date, withSeconds, digits)));
 }
 
 DateValue MakeDate(int year, int month, int day, int hour, int minute, int second) {

@@ -53,6 +53,10 @@ std::string FormatDate(std::string_view templateText, DateValue date);
 // date) without a template pass, for the record loops.
 std::string DateDigits(DateValue date);
 std::string TimeDigits(DateValue date, bool withSeconds);
+// The same digits written into a caller's buffer: 8 for the date; 4, or 6 with seconds, for
+// the time (the count is returned). Every date value has a four-digit year.
+void WriteDateDigits(DateValue date, char (&out)[8]);
+int WriteTimeDigits(DateValue date, bool withSeconds, char (&out)[6]);
 
 // 12 characters DDMMYYYYhhmm or 14 characters DDMMYYYYhhmmss to a date value; other
 // lengths, non-digits and impossible dates give kInvalidDate.

@@ -60,6 +60,18 @@ class RecordValues {
         return Set(slot, std::string_view(value));
     }
     RecordValues& Set(int slot, const char* value) { return Set(slot, std::string_view(value)); }
+    // The value of a slot ("" for -1 or a slot not set).
+    std::string_view Value(int slot) const {
+        return slot >= 0 ? std::string_view(values_[static_cast<std::size_t>(slot)])
+                         : std::string_view();
+    }
+    // Overwrites the slot's value, set or not; -1 is ignored. For passes that rewrite one
+    // value of a finished record.
+    void Replace(int slot, std::string_view value) {
+        if (slot < 0) return;
+        values_[static_cast<std::size_t>(slot)].assign(value);
+        set_[static_cast<std::size_t>(slot)] = 1;
+    }
     // Empties every slot.
     void Clear();
     // The record line (without CR).

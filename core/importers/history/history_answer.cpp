@@ -47,6 +47,7 @@ std::string HistoryAnswer(const std::string& historyText, const std::string& his
     SetProgress(0, n, 0);
 
     HistoryMapping mapping(lines, recordTemplate);
+    const bool durationsFilled = mapping.FillBasalDurations();
     for (int i = 1; i <= n; ++i) {
         const HistoryMapping::Step step = mapping.MapLine(i);
         i += step.consumed;
@@ -64,13 +65,17 @@ std::string HistoryAnswer(const std::string& historyText, const std::string& his
 
     // Final order: the reverse of the order made, so the history (delivered newest first)
     // ends up oldest first, then the configuration, the download record and an empty line.
-    std::vector<std::string>& made = mapping.Records();
-    std::vector<std::string> items;
-    items.reserve(made.size() + 2);
-    for (size_t k = made.size(); k-- > 0;) items.push_back(std::move(made[k]));
+    std::vector<std::string_view> items;
+    items.reserve(mapping.RecordCount() + 2);
+    for (size_t k = mapping.RecordCount(); k-- > 0;) items.push_back(mapping.Record(k));
     if (!mapping.DownloadRecord().empty()) items.push_back(mapping.DownloadRecord());
     items.emplace_back();
-    ApplyBasalDurations(items, recordTemplate);
+    std::vector<std::string> rebuilt;
+    if (!durationsFilled) {
+        rebuilt.assign(items.begin(), items.end());
+        ApplyBasalDurations(rebuilt, recordTemplate);
+        items.assign(rebuilt.begin(), rebuilt.end());
+    }
 
     const int records = mapping.Counter() + 1;
     std::string answer = program.headerTemplate;
@@ -85,12 +90,12 @@ std::string HistoryAnswer(const std::string& historyText, const std::string& his
     if (records <= 0) return answer;
 
     size_t size = answer.size() + recordTemplate.size() + 2;
-    for (const std::string& item : items) size += item.size() + 1;
+    for (std::string_view item : items) size += item.size() + 1;
     answer.reserve(size);
     answer += '\r';
     answer += ReplaceAll(ReplaceAll(recordTemplate, "[", ""), "]", "");
     answer += '\r';
-    for (const std::string& item : items) {
+    for (std::string_view item : items) {
         answer += item;
         answer += '\r';
     }

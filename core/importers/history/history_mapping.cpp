@@ -29,11 +29,23 @@ int ReadInt(std::string_view text) {
     return Low32(ReadInteger(text));
 }
 
-std::string Date(DateValue t) {
-    return DateDigits(t);
+// The moment of a record from its DATE and TIME texts, as the duration pass reads it.
+DateValue RecordMoment(std::string_view date, std::string_view time) {
+    char text[16];
+    if (time.empty()) time = "0";
+    if (date.size() + time.size() > sizeof text) return kInvalidDate;  // no compact date
+    std::copy(date.begin(), date.end(), text);
+    std::copy(time.begin(), time.end(), text + date.size());
+    return ParseCompactDate(std::string_view(text, date.size() + time.size()));
 }
-std::string TimeWithSeconds(DateValue t) {
-    return TimeDigits(t, true);
+
+
+// A placeholder that is a "|" field of its own, once, so its value can be read and
+// rewritten as that field.
+bool IsOwnField(std::string_view layout, std::string_view placeholder) {
+    const int position = FieldPosition(layout, placeholder, "|");
+    return position > 0 && Field(layout, position, "|") == placeholder &&
+           Count(layout, placeholder) == 1;
 }
 
 // Hours and minutes of an "hh:mm" text as minutes. Like every number read from a line, each
@@ -136,10 +148,55 @@ HistoryMapping::HistoryMapping(const std::vector<std::string_view>& lines,
       slot_(layout_),
       main_(layout_) {}
 
+bool HistoryMapping::FillBasalDurations() {
+    for (std::string_view placeholder :
+         {ph::kDate, ph::kTime, ph::kDatatype, ph::kDesc, ph::kComment}) {
+        if (!IsOwnField(recordTemplate_, placeholder)) return false;
+    }
+    fillDurations_ = true;
+    return true;
+}
+
+std::vector<std::string> HistoryMapping::Records() const {
+    std::vector<std::string> records;
+    records.reserve(ends_.size());
+    for (std::size_t k = 0; k < ends_.size(); ++k) records.emplace_back(Record(k));
+    return records;
+}
+
+std::string_view HistoryMapping::DateText(DateValue t) {
+    const int64_t value = t;
+    const int64_t day = value >= 0 ? value / 86400 : -((-value + 86399) / 86400);
+    if (day != dateDay_) {
+        WriteDateDigits(t, dateDigits_);
+        dateDay_ = day;
+    }
+    return std::string_view(dateDigits_, sizeof dateDigits_);
+}
+
+std::string_view HistoryMapping::TimeText(DateValue t, bool withSeconds) {
+    return std::string_view(timeDigits_,
+                            static_cast<std::size_t>(WriteTimeDigits(t, withSeconds, timeDigits_)));
+}
+
+// The duration pass of ApplyBasalDurations, record by record: the records are made in the
+// reverse of their final order, which is the order that pass walks.
+void HistoryMapping::FillDuration(RecordValues& record) {
+    if (record.Value(slot_.datatype) != "15" ||
+        record.Value(slot_.comment).find("CORRECTION") != std::string_view::npos) {
+        return;
+    }
+    const DateValue own = RecordMoment(record.Value(slot_.date), record.Value(slot_.time));
+    if (!record.Value(slot_.desc).empty()) record.Replace(slot_.desc, durations_.DurationFrom(own));
+    durations_.EndAt(own);
+}
+
 void HistoryMapping::AppendNumbered(RecordValues& record) {
     ++counter_;
     record.Set(slot_.no, RecordNumberText(counter_));
-    records_.push_back(record.Line());
+    if (fillDurations_) FillDuration(record);
+    record.AppendLine(store_);
+    ends_.push_back(store_.size());
 }
 
 HistoryMapping::Step HistoryMapping::MapLine(int i) {
@@ -147,7 +204,7 @@ HistoryMapping::Step HistoryMapping::MapLine(int i) {
     lastDamaged_ = false;
     if (i < 1 || i > static_cast<int>(lines_.size())) return step;
     ParseLibraryLine(lines_[static_cast<size_t>(i - 1)], line_);
-    const size_t before = records_.size();
+    const size_t before = ends_.size();
     switch (line_.kind) {
         case LineKind::kHistory:
         case LineKind::kPumpAlarm:
@@ -165,7 +222,7 @@ HistoryMapping::Step HistoryMapping::MapLine(int i) {
             MapConfiguration();
             break;
     }
-    step.produced = records_.size() > before;
+    step.produced = ends_.size() > before;
     return step;
 }
 
@@ -230,13 +287,18 @@ bool HistoryMapping::MapHistory(int i) {
     if (!download_) {
         // The newest history or alarm line dates the download.
         download_.emplace(layout_);
-        download_->Set(slot_.date, Date(t));
-        download_->Set(slot_.time, TimeWithSeconds(t));
+        download_->Set(slot_.date, DateText(t));
+        download_->Set(slot_.time, TimeText(t, true));
         download_->Set(slot_.data1, "0");
         download_->Set(slot_.datatype, IntegerText(datatype::kBasalRate));
         download_->Set(slot_.unit, unit::kInsulinUnits);
         download_->Set(slot_.comment, "DOWNLOAD");
         download_->Set(slot_.event, "");
+        // The download record comes last: it ends the newest rate's duration.
+        if (fillDurations_) {
+            durations_.EndAt(
+                RecordMoment(download_->Value(slot_.date), download_->Value(slot_.time)));
+        }
     }
 
     Step step;
@@ -246,8 +308,8 @@ bool HistoryMapping::MapHistory(int i) {
     // Main record.
     RecordValues& record = main_;
     record.Clear();
-    record.Set(slot_.date, Date(t));
-    record.Set(slot_.time, TimeDigits(t, TimeHasSeconds(w.datatype)));
+    record.Set(slot_.date, DateText(t));
+    record.Set(slot_.time, TimeText(t, TimeHasSeconds(w.datatype)));
     // The working texts are not read after they were set: they move into the record.
     record.Set(slot_.data1, std::move(w.data1));
     record.Set(slot_.data3, w.data3);
@@ -274,10 +336,10 @@ bool HistoryMapping::MapHistory(int i) {
     return step.consumed > 0;
 }
 
-RecordValues HistoryMapping::AlarmCompanion(DateValue t, std::string_view comment) const {
+RecordValues HistoryMapping::AlarmCompanion(DateValue t, std::string_view comment) {
     RecordValues record = NewRecord();
-    record.Set(slot_.date, Date(t));
-    record.Set(slot_.time, TimeWithSeconds(t));
+    record.Set(slot_.date, DateText(t));
+    record.Set(slot_.time, TimeText(t, true));
     record.Set(slot_.data1, "0");
     record.Set(slot_.datatype, IntegerText(datatype::kBasalRate));
     record.Set(slot_.unit, unit::kInsulinUnits);
@@ -396,8 +458,8 @@ void HistoryMapping::MapResume(int i, DateValue, Working& w, Step& step) {
         const std::string_view adjType = HistoryTypeName(HistoryType::kTimeAdjust);
 
         w.companion.emplace(layout_);
-        w.companion->Set(slot_.date, Date(t1));
-        w.companion->Set(slot_.time, TimeWithSeconds(t1));
+        w.companion->Set(slot_.date, DateText(t1));
+        w.companion->Set(slot_.time, TimeText(t1, true));
         w.companion->Set(slot_.data1, "146");
         w.companion->Set(slot_.datatype, IntegerText(datatype::kPumpEvent));
         w.companion->Set(slot_.comment, std::string(adjType) + ":->" + OutsideText(newTime));
@@ -412,8 +474,8 @@ void HistoryMapping::MapResume(int i, DateValue, Working& w, Step& step) {
         const double minutes =
             std::fabs(static_cast<double>(static_cast<int64_t>(t1) - t2)) / 60.0;
         w.correction.emplace(layout_);
-        w.correction->Set(slot_.date, Date(t1));
-        w.correction->Set(slot_.time, TimeWithSeconds(t1));
+        w.correction->Set(slot_.date, DateText(t1));
+        w.correction->Set(slot_.time, TimeText(t1, true));
         w.correction->Set(slot_.data1, ZeroPaddedDecimal(rate, 3, 2));
         w.correction->Set(slot_.datatype, IntegerText(datatype::kBasalRate));
         w.correction->Set(slot_.desc, DecimalText(minutes, 2));
@@ -474,8 +536,8 @@ void HistoryMapping::MapTermBasal(int, DateValue t, Working& w, Step&) {
     w.datatype = datatype::kTempBasalEnd;
     w.data1 = ZeroPaddedDecimal(ReadDecimal(NormaliseDecimalText(Text(12))), 3, 2);
     w.companion.emplace(layout_);
-    w.companion->Set(slot_.date, Date(t));
-    w.companion->Set(slot_.time, TimeWithSeconds(t));
+    w.companion->Set(slot_.date, DateText(t));
+    w.companion->Set(slot_.time, TimeText(t, true));
     w.companion->Set(slot_.data1, "0");
     w.companion->Set(slot_.datatype, IntegerText(datatype::kBasalRate));
     w.companion->Set(slot_.unit, unit::kInsulinUnits);
@@ -569,6 +631,16 @@ std::string_view RecordItem(std::string_view record, int position) {
 
 }  // namespace
 
+std::string BasalDurationChain::DurationFrom(DateValue own) const {
+    double minutes = 0.0;
+    if (haveNext_) {
+        minutes = (static_cast<double>(nextTime_) - static_cast<double>(own)) / 60.0;
+        if (minutes < 0) minutes = 0.0;
+    }
+    if (!(minutes > 0)) return "0";
+    return NormaliseDecimalText(ZeroPaddedDecimal(std::fmin(minutes, 86400.0), 3, 2));
+}
+
 void ApplyBasalDurations(std::vector<std::string>& items, std::string_view recordTemplate) {
     const std::string_view layout = recordTemplate.empty() ? kRecordTemplate : recordTemplate;
     const int datePos = FieldPosition(layout, ph::kDate, "|");
@@ -580,9 +652,7 @@ void ApplyBasalDurations(std::vector<std::string>& items, std::string_view recor
 
     // Walking backwards, `next` is the nearest later record that ends a rate's duration.
     FieldSplit split;
-    std::string dateTime;  // reused for every record
-    bool haveNext = false;
-    DateValue nextTime = kInvalidDate;
+    BasalDurationChain durations;
     for (size_t k = items.size(); k-- > 0;) {
         // Most records are not basal rates: their datatype alone rules them out.
         if (RecordItem(items[k], typePos) != "15") continue;
@@ -593,20 +663,9 @@ void ApplyBasalDurations(std::vector<std::string>& items, std::string_view recor
             Find(get(commentPos), "CORRECTION", 1) != 0) {
             continue;
         }
-        const std::string_view timeText = get(timePos).empty() ? "0" : get(timePos);
-        dateTime.assign(get(datePos));
-        dateTime.append(timeText);
-        const DateValue own = ParseCompactDate(dateTime);
+        const DateValue own = RecordMoment(get(datePos), get(timePos));
         if (!get(descPos).empty()) {
-            double minutes = 0.0;
-            if (haveNext) {
-                minutes = (static_cast<double>(nextTime) - static_cast<double>(own)) / 60.0;
-                if (minutes < 0) minutes = 0.0;
-            }
-            std::string desc = "0";
-            if (minutes > 0) {
-                desc = NormaliseDecimalText(ZeroPaddedDecimal(std::fmin(minutes, 86400.0), 3, 2));
-            }
+            const std::string desc = durations.DurationFrom(own);
             // Rebuild the record with only DESC changed.
             std::string rebuilt;
             rebuilt.reserve(items[k].size() + desc.size());
@@ -621,8 +680,7 @@ void ApplyBasalDurations(std::vector<std::string>& items, std::string_view recor
             }
             items[k] = std::move(rebuilt);
         }
-        haveNext = true;
-        nextTime = own;
+        durations.EndAt(own);
     }
 }
 

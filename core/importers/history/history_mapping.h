@@ -5,6 +5,7 @@
 // The lines arrive newest first; the records are kept in the order they were made.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,23 @@
 #include "core/text/text_walker.h"
 
 namespace vessilo {
+
+// The basal durations, walking the records from the newest (last in the final order): a
+// rate lasts until the nearest later record that ends one.
+class BasalDurationChain {
+  public:
+    // The DESC of a rate that starts at `own`: minutes to the later end, "0" without one.
+    std::string DurationFrom(DateValue own) const;
+    // A record at `own` ends the duration of the rate before it.
+    void EndAt(DateValue own) {
+        haveNext_ = true;
+        nextTime_ = own;
+    }
+
+  private:
+    bool haveNext_ = false;
+    DateValue nextTime_ = kInvalidDate;
+};
 
 class HistoryMapping {
   public:
@@ -34,9 +52,22 @@ class HistoryMapping {
     // after the last line. Nothing happens when no history or alarm line was met.
     void FinishDownloadRecord();
 
+    // Fills the DESC of every basal-rate record with its duration (the ApplyBasalDurations
+    // rule) as the records are made, which spares the pass over the finished records.
+    // Call before the first MapLine. Returns false, and changes nothing, for a template
+    // whose DATE, TIME, DATATYPE, DESC or COMMENT is not a "|" field of its own: those
+    // records still need ApplyBasalDurations.
+    bool FillBasalDurations();
+
     int Counter() const { return counter_; }  // number of the last record made, -1 for none
-    const std::vector<std::string>& Records() const { return records_; }
-    std::vector<std::string>& Records() { return records_; }
+    // The records in the order made, held in one buffer.
+    std::size_t RecordCount() const { return ends_.size(); }
+    std::string_view Record(std::size_t k) const {
+        const std::size_t start = k == 0 ? 0 : ends_[k - 1];
+        return std::string_view(store_).substr(start, ends_[k] - start);
+    }
+    // The same as separate texts (a copy, for callers that want them so).
+    std::vector<std::string> Records() const;
     // The finished download record; "" before FinishDownloadRecord or without one.
     const std::string& DownloadRecord() const { return downloadText_; }
     // History and alarm records the library delivered, and those it named as damaged
@@ -73,8 +104,11 @@ class HistoryMapping {
     void MapBasal(int i, DateValue t, Working& w, Step& step);
     void MapAlarm(int i, DateValue t, Working& w, Step& step);
     void MapPumpAlarm(int i, DateValue t, Working& w, Step& step);
-    RecordValues AlarmCompanion(DateValue t, std::string_view comment) const;
+    RecordValues AlarmCompanion(DateValue t, std::string_view comment);
     void AppendNumbered(RecordValues& record);
+    void FillDuration(RecordValues& record);
+    std::string_view DateText(DateValue t);
+    std::string_view TimeText(DateValue t, bool withSeconds);
     RecordValues NewRecord() const { return RecordValues(layout_); }
     std::string_view Text(int k) const { return line_.Field(k); }
     int NextBasalLine(int i);
@@ -86,7 +120,15 @@ class HistoryMapping {
     RecordValues main_;  // the main record of the line being mapped, reused
     LibraryLine line_;  // the line being mapped
     int counter_ = -1;
-    std::vector<std::string> records_;
+    std::string store_;              // every record made, one after the other
+    std::vector<std::size_t> ends_;  // where each record ends in store_
+    // FillBasalDurations: the nearest record made before that ends a rate's duration.
+    bool fillDurations_ = false;
+    BasalDurationChain durations_;
+    // The date digits of the last day written, and a buffer for the time digits.
+    int64_t dateDay_ = INT64_MIN;
+    char dateDigits_[8] = {};
+    char timeDigits_[6] = {};
     std::optional<RecordValues> download_;
     std::string downloadText_;
     int delivered_ = 0;
