@@ -1,5 +1,7 @@
 #include "core/importers/history/library_line.h"
 
+#include <cstring>
+
 #include "core/text/text_ops.h"
 
 namespace vessilo {
@@ -266,15 +268,28 @@ uint8_t FlagColumns(const LibraryLine& line) {
     return flags;
 }
 
+// Elapsed seconds are written as a long: the full value (wrapping at 64 bits) of a field
+// that is a device integer, absent otherwise.
+std::optional<int64_t> ParseElapsed(std::string_view text) {
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) i = 1;
+    if (i == text.size()) return std::nullopt;
+    uint64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10u + static_cast<uint64_t>(c - '0');
+    }
+    return static_cast<int64_t>(negative ? 0u - value : value);
+}
+
 // "History" and "Pump Alarm" share their first six fields.
 void ParseRecordPrefix(LibraryLine& line) {
     line.recordNumber = ParseDeviceInteger(line.Field(2));
     line.date = ParseDeviceDate(line.Field(3));
     line.time = ParseDeviceTime(line.Field(4));
-    if (const OptionalInt low = ParseDeviceInteger(line.Field(5)); low) {
-        // Elapsed seconds are written as a long; keep the full value when it fits.
-        line.elapsed = ReadInteger(line.Field(5));
-    }
+    line.elapsed = ParseElapsed(line.Field(5));
     line.typeName = line.Field(6);
     line.type = HistoryTypeFromName(line.typeName);
 }
@@ -323,16 +338,43 @@ void ParseSummary(LibraryLine& line) {
     s.inProgress = SameWord(line.Field(20), "YES");
 }
 
+// Bit 7 of each byte of the result is set where the byte of `word` is a TAB, and nowhere
+// else (no borrow between bytes, unlike the shorter zero-byte test).
+inline uint64_t TabBytes(uint64_t word) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t x = word ^ 0x0909090909090909ull;  // a TAB becomes zero
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
 void SplitFields(std::string_view text, LibraryLine& out) {
     int count = 0;
+    const char* const begin = text.data();
+    const std::size_t size = text.size();
     std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find('\t', start);
-        const std::string_view item =
-            text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
-        if (count < LibraryLine::kMaxFields) out.fields[static_cast<std::size_t>(count++)] = item;
-        if (end == std::string_view::npos) break;
-        start = end + 1;
+    auto field = [&](std::size_t tab) {
+        if (count < LibraryLine::kMaxFields) {
+            out.fields[static_cast<std::size_t>(count++)] =
+                std::string_view(begin + start, tab - start);
+        }
+        start = tab + 1;
+    };
+    std::size_t i = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Eight bytes at a time: fields are short and many are empty, so a search call per
+    // field costs more than the line.
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, begin + i, 8);
+        for (uint64_t tabs = TabBytes(word); tabs != 0; tabs &= tabs - 1) {
+            field(i + static_cast<std::size_t>(__builtin_ctzll(tabs) >> 3));
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        if (begin[i] == '\t') field(i);
+    }
+    if (count < LibraryLine::kMaxFields) {
+        out.fields[static_cast<std::size_t>(count++)] = std::string_view(begin + start, size - start);
     }
     out.fieldCount = count;
 }
@@ -405,6 +447,26 @@ namespace {
 // The first three items of `text` split at `separator`, each read like Field + ReadInteger
 // (low 32 bits); missing items read as 0.
 void ThreeParts(std::string_view text, char separator, int32_t (&parts)[3]) {
+    // The usual shape, up to three runs of digits between separators, read in one walk.
+    {
+        uint32_t value[3] = {0, 0, 0};
+        int k = 0;
+        bool plain = true;
+        for (const char c : text) {
+            if (c >= '0' && c <= '9') {
+                value[k] = value[k] * 10u + static_cast<uint32_t>(c - '0');
+            } else if (c == separator && k < 2) {
+                ++k;
+            } else {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) {
+            for (int n = 0; n < 3; ++n) parts[n] = static_cast<int32_t>(value[n]);
+            return;
+        }
+    }
     std::size_t start = 0;
     for (int k = 0; k < 3; ++k) {
         if (start > text.size()) {
@@ -436,6 +498,14 @@ void ParseLibraryLine(std::string_view line, LibraryLine& out) {
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     // Everything but the field array, which the split overwrites as far as Field() reads.
+    // The profile, summary and failure values are set only for their own kinds of line, so
+    // they need a reset only after such a line.
+    const LineKind previous = out.kind;
+    if (previous == LineKind::kProfile || previous == LineKind::kBasalProfile) {
+        out.profile = ProfileValues();
+    }
+    if (previous == LineKind::kInsulinSummary) out.summary = SummaryValues();
+    if (previous == LineKind::kError || previous == LineKind::kStop) out.failure = FailureValues();
     out.kind = LineKind::kEmpty;
     out.recordNumber.reset();
     out.date = DeviceDate();
@@ -446,9 +516,6 @@ void ParseLibraryLine(std::string_view line, LibraryLine& out) {
     out.flags = 0;
     out.details = std::monostate();
     out.name = out.value = {};
-    out.profile = ProfileValues();
-    out.summary = SummaryValues();
-    out.failure = FailureValues();
     out.text = line;
     SplitFields(line, out);
     out.kind = KindOf(out.Field(1), out.fieldCount);
