@@ -62,17 +62,24 @@ bool ReadAll(int fd, Buffer& bytes) {
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     try {
+        // Straight into the buffer, the whole file in one read as a rule: the size may
+        // change while it is read, so reading goes on until the end.
         bytes.clear();
-        bytes.reserve(static_cast<size_t>(st.st_size));
-        char chunk[65536];
+        size_t used = 0;
+        size_t want = static_cast<size_t>(st.st_size) + 1;
         for (;;) {
-            const ssize_t got = ::read(fd, chunk, sizeof chunk);
-            if (got == 0) return true;
+            bytes.resize(used + want);
+            const ssize_t got = ::read(fd, reinterpret_cast<char*>(&bytes[0]) + used, want);
             if (got < 0) {
                 if (errno == EINTR) continue;
                 return false;
             }
-            bytes.insert(bytes.end(), chunk, chunk + got);
+            used += static_cast<size_t>(got);
+            bytes.resize(used);
+            if (got == 0) return true;
+            // A short read is usually the end: probe with one byte rather than growing the
+            // buffer by a chunk.
+            want = static_cast<size_t>(got) == want ? 65536 : 1;
         }
     } catch (const std::bad_alloc&) {
         return false;
