@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "core/importers/history/library_line.h"
@@ -38,25 +39,31 @@ class Builder {
     explicit Builder(Document& document) : document_(document) {}
 
     void Line(std::string_view text) {
-        ParseLibraryLine(text, line_);
-        switch (line_.kind) {
+        ParseLibraryLine(text, own_);
+        Line(own_, text);
+    }
+
+    // A line parsed by the caller from `text`; it is read only during the call.
+    void Line(const LibraryLine& line, std::string_view text) {
+        line_ = &line;
+        switch (line_->kind) {
             case LineKind::kHistory: History(); break;
             case LineKind::kPumpAlarm: PumpAlarm(); break;
             case LineKind::kInsulinSummary: Summary(); break;
             case LineKind::kUserSetting:
-                settings_.deviceSettings.emplace_back(Utf8(line_.name), Utf8(line_.value));
+                settings_.deviceSettings.emplace_back(Utf8(line_->name), Utf8(line_->value));
                 hasSettings_ = true;
                 break;
             case LineKind::kBasalProfile: BasalProfile(); break;
             case LineKind::kProfile: Profile(); break;
             case LineKind::kFactoryData:
-                if (!line_.value.empty()) document_.source.factoryData = Utf8(line_.value);
+                if (!line_->value.empty()) document_.source.factoryData = Utf8(line_->value);
                 break;
             case LineKind::kError: ErrorLine(); break;
             case LineKind::kStop:
                 document_.problems.push_back({"history", std::nullopt,
                                               "the library stopped reading: " +
-                                                  Utf8(line_.failure.reason),
+                                                  Utf8(line_->failure.reason),
                                               {}});
                 break;
             case LineKind::kEmpty: break;
@@ -132,11 +139,11 @@ class Builder {
 
     // The first history or alarm line is the newest: its time stands for the download.
     bool Stamp(DeviceTime& time, const char* log) {
-        const auto parsed = Calendar(line_.date, line_.time);
+        const auto parsed = Calendar(line_->date, line_->time);
         if (!parsed) {
-            document_.problems.push_back({log, line_.recordNumber,
-                                          "impossible device time " + Utf8(line_.Field(3)) +
-                                              " " + Utf8(line_.Field(4)),
+            document_.problems.push_back({log, line_->recordNumber,
+                                          "impossible device time " + Utf8(line_->Field(3)) +
+                                              " " + Utf8(line_->Field(4)),
                                           {}});
             return false;
         }
@@ -147,14 +154,14 @@ class Builder {
 
     template <typename T>
     const T* DetailsAs() const {
-        return std::get_if<T>(&line_.details);
+        return std::get_if<T>(&line_->details);
     }
 
     void History() {
         DeviceTime time;
         if (!Stamp(time, "history")) return;
-        const Origin origin{"history", line_.recordNumber.value_or(0)};
-        switch (line_.type) {
+        const Origin origin{"history", line_->recordNumber.value_or(0)};
+        switch (line_->type) {
             case HistoryType::kGlucose: return Reading(time, origin);
             case HistoryType::kBolus: return BolusRecord(time, origin);
             case HistoryType::kBasal: return BasalRecord(time, origin);
@@ -192,7 +199,7 @@ class Builder {
             case HistoryType::kAlarm:
             case HistoryType::kRemoteHazard: {
                 const auto* alarm = DetailsAs<AlarmDetails>();
-                return Alarm(time, origin, Utf8(line_.typeName),
+                return Alarm(time, origin, Utf8(line_->typeName),
                              alarm ? alarm->description : std::string_view(),
                              alarm ? alarm->alarmType : OptionalInt());
             }
@@ -219,14 +226,14 @@ class Builder {
                 DeviceEvent event;
                 event.kind = DeviceEvent::Kind::Alarm;
                 event.alarmType = "other";
-                event.category = Utf8(line_.typeName);
+                event.category = Utf8(line_->typeName);
                 return Add(time, origin, std::move(event));
             }
             default: {
                 // INVALID, DOWNLOAD, CGM and unknown types: kept by their name.
                 DeviceEvent event;
                 event.kind = DeviceEvent::Kind::Other;
-                event.recordType = Utf8(line_.typeName);
+                event.recordType = Utf8(line_->typeName);
                 return Add(time, origin, std::move(event));
             }
         }
@@ -392,9 +399,9 @@ class Builder {
     void PumpAlarm() {
         DeviceTime time;
         if (!Stamp(time, "alarm")) return;
-        const Origin origin{"alarm", line_.recordNumber.value_or(0)};
+        const Origin origin{"alarm", line_->recordNumber.value_or(0)};
         const auto* alarm = DetailsAs<AlarmDetails>();
-        Alarm(time, origin, Utf8(line_.typeName), alarm ? alarm->description : std::string_view(),
+        Alarm(time, origin, Utf8(line_->typeName), alarm ? alarm->description : std::string_view(),
               alarm ? alarm->alarmType : OptionalInt());
     }
 
@@ -432,11 +439,11 @@ class Builder {
     }
 
     void Summary() {
-        const SummaryValues& v = line_.summary;
+        const SummaryValues& v = line_->summary;
         const auto day = Calendar(v.date, {});
         if (!day) {
             document_.problems.push_back(
-                {"history", std::nullopt, "daily summary with an impossible date " + Utf8(line_.Field(2)), {}});
+                {"history", std::nullopt, "daily summary with an impossible date " + Utf8(line_->Field(2)), {}});
             return;
         }
         DailyTotal total;
@@ -467,15 +474,15 @@ class Builder {
 
     void BasalProfile() {
         hasSettings_ = true;
-        const std::string name = Utf8(line_.profile.name);
-        settings_.basalSchedules[name] = Merged(line_.profile, 2);
-        if (line_.profile.active) settings_.activeSchedule = name;
+        const std::string name = Utf8(line_->profile.name);
+        settings_.basalSchedules[name] = Merged(line_->profile, 2);
+        if (line_->profile.active) settings_.activeSchedule = name;
     }
 
     void Profile() {
         hasSettings_ = true;
-        const std::string_view name = line_.profile.name;
-        const std::vector<ScheduleEntry> entries = Merged(line_.profile, 0);
+        const std::string_view name = line_->profile.name;
+        const std::vector<ScheduleEntry> entries = Merged(line_->profile, 0);
         if (name == "ICRatio") {
             settings_.carbRatio = entries;
         } else if (name == "Correction") {
@@ -508,16 +515,17 @@ class Builder {
 
     void ErrorLine() {
         // What failed ("CRC", "EEPROM" or ""), in which log, which record.
-        const std::string_view what = line_.failure.reason;
-        const std::string log = line_.failure.log == "Alarm" ? "alarm" : "history";
+        const std::string_view what = line_->failure.reason;
+        const std::string log = line_->failure.log == "Alarm" ? "alarm" : "history";
         const std::string reason = what == "CRC"      ? "failed CRC check"
                                    : what == "EEPROM" ? "EEPROM read error"
                                                       : "record could not be read";
-        document_.problems.push_back({log, line_.failure.recordNumber, reason, {}});
+        document_.problems.push_back({log, line_->failure.recordNumber, reason, {}});
     }
 
     Document& document_;
-    LibraryLine line_;
+    LibraryLine own_;                      // for lines given as text
+    const LibraryLine* line_ = &own_;      // the line being read
     std::vector<Datum> data_;      // in the order made
     std::vector<bool> endsBasal_;  // beside each: it ends the interval of the basal rate before
     std::map<std::string, AlarmFacts, std::less<>> alarmFacts_;  // by the alarm's raw name
@@ -543,6 +551,32 @@ const char* AlarmTypeFor(std::string_view name) {
     }
     return "other";
 }
+
+struct ControllerRecordsBuilder::State {
+    explicit State(Document& document) : builder(document) {}
+    Builder builder;
+    std::size_t lines = 0;
+};
+
+ControllerRecordsBuilder::ControllerRecordsBuilder(Document& document)
+    : state_(std::make_unique<State>(document)) {}
+ControllerRecordsBuilder::~ControllerRecordsBuilder() = default;
+
+void ControllerRecordsBuilder::Reserve(std::size_t lines) { state_->builder.Reserve(lines); }
+
+void ControllerRecordsBuilder::Add(const LibraryLine& line, std::string_view text) {
+    state_->builder.Line(line, text);
+    ++state_->lines;
+}
+
+void ControllerRecordsBuilder::Add(std::string_view text) {
+    state_->builder.Line(text);
+    ++state_->lines;
+}
+
+void ControllerRecordsBuilder::Finish() { state_->builder.Finish(); }
+
+std::size_t ControllerRecordsBuilder::LinesAdded() const { return state_->lines; }
 
 void AddControllerRecords(const std::vector<std::string_view>& lines, Document& document) {
     Builder builder(document);

@@ -4,12 +4,40 @@
 // food, events, alarms, daily totals, settings and schedules; unreadable records become
 // problems. Nothing the lines hold is dropped.
 
+#include <cstddef>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "core/open_data/open_data_model.h"
 
+namespace vessilo {
+struct LibraryLine;
+}
+
 namespace vessilo::open_data {
+
+// The same line by line, for a reader that parses the lines anyway (the history mapping):
+// each line is parsed once for both. Lines go in the library's order; Finish once after the
+// last. `document` must outlive the builder.
+class ControllerRecordsBuilder {
+  public:
+    explicit ControllerRecordsBuilder(Document& document);
+    ~ControllerRecordsBuilder();
+    ControllerRecordsBuilder(const ControllerRecordsBuilder&) = delete;
+    ControllerRecordsBuilder& operator=(const ControllerRecordsBuilder&) = delete;
+
+    void Reserve(std::size_t lines);
+    // `line` is ParseLibraryLine of `text`; both are read only during the call.
+    void Add(const LibraryLine& line, std::string_view text);
+    void Add(std::string_view text);
+    void Finish();
+    std::size_t LinesAdded() const;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // `lines` in the library's order (configuration first, then the history newest first), each
 // without its line end; Windows-1252. Appends to `document` (data sorted, basal durations

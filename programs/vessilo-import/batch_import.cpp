@@ -282,7 +282,10 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
 
     Status status;
     ReportProgress(messages, status);
-    batch::OpenDataCollector collector(program.deviceNumber, options.port);
+    // The open-data model is built only for an export or a report that asks for it.
+    const bool exporting =
+        !options.jsonPath.empty() || !options.csvFolder.empty() || !options.reportPath.empty();
+    batch::OpenDataCollector collector(program.deviceNumber, options.port, exporting);
     const std::string transfer = RunTransfer(program.deviceNumber, 0, 0);
     const bool meter = IsMeter(program.deviceNumber);
     if (transfer.rfind("HELVOR IMPORT FORMAT", 0) != 0) {
@@ -318,9 +321,6 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
     Say(messages, "read " + GetKeyValue("RECORDS", header, "^") + " records from " +
                       Cp1252ToUtf8(from));
 
-    // The open-data model is built only for an export or a report that asks for it.
-    const bool exporting =
-        !options.jsonPath.empty() || !options.csvFolder.empty() || !options.reportPath.empty();
     open_data::Document document;
     std::vector<std::string> written;
     if (exporting) {

@@ -7,6 +7,7 @@
 #include "core/importers/history/history_answer.h"
 #include "core/importers/history/history_drive_scan.h"
 #include "core/importers/history/history_file_reader.h"
+#include "core/importers/history/library_line.h"
 #include "core/open_data/controller_records.h"
 #include "core/open_data/meter_records.h"
 #include "core/text/text_walker.h"
@@ -19,8 +20,8 @@ bool IsController(int device) {
 }
 }  // namespace
 
-OpenDataCollector::OpenDataCollector(int device, std::optional<int> port)
-    : device_(device), port_(port) {
+OpenDataCollector::OpenDataCollector(int device, std::optional<int> port, bool buildModel)
+    : device_(device), port_(port), buildModel_(buildModel) {
     ImporterOverride() = [this](int d, int p) { return Answer(d, p); };
     MeterReadingObserver() = [this](int slot, const gm550::Reading* reading) {
         open_data::AddMeterReading(slot, reading, meter_);
@@ -50,14 +51,34 @@ std::string OpenDataCollector::Answer(int device, int port) {
     std::string text = ReadHistoryFile(path);
     if (text.compare(0, 5, "ERROR") == 0) return *(controllerAnswer_ = text);
     historyText_ = std::move(text);
-    return *(controllerAnswer_ = HistoryAnswer(historyText_, path, device));
+    if (!buildModel_) return *(controllerAnswer_ = HistoryAnswer(historyText_, path, device));
+    controller_ = open_data::Document();
+    builder_ = std::make_unique<open_data::ControllerRecordsBuilder>(controller_);
+    return *(controllerAnswer_ = HistoryAnswer(
+                 historyText_, path, device,
+                 [this](const LibraryLine& line, std::string_view lineText) {
+                     builder_->Add(line, lineText);
+                 }));
 }
 
-open_data::Document OpenDataCollector::Build(const open_data::Source& source) const {
+open_data::Document OpenDataCollector::Build(const open_data::Source& source) {
     open_data::Document document;
     document.source = source;
     if (IsController(device_)) {
-        open_data::AddControllerRecords(SplitTerminated(historyText_, '\r'), document);
+        if (!builder_) builder_ = std::make_unique<open_data::ControllerRecordsBuilder>(controller_);
+        // Lines the mapping did not reach (a cancelled transfer) are read here.
+        const std::vector<std::string_view> lines = SplitTerminated(historyText_, '\r');
+        for (std::size_t k = builder_->LinesAdded(); k < lines.size(); ++k) builder_->Add(lines[k]);
+        builder_->Finish();
+        builder_.reset();
+        // The records go into the document described by `source`; the file's factory data,
+        // when it has some, stands over the one given.
+        document.data = std::move(controller_.data);
+        document.problems = std::move(controller_.problems);
+        document.pumpSettings = std::move(controller_.pumpSettings);
+        if (controller_.source.factoryData) {
+            document.source.factoryData = std::move(controller_.source.factoryData);
+        }
     } else {
         document.data = meter_.data;
         document.problems = meter_.problems;

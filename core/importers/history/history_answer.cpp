@@ -1,6 +1,7 @@
 #include "core/importers/history/history_answer.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/catalogue/device_catalogue.h"
@@ -38,7 +39,7 @@ std::string HistoryDeviceName(int device) {
 }
 
 std::string HistoryAnswer(const std::string& historyText, const std::string& historyPath,
-                          int device) {
+                          int device, LibraryLineObserver observer) {
     ProgramState& program = Program();
     const std::string recordTemplate =
         program.recordTemplate.empty() ? std::string(kRecordTemplate) : program.recordTemplate;
@@ -48,6 +49,7 @@ std::string HistoryAnswer(const std::string& historyText, const std::string& his
 
     HistoryMapping mapping(lines, recordTemplate);
     const bool durationsFilled = mapping.FillBasalDurations();
+    if (observer) mapping.SetLineObserver(std::move(observer));
     for (int i = 1; i <= n; ++i) {
         const HistoryMapping::Step step = mapping.MapLine(i);
         i += step.consumed;

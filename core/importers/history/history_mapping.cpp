@@ -1,5 +1,6 @@
 #include "core/importers/history/history_mapping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -204,6 +205,7 @@ HistoryMapping::Step HistoryMapping::MapLine(int i) {
     lastDamaged_ = false;
     if (i < 1 || i > static_cast<int>(lines_.size())) return step;
     ParseLibraryLine(lines_[static_cast<size_t>(i - 1)], line_);
+    if (observer_) observer_(line_, lines_[static_cast<size_t>(i - 1)]);
     const size_t before = ends_.size();
     switch (line_.kind) {
         case LineKind::kHistory:
@@ -223,6 +225,13 @@ HistoryMapping::Step HistoryMapping::MapLine(int i) {
             break;
     }
     step.produced = ends_.size() > before;
+    if (observer_) {
+        const int last = std::min(i + step.consumed, static_cast<int>(lines_.size()));
+        for (int k = i + 1; k <= last; ++k) {
+            ParseLibraryLine(lines_[static_cast<size_t>(k - 1)], consumedLine_);
+            observer_(consumedLine_, lines_[static_cast<size_t>(k - 1)]);
+        }
+    }
     return step;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/format/date.h"
@@ -47,6 +48,11 @@ class HistoryMapping {
     };
     // Maps line `i` (1 .. lines.size()).
     Step MapLine(int i);
+
+    // Called with every line MapLine reads, parsed, in order (the lines a step consumed
+    // after it included), so another reader of the lines need not parse them again. The
+    // line and its text are read only during the call.
+    void SetLineObserver(LibraryLineObserver observer) { observer_ = std::move(observer); }
 
     // Gives the download record its number and clears its remaining placeholders; call once
     // after the last line. Nothing happens when no history or alarm line was met.
@@ -119,6 +125,8 @@ class HistoryMapping {
     ImportRecordSlots slot_;
     RecordValues main_;  // the main record of the line being mapped, reused
     LibraryLine line_;  // the line being mapped
+    LibraryLineObserver observer_;
+    LibraryLine consumedLine_;  // a line a step consumed, for the observer
     int counter_ = -1;
     std::string store_;              // every record made, one after the other
     std::vector<std::size_t> ends_;  // where each record ends in store_
