@@ -188,6 +188,15 @@ int Part(std::string_view text, std::size_t from, std::size_t length) {
     return static_cast<int>(ReadInteger(text.substr(from, length)));
 }
 
+// Part of a text known to hold only digits, without the general number reader.
+int DigitsAt(std::string_view text, std::size_t from, std::size_t length) {
+    int value = 0;
+    for (std::size_t k = from; k < from + length && k < text.size(); ++k) {
+        value = value * 10 + (text[k] - '0');
+    }
+    return value;
+}
+
 // Compact parts are digits only; a sign or blank would let ReadInteger accept "-1" or " 5".
 bool AllDigits(std::string_view text) {
     for (char c : text) {
@@ -201,9 +210,9 @@ bool AllDigits(std::string_view text) {
 DateValue ParseCompactDate(std::string_view text) {
     if (text.size() != 12 && text.size() != 14) return kInvalidDate;
     if (!AllDigits(text)) return kInvalidDate;
-    const int second = text.size() == 14 ? Part(text, 12, 2) : 0;
-    return MakeDate(Part(text, 4, 4), Part(text, 2, 2), Part(text, 0, 2), Part(text, 8, 2),
-                    Part(text, 10, 2), second);
+    const int second = text.size() == 14 ? DigitsAt(text, 12, 2) : 0;
+    return MakeDate(DigitsAt(text, 4, 4), DigitsAt(text, 2, 2), DigitsAt(text, 0, 2),
+                    DigitsAt(text, 8, 2), DigitsAt(text, 10, 2), second);
 }
 
 std::string ShowCompactTimestamp(std::string_view text) {

@@ -36,36 +36,54 @@ int FieldPosition(std::string_view list, std::string_view name, std::string_view
     return 0;
 }
 
-std::string AddToList(std::string_view list, std::string_view item, std::string_view separator) {
-    std::string result(list);
+namespace {
+
+// Whether separator + item + separator occurs in separator + list + separator, for a
+// one-character separator, without building either text: the item lies inside the list,
+// with the separator or the list's edge on both sides.
+bool ListHolds(std::string_view list, std::string_view item, char separator) {
+    for (std::size_t at = list.find(item); at != std::string_view::npos;
+         at = list.find(item, at + 1)) {
+        const std::size_t end = at + item.size();
+        if ((at == 0 || list[at - 1] == separator) &&
+            (end == list.size() || list[end] == separator)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ListHolds(std::string_view list, std::string_view item, std::string_view separator) {
+    if (separator.size() == 1) return ListHolds(list, item, separator[0]);
+    const std::string haystack = std::string(separator) + std::string(list) + std::string(separator);
+    const std::string needle = std::string(separator) + std::string(item) + std::string(separator);
+    return Find(haystack, needle, 1) != 0;
+}
+
+// The separator goes on before the check's outcome is used: a list that holds the item
+// still gains a separator at its end.
+void AppendToList(std::string& list, std::string_view item, std::string_view separator) {
+    const bool present = ListHolds(list, item, separator);
     if (!list.empty() && list != item &&
         !(list.size() >= separator.size() &&
-          list.substr(list.size() - separator.size()) == separator)) {
-        result.append(separator);
+          std::string_view(list).substr(list.size() - separator.size()) == separator)) {
+        list.append(separator);
     }
-    std::string haystack = std::string(separator) + std::string(list) + std::string(separator);
-    std::string needle = std::string(separator) + std::string(item) + std::string(separator);
-    if (Find(haystack, needle, 1) == 0) return result + std::string(item);
+    if (!present) list.append(item);
+}
+
+}  // namespace
+
+std::string AddToList(std::string_view list, std::string_view item, std::string_view separator) {
+    std::string result;
+    result.reserve(list.size() + separator.size() + item.size());
+    result.assign(list);
+    AppendToList(result, item, separator);
     return result;
 }
 
 void AddToListInPlace(std::string& list, std::string_view item, char separator) {
-    if (item.empty() || item.find(separator) != std::string_view::npos) {
-        list = AddToList(list, item, std::string(1, separator));  // a substring match
-        return;
-    }
-    // Present when "^" + list + "^" holds "^" + item + "^": item equals one of the items.
-    bool present = false;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = list.find(separator, start);
-        const std::size_t stop = end == std::string::npos ? list.size() : end;
-        if (std::string_view(list).substr(start, stop - start) == item) present = true;
-        if (end == std::string::npos || present) break;
-        start = end + 1;
-    }
-    // The separator goes on before the check's outcome is used, as AddToList does.
-    if (!list.empty() && list != item && list.back() != separator) list += separator;
-    if (!present) list += item;
+    AppendToList(list, item, std::string_view(&separator, 1));
 }
 
 std::string GetKeyValue(std::string_view key, std::string_view data, std::string_view terminator) {

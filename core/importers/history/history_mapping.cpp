@@ -114,6 +114,17 @@ struct HistoryMapping::Working {
     int event = 0;
     std::optional<RecordValues> companion;   // complete record but its number
     std::optional<RecordValues> correction;  // likewise
+
+    // Ready for the next line; the texts keep their buffers.
+    void Reset() {
+        datatype = 0;
+        for (std::string* text : {&data1, &data2, &data3, &unit, &comment, &desc, &parseInfo, &flags}) {
+            text->clear();
+        }
+        event = 0;
+        companion.reset();
+        correction.reset();
+    }
 };
 
 namespace {
@@ -147,7 +158,13 @@ HistoryMapping::HistoryMapping(const std::vector<std::string_view>& lines,
                                              : std::string(recordTemplate)),
       layout_(recordTemplate_),
       slot_(layout_),
-      main_(layout_) {}
+      main_(layout_),
+      work_(std::make_unique<Working>()) {
+    // Records take about as many bytes as the lines they come from.
+    store_.reserve(lines.size() * 48);
+}
+
+HistoryMapping::~HistoryMapping() = default;
 
 bool HistoryMapping::FillBasalDurations() {
     for (std::string_view placeholder :
@@ -291,7 +308,8 @@ int HistoryMapping::NextBasalLine(int i) {
 }
 
 bool HistoryMapping::MapHistory(int i) {
-    Working w;
+    Working& w = *work_;
+    w.Reset();
     const DateValue t = LineTime(line_.date, line_.time);
     if (!download_) {
         // The newest history or alarm line dates the download.

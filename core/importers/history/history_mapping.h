@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ class HistoryMapping {
     // `lines` are the library's lines (1-based numbering below), each without its CR; they
     // must outlive the mapping. `recordTemplate` "" means the standard record template.
     HistoryMapping(const std::vector<std::string_view>& lines, std::string_view recordTemplate);
+    ~HistoryMapping();
+    HistoryMapping(const HistoryMapping&) = delete;
+    HistoryMapping& operator=(const HistoryMapping&) = delete;
 
     struct Step {
         bool produced = false;  // at least one record was appended
@@ -124,6 +128,7 @@ class HistoryMapping {
     RecordTemplate layout_;
     ImportRecordSlots slot_;
     RecordValues main_;  // the main record of the line being mapped, reused
+    std::unique_ptr<Working> work_;  // its values, reused
     LibraryLine line_;  // the line being mapped
     LibraryLineObserver observer_;
     LibraryLine consumedLine_;  // a line a step consumed, for the observer
