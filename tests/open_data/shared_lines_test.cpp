@@ -1,0 +1,85 @@
+// The history mapping parses each library line once and hands it on: to the open-data model,
+// and to the basal durations it fills as it makes the records. Both must give exactly what
+// the separate passes over the text give, on many built files, damaged ones included.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/importers/history/history_answer.h"
+#include "core/importers/history/history_mapping.h"
+#include "core/open_data/controller_records.h"
+#include "core/open_data/json_writer.h"
+#include "core/text/text_walker.h"
+#include "tests/open_data/library_lines.h"
+#include "tests/open_data/random_history.h"
+
+namespace {
+
+using namespace vessilo;
+using namespace vessilo::open_data;
+using namespace opendata_test;
+
+std::string BuiltFileText(unsigned seed) {
+    RandomOptions options;
+    options.faults = seed % 3 == 0;
+    return LibraryText(RandomHistory(seed, options).Build());
+}
+
+TEST(SharedLines, ModelFromTheMappingsLinesIsTheModelFromTheText) {
+    for (unsigned seed = 1; seed <= 120; ++seed) {
+        const std::string text = BuiltFileText(seed);
+        ASSERT_NE(text.rfind("ERROR", 0), 0u) << "seed " << seed;
+        Document fromMapping;
+        ControllerRecordsBuilder builder(fromMapping);
+        HistoryAnswer(text, "x.hxf", 1000, [&builder](const LibraryLine& line, std::string_view lineText) {
+            builder.Add(line, lineText);
+        });
+        EXPECT_EQ(builder.LinesAdded(), SplitTerminated(text, '\r').size()) << "seed " << seed;
+        builder.Finish();
+        EXPECT_EQ(WriteJson(fromMapping), WriteJson(ControllerDocument(text))) << "seed " << seed;
+    }
+}
+
+// The records in their final order, as the importer's answer lists them.
+std::vector<std::string> FinalOrder(const HistoryMapping& mapping) {
+    std::vector<std::string> items;
+    for (std::size_t k = mapping.RecordCount(); k-- > 0;) items.emplace_back(mapping.Record(k));
+    if (!mapping.DownloadRecord().empty()) items.push_back(mapping.DownloadRecord());
+    items.emplace_back();
+    return items;
+}
+
+TEST(SharedLines, DurationsFilledWhileMappingMatchTheSeparatePass) {
+    for (unsigned seed = 1; seed <= 120; ++seed) {
+        const std::string text = BuiltFileText(seed);
+        const std::vector<std::string_view> lines = SplitTerminated(text, '\r');
+        auto map = [&lines](HistoryMapping& mapping) {
+            for (int i = 1; i <= static_cast<int>(lines.size()); ++i) i += mapping.MapLine(i).consumed;
+            mapping.FinishDownloadRecord();
+        };
+        HistoryMapping filling(lines, "");
+        ASSERT_TRUE(filling.FillBasalDurations());
+        map(filling);
+        HistoryMapping plain(lines, "");
+        map(plain);
+        std::vector<std::string> separate = FinalOrder(plain);
+        ApplyBasalDurations(separate, "");
+        EXPECT_EQ(FinalOrder(filling), separate) << "seed " << seed;
+    }
+}
+
+TEST(SharedLines, TemplatesWhoseFieldsAreNotTheirOwnKeepTheSeparatePass) {
+    const std::vector<std::string_view> none;
+    for (const char* layout : {"[NO]|[DATE][TIME]|[DATATYPE]|[DESC]|[COMMENT]",
+                               "[NO]|[DATE]|[TIME]|[DATATYPE]|[DESC]|[COMMENT]|[DESC]",
+                               "[NO]|[DATE]|[TIME]|[DATATYPE]|x[DESC]|[COMMENT]",
+                               "[NO]|[DATE]|[TIME]|[DATATYPE]|[COMMENT]"}) {
+        HistoryMapping mapping(none, layout);
+        EXPECT_FALSE(mapping.FillBasalDurations()) << layout;
+    }
+}
+
+}  // namespace
