@@ -199,7 +199,7 @@ class Builder {
             case HistoryType::kAlarm:
             case HistoryType::kRemoteHazard: {
                 const auto* alarm = DetailsAs<AlarmDetails>();
-                return Alarm(time, origin, Utf8(line_->typeName),
+                return Alarm(time, origin, TypeNameUtf8(),
                              alarm ? alarm->description : std::string_view(),
                              alarm ? alarm->alarmType : OptionalInt());
             }
@@ -226,14 +226,14 @@ class Builder {
                 DeviceEvent event;
                 event.kind = DeviceEvent::Kind::Alarm;
                 event.alarmType = "other";
-                event.category = Utf8(line_->typeName);
+                event.category = TypeNameUtf8();
                 return Add(time, origin, std::move(event));
             }
             default: {
                 // INVALID, DOWNLOAD, CGM and unknown types: kept by their name.
                 DeviceEvent event;
                 event.kind = DeviceEvent::Kind::Other;
-                event.recordType = Utf8(line_->typeName);
+                event.recordType = TypeNameUtf8();
                 return Add(time, origin, std::move(event));
             }
         }
@@ -364,7 +364,16 @@ class Builder {
         Add(time, origin, std::move(event));
     }
 
-    void Alarm(const DeviceTime& time, const Origin& origin, std::string category,
+    // The line's type name in UTF-8, converted once per distinct name.
+    const std::string& TypeNameUtf8() {
+        auto known = typeNames_.find(line_->typeName);
+        if (known == typeNames_.end()) {
+            known = typeNames_.emplace(std::string(line_->typeName), Utf8(line_->typeName)).first;
+        }
+        return known->second;
+    }
+
+    void Alarm(const DeviceTime& time, const Origin& origin, const std::string& category,
                std::string_view name, OptionalInt number) {
         const AlarmFacts& facts = FactsOf(name);
         DeviceEvent event;
@@ -373,7 +382,7 @@ class Builder {
         event.alarmNumber = number;
         event.alarmType = facts.type;
         event.alarmText = facts.text;
-        event.category = std::move(category);
+        event.category = category;
         Add(time, origin, std::move(event), facts.endsBasal);
     }
 
@@ -401,7 +410,7 @@ class Builder {
         if (!Stamp(time, "alarm")) return;
         const Origin origin{"alarm", line_->recordNumber.value_or(0)};
         const auto* alarm = DetailsAs<AlarmDetails>();
-        Alarm(time, origin, Utf8(line_->typeName), alarm ? alarm->description : std::string_view(),
+        Alarm(time, origin, TypeNameUtf8(), alarm ? alarm->description : std::string_view(),
               alarm ? alarm->alarmType : OptionalInt());
     }
 
@@ -529,6 +538,7 @@ class Builder {
     std::vector<Datum> data_;      // in the order made
     std::vector<bool> endsBasal_;  // beside each: it ends the interval of the basal rate before
     std::map<std::string, AlarmFacts, std::less<>> alarmFacts_;  // by the alarm's raw name
+    std::map<std::string, std::string, std::less<>> typeNames_;  // raw name to UTF-8
     PumpSettings settings_;
     bool hasSettings_ = false;
     std::vector<ScheduleEntry> targets_, thresholds_;

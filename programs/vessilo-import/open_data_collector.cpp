@@ -54,6 +54,8 @@ std::string OpenDataCollector::Answer(int device, int port) {
     if (!buildModel_) return *(controllerAnswer_ = HistoryAnswer(historyText_, path, device));
     controller_ = open_data::Document();
     builder_ = std::make_unique<open_data::ControllerRecordsBuilder>(controller_);
+    // About one record per line, and lines of some eighty bytes: no regrowth of the records.
+    builder_->Reserve(historyText_.size() / 64);
     return *(controllerAnswer_ = HistoryAnswer(
                  historyText_, path, device,
                  [this](const LibraryLine& line, std::string_view lineText) {
@@ -66,9 +68,16 @@ open_data::Document OpenDataCollector::Build(const open_data::Source& source) {
     document.source = source;
     if (IsController(device_)) {
         if (!builder_) builder_ = std::make_unique<open_data::ControllerRecordsBuilder>(controller_);
-        // Lines the mapping did not reach (a cancelled transfer) are read here.
-        const std::vector<std::string_view> lines = SplitTerminated(historyText_, '\r');
-        for (std::size_t k = builder_->LinesAdded(); k < lines.size(); ++k) builder_->Add(lines[k]);
+        // Lines the mapping did not reach (a cancelled transfer, or no model asked for while
+        // it ran) are read here; a finished mapping has handed on every line.
+        const bool mapped = buildModel_ && controllerAnswer_ && *controllerAnswer_ != "CANCELLED" &&
+                            builder_->LinesAdded() > 0;
+        if (!mapped) {
+            const std::vector<std::string_view> lines = SplitTerminated(historyText_, '\r');
+            for (std::size_t k = builder_->LinesAdded(); k < lines.size(); ++k) {
+                builder_->Add(lines[k]);
+            }
+        }
         builder_->Finish();
         builder_.reset();
         // The records go into the document described by `source`; the file's factory data,
