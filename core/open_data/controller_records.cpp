@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "core/importers/history/library_line.h"
@@ -121,11 +122,13 @@ class Builder {
         }
     }
 
-    void Add(const DeviceTime& time, Origin origin, Payload payload, bool endsBasal = false) {
+    // The payload goes straight into its place in the new record.
+    template <typename T>
+    void Add(const DeviceTime& time, Origin origin, T&& payload, bool endsBasal = false) {
         Datum& datum = data_.emplace_back();
         datum.deviceTime = time;
         datum.origin = std::move(origin);
-        datum.payload = std::move(payload);
+        datum.payload.emplace<std::decay_t<T>>(std::forward<T>(payload));
         endsBasal_.push_back(endsBasal);
     }
 
