@@ -1,0 +1,139 @@
+#pragma once
+// Building one text line in a fixed buffer: fixed texts are copied by their known length and
+// numbers are written digit pair by digit pair, with one append to the line at the end. A
+// line longer than the buffer still comes out whole: the buffer is emptied into the line
+// whenever a piece would not fit.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace zevhist {
+
+// "00", "01", ... "99".
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of value at out (room for 20 needed); returns the end.
+inline char* WriteUnsigned(char* out, uint64_t value) {
+    if (value < 10) {
+        *out = static_cast<char>('0' + value);
+        return out + 1;
+    }
+    int digits = 2;
+    for (uint64_t rest = value / 100; rest != 0; rest /= 10) ++digits;
+    char* end = out + digits;
+    char* p = end;
+    while (value >= 100) {
+        const unsigned pair = static_cast<unsigned>(value % 100);
+        value /= 100;
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * pair, 2);
+    }
+    if (value >= 10) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * value, 2);
+    } else {
+        *--p = static_cast<char>('0' + value);
+    }
+    return end;
+}
+
+// "%d" of value at out (room for 20 needed); returns the end.
+inline char* WriteDecimal(char* out, int64_t value) {
+    uint64_t magnitude = static_cast<uint64_t>(value);
+    if (value < 0) {
+        *out++ = '-';
+        magnitude = 0 - magnitude;
+    }
+    return WriteUnsigned(out, magnitude);
+}
+
+class LineWriter {
+  public:
+    explicit LineWriter(std::string& out) : out_(out) {}
+    LineWriter(const LineWriter&) = delete;
+    LineWriter& operator=(const LineWriter&) = delete;
+
+    // A string literal: its length is known without a scan. (Only literals: a char array
+    // counts as a literal of its full size less one.)
+    template <size_t N>
+    void Text(const char (&text)[N]) {
+        Bytes(text, N - 1);
+    }
+    void Text(std::string_view text) { Bytes(text.data(), text.size()); }
+    void Char(char c) {
+        Room(1);
+        buffer_[used_++] = c;
+    }
+    // "%d"
+    void Int(int64_t value) {
+        Room(kNumberRoom);
+        used_ = static_cast<size_t>(WriteDecimal(buffer_ + used_, value) - buffer_);
+    }
+    // "%02d": a zero in front of a single digit.
+    void TwoDigits(int64_t value) {
+        if (value >= 0 && value < 100) {
+            Room(2);
+            std::memcpy(buffer_ + used_, kDigitPairs + 2 * value, 2);
+            used_ += 2;
+        } else {
+            Int(value);
+        }
+    }
+    // Hundredths of a unit: 150 "1.50", -50 "-0.50", -150 "-1.50".
+    void Insulin(int64_t hundredths) {
+        int64_t fraction = hundredths % 100;
+        if (fraction < 0) fraction = -fraction;
+        if (hundredths >= -99 && hundredths <= -1) {
+            Text("-0.");
+        } else {
+            Int(hundredths / 100);
+            Char('.');
+        }
+        TwoDigits(fraction);
+    }
+    // Minutes as "hh:mm" (each part taken modulo 256, as the controller prints it).
+    void Duration(int16_t minutes) {
+        auto byte = [](int value) { return ((value % 256) + 256) % 256; };
+        TwoDigits(byte(minutes / 60));
+        Char(':');
+        TwoDigits(byte(minutes % 60));
+    }
+
+    // Appends what was written to the line; the writer can then start another.
+    void Finish() { Flush(); }
+
+  private:
+    static constexpr size_t kSize = 1024;
+    static constexpr size_t kNumberRoom = 21;  // sign and 20 digits
+
+    void Bytes(const char* text, size_t length) {
+        if (length > kSize - used_) {
+            Flush();
+            if (length > kSize) {
+                out_.append(text, length);
+                return;
+            }
+        }
+        std::memcpy(buffer_ + used_, text, length);
+        used_ += length;
+    }
+    void Room(size_t length) {
+        if (length > kSize - used_) Flush();
+    }
+    void Flush() {
+        out_.append(buffer_, used_);
+        used_ = 0;
+    }
+
+    std::string& out_;
+    size_t used_ = 0;
+    char buffer_[kSize];
+};
+
+}  // namespace zevhist
