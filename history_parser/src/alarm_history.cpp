@@ -14,9 +14,9 @@ CAlarmHistory::CAlarmHistory() : BaseLog(kLogAlarm, kAlarmCapacity, kAlarmRecord
 
 void CAlarmHistory::Decode(int slot, const ByteView& payload) {
     uint8_t* record = MutableSlot(slot);
-    std::memset(record, 0, kAlarmRecordSize);
-    const int copy = std::min(payload.Length(), kAlarmRecordSize);
+    const int copy = std::max(0, std::min(payload.Length(), kAlarmRecordSize));
     if (copy > 0) std::memcpy(record, payload.Data(), static_cast<size_t>(copy));
+    std::memset(record + copy, 0, static_cast<size_t>(kAlarmRecordSize - copy));
 }
 
 void CAlarmHistory::AppendRecord(std::string& out, RecordNumber number) const {

@@ -40,12 +40,7 @@ const TypeRow* FindType(uint32_t type) {
     type &= ~kHiddenBit;
     if (type == 0) return &kTypes[0];
     if ((type & (type - 1)) != 0) return nullptr;
-    int bit = 0;
-    while (!(type & 1u)) {
-        type >>= 1;
-        ++bit;
-    }
-    const size_t row = static_cast<size_t>(bit) + 1;
+    const size_t row = static_cast<size_t>(__builtin_ctz(type)) + 1;
     return row < sizeof kTypes / sizeof kTypes[0] ? &kTypes[row] : nullptr;
 }
 

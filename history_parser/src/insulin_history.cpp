@@ -205,10 +205,10 @@ CInsulinHistory::CInsulinHistory() : BaseLog(kLogHist, kHistoryCapacity, kHistor
 
 void CInsulinHistory::Decode(int slot, const ByteView& payload) {
     uint8_t* record = MutableSlot(slot);
-    std::memset(record, 0, kHistoryRecordSize);
     const uint32_t type = payload.U32LE(12);
-    const int copy = std::min(payload.Length(), HistoryLayoutSize(type));
+    const int copy = std::max(0, std::min(payload.Length(), HistoryLayoutSize(type)));
     if (copy > 0) std::memcpy(record, payload.Data(), static_cast<size_t>(copy));
+    std::memset(record + copy, 0, static_cast<size_t>(kHistoryRecordSize - copy));
     if (IsUndecodedHistoryType(type)) {
         std::fprintf(
             stderr, "Unknown history record type at index %d: 0x%08lX (elapsed: 0x%08lX)\n", slot,

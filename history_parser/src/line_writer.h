@@ -19,31 +19,9 @@ inline constexpr char kDigitPairs[] =
     "8081828384858687888990919293949596979899";
 
 // Writes the decimal digits of value at out (room for 20 needed); returns the end.
-inline char* WriteUnsigned(char* out, uint64_t value) {
-    if (value < 10) {
-        *out = static_cast<char>('0' + value);
-        return out + 1;
-    }
-    int digits = 2;
-    for (uint64_t rest = value / 100; rest != 0; rest /= 10) ++digits;
-    char* end = out + digits;
-    char* p = end;
-    while (value >= 100) {
-        const unsigned pair = static_cast<unsigned>(value % 100);
-        value /= 100;
-        p -= 2;
-        std::memcpy(p, kDigitPairs + 2 * pair, 2);
-    }
-    if (value >= 10) {
-        p -= 2;
-        std::memcpy(p, kDigitPairs + 2 * value, 2);
-    } else {
-        *--p = static_cast<char>('0' + value);
-    }
-    return end;
-}
+char* WriteUnsigned(char* out, uint64_t value);
 
-// "%d" of value at out (room for 20 needed); returns the end.
+// "%d" of value at out (room for 21 needed); returns the end.
 inline char* WriteDecimal(char* out, int64_t value) {
     uint64_t magnitude = static_cast<uint64_t>(value);
     if (value < 0) {
@@ -70,9 +48,18 @@ class LineWriter {
         Room(1);
         buffer_[used_++] = c;
     }
-    // "%d"
+    // "%d". Most numbers in a line are dates and small counts: those take the short way.
     void Int(int64_t value) {
         Room(kNumberRoom);
+        if (value >= 0 && value < 100) {
+            if (value < 10) {
+                buffer_[used_++] = static_cast<char>('0' + value);
+            } else {
+                std::memcpy(buffer_ + used_, kDigitPairs + 2 * value, 2);
+                used_ += 2;
+            }
+            return;
+        }
         used_ = static_cast<size_t>(WriteDecimal(buffer_ + used_, value) - buffer_);
     }
     // "%02d": a zero in front of a single digit.
