@@ -51,10 +51,11 @@ enum HistoryFlag : uint16_t {
 const char* HistoryTypeName(uint32_t type);
 // The same name with its length.
 std::string_view HistoryTypeText(uint32_t type);
-// Bytes of the record the layout of this type covers (20 for types without details).
-int HistoryLayoutSize(uint32_t type);
-// The types whose details are not decoded.
-bool IsUndecodedHistoryType(uint32_t type);
+struct HistoryLayout {
+    int size;      // bytes of the record the type's layout covers (20 without details)
+    bool decoded;  // false for the types whose details are not decoded
+};
+HistoryLayout HistoryLayoutOf(uint32_t type);
 
 struct DayDate {
     int day = 0;

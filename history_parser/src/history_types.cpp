@@ -82,14 +82,9 @@ std::string_view HistoryTypeText(uint32_t type) {
     return std::string_view(kTrimmed.names[i], kTrimmed.lengths[i]);
 }
 
-int HistoryLayoutSize(uint32_t type) {
+HistoryLayout HistoryLayoutOf(uint32_t type) {
     const TypeRow* row = FindType(type);
-    return row ? row->layoutSize : 20;
-}
-
-bool IsUndecodedHistoryType(uint32_t type) {
-    const TypeRow* row = FindType(type);
-    return !row || !row->decoded;
+    return row ? HistoryLayout{row->layoutSize, row->decoded} : HistoryLayout{20, false};
 }
 
 }  // namespace zevhist

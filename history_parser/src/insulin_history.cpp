@@ -206,10 +206,11 @@ CInsulinHistory::CInsulinHistory() : BaseLog(kLogHist, kHistoryCapacity, kHistor
 void CInsulinHistory::Decode(int slot, const ByteView& payload) {
     uint8_t* record = MutableSlot(slot);
     const uint32_t type = payload.U32LE(12);
-    const int copy = std::max(0, std::min(payload.Length(), HistoryLayoutSize(type)));
+    const HistoryLayout layout = HistoryLayoutOf(type);
+    const int copy = std::max(0, std::min(payload.Length(), layout.size));
     if (copy > 0) std::memcpy(record, payload.Data(), static_cast<size_t>(copy));
     std::memset(record + copy, 0, static_cast<size_t>(kHistoryRecordSize - copy));
-    if (IsUndecodedHistoryType(type)) {
+    if (!layout.decoded) {
         std::fprintf(
             stderr, "Unknown history record type at index %d: 0x%08lX (elapsed: 0x%08lX)\n", slot,
             static_cast<unsigned long>(type), static_cast<unsigned long>(payload.U32LE(8)));
