@@ -1,4 +1,4 @@
-// The library's line writer, compiled in: numbers of every size and sign as printf writes
+// The library's line writer (header-only, compiled in): numbers of every size and sign as printf writes
 // them, the controller's fixed-point texts, and lines longer than the writer's buffer, which
 // must still come out whole and in order. (Record lines never reach the buffer's end, so the
 // comparisons with the reference library cannot show that path.)
