@@ -67,12 +67,6 @@ bool BaseLog::FinishData(std::string& error) {
     return true;
 }
 
-const uint8_t* BaseLog::Slot(RecordNumber r) const {
-    int64_t slot = SlotOf(r);
-    if (slot < 0) return nullptr;
-    return records_.get() + static_cast<size_t>(slot) * recordSize_;
-}
-
 void AppendStatusLine(std::string& out, int status, const char* log, RecordNumber number) {
     out += status == kRecordEeprom ? "Error\tEEPROM\t" : status == kRecordCrc ? "Error\tCRC\t" : "Error\t\t";
     out += log;

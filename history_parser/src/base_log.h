@@ -103,6 +103,12 @@ class BaseLog {
 };
 
 // Inline: the walk reads every record several times.
+inline const uint8_t* BaseLog::Slot(RecordNumber r) const {
+    const int64_t slot = SlotOf(r);
+    if (slot < 0) return nullptr;
+    return records_.get() + static_cast<size_t>(slot) * recordSize_;
+}
+
 inline int BaseLog::Read(RecordNumber r, const uint8_t** record) const {
     const int64_t slot = SlotOf(r);
     if (record) *record = nullptr;
