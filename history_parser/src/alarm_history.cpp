@@ -5,8 +5,8 @@
 
 #include "history_parser/src/alarm_types.h"
 #include "history_parser/src/history_record.h"
+#include "history_parser/src/line_writer.h"
 #include "history_parser/src/log_ids.h"
-#include "history_parser/src/text_format.h"
 
 namespace zevhist {
 
@@ -14,46 +14,48 @@ CAlarmHistory::CAlarmHistory() : BaseLog(kLogAlarm, kAlarmCapacity, kAlarmRecord
 
 void CAlarmHistory::Decode(int slot, const ByteView& payload) {
     uint8_t* record = MutableSlot(slot);
-    std::memset(record, 0, kAlarmRecordSize);
-    const int copy = std::min(payload.Length(), kAlarmRecordSize);
+    const int copy = std::max(0, std::min(payload.Length(), kAlarmRecordSize));
     if (copy > 0) std::memcpy(record, payload.Data(), static_cast<size_t>(copy));
+    std::memset(record + copy, 0, static_cast<size_t>(kAlarmRecordSize - copy));
 }
 
-void CAlarmHistory::AppendRecord(std::string& line, RecordNumber number) const {
+void CAlarmHistory::AppendRecord(std::string& out, RecordNumber number) const {
     const uint8_t* bytes = nullptr;
     const int status = Read(number, &bytes);
     if (status == kRecordOutOfRange) return;
     if (status != kRecordValid) {
-        AppendStatusLine(line, status, "Alarm", number);
+        AppendStatusLine(out, status, "Alarm", number);
         return;
     }
     const AlarmRecord alarm(bytes);
     const int type = alarm.AlarmType();
-    line += "Pump Alarm\t";
-    AppendInt(line, Wrap32(number));
-    line += '\t';
-    AppendInt(line, alarm.AlarmMonth());
-    line += '/';
-    AppendInt(line, alarm.AlarmDay());
-    line += '/';
-    AppendInt(line, alarm.AlarmYear());
-    line += '\t';
-    AppendTwoDigits(line, alarm.AlarmHour());
-    line += ':';
-    AppendTwoDigits(line, alarm.AlarmMinute());
-    line += ':';
-    AppendTwoDigits(line, alarm.AlarmSecond());
-    line += '\t';
-    AppendInt(line, alarm.Elapsed());
-    line += '\t';
-    line += HistoryTypeName(AlarmCategory(type));
-    line += "\t\t\t\t\tDescription\t";
+    LineWriter line(out);
+    line.Text("Pump Alarm\t");
+    line.Int(Wrap32(number));
+    line.Char('\t');
+    line.Int(alarm.AlarmMonth());
+    line.Char('/');
+    line.Int(alarm.AlarmDay());
+    line.Char('/');
+    line.Int(alarm.AlarmYear());
+    line.Char('\t');
+    line.TwoDigits(alarm.AlarmHour());
+    line.Char(':');
+    line.TwoDigits(alarm.AlarmMinute());
+    line.Char(':');
+    line.TwoDigits(alarm.AlarmSecond());
+    line.Char('\t');
+    line.Int(alarm.Elapsed());
+    line.Char('\t');
+    line.Text(HistoryTypeText(AlarmCategory(type)));
+    line.Text("\t\t\t\t\tDescription\t");
     AppendAlarmDescription(line, type);
-    line += '\t';
-    AppendInt(line, type);
-    line += "\tError Code\t";
-    AppendInt(line, alarm.ErrorCode());
-    line += '\n';
+    line.Char('\t');
+    line.Int(type);
+    line.Text("\tError Code\t");
+    line.Int(alarm.ErrorCode());
+    line.Char('\n');
+    line.Finish();
 }
 
 }  // namespace zevhist

@@ -1,14 +1,16 @@
 #include "history_parser/src/alarm_types.h"
 
+#include <string_view>
+
 #include "history_parser/src/history_record.h"
-#include "history_parser/src/text_format.h"
+#include "history_parser/src/line_writer.h"
 
 namespace zevhist {
 namespace {
 
 struct AlarmRow {
     int type;
-    const char* name;
+    std::string_view name;  // a literal: NUL-terminated too
     uint32_t category;
 };
 
@@ -97,32 +99,20 @@ static_assert(RowsInTypeOrder(), "FindAlarm indexes the rows by type");
 
 }  // namespace
 
-const char* AlarmName(int alarmType) {
-    const AlarmRow* row = FindAlarm(alarmType);
-    if (!row) return nullptr;
-    if (row->category != 0 && (row->category & kNamedCategories) == 0) return nullptr;
-    return row->name;
-}
-
 uint32_t AlarmCategory(int alarmType) {
     const AlarmRow* row = FindAlarm(alarmType);
     return row ? row->category : 0;
 }
 
-std::string AlarmDescription(int alarmType) {
-    std::string text;
-    AppendAlarmDescription(text, alarmType);
-    return text;
-}
-
-void AppendAlarmDescription(std::string& out, int alarmType) {
-    const char* name = AlarmName(alarmType);
-    if (name) {
-        out += name;
+void AppendAlarmDescription(LineWriter& out, int alarmType) {
+    const AlarmRow* row = FindAlarm(alarmType);
+    // Rows of other categories (CGM) have no name to show.
+    if (row && (row->category == 0 || (row->category & kNamedCategories) != 0)) {
+        out.Text(row->name);
         return;
     }
-    out += "alarmType - ";
-    AppendInt(out, alarmType);
+    out.Text("alarmType - ");
+    out.Int(alarmType);
 }
 
 }  // namespace zevhist

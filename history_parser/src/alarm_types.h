@@ -2,19 +2,18 @@
 // The controller's alarm types: names and the history category each belongs to.
 
 #include <cstdint>
-#include <string>
 
 namespace zevhist {
+
+class LineWriter;
 
 constexpr int kAlarmPumpComm = 20;    // AlrmHAZ_PUMP_COMM
 constexpr int kAlarmExpWarning = 37;  // AlrmEXP_WARNING
 
-// The row's name, or nullptr when the type has none to show (not in the table, or CGM).
-const char* AlarmName(int alarmType);
 // History type value of the type's category; 0 when none or not in the table.
 uint32_t AlarmCategory(int alarmType);
-// The alarm name, or "alarmType - %d".
-std::string AlarmDescription(int alarmType);
-void AppendAlarmDescription(std::string& out, int alarmType);
+// The alarm name, or "alarmType - %d" when the type has none to show (not in the table,
+// or CGM).
+void AppendAlarmDescription(LineWriter& out, int alarmType);
 
 }  // namespace zevhist

@@ -67,19 +67,6 @@ bool BaseLog::FinishData(std::string& error) {
     return true;
 }
 
-int64_t BaseLog::SlotOf(RecordNumber r) const {
-    if (r == -1 || r < Lowest() || r > Highest()) return -1;
-    int64_t slot = r - first_ + missing_;
-    if (slot < 0 || slot >= capacity_) return -1;
-    return slot;
-}
-
-const uint8_t* BaseLog::Slot(RecordNumber r) const {
-    int64_t slot = SlotOf(r);
-    if (slot < 0) return nullptr;
-    return records_.get() + static_cast<size_t>(slot) * recordSize_;
-}
-
 void AppendStatusLine(std::string& out, int status, const char* log, RecordNumber number) {
     out += status == kRecordEeprom ? "Error\tEEPROM\t" : status == kRecordCrc ? "Error\tCRC\t" : "Error\t\t";
     out += log;
@@ -93,14 +80,6 @@ bool BaseLog::HasCrcFailure() const {
         if (Read(r, nullptr) == kRecordCrc) return true;
     }
     return false;
-}
-
-int BaseLog::Read(RecordNumber r, const uint8_t** record) const {
-    int64_t slot = SlotOf(r);
-    if (record) *record = nullptr;
-    if (slot < 0) return kRecordOutOfRange;
-    if (record) *record = records_.get() + static_cast<size_t>(slot) * recordSize_;
-    return status_[static_cast<size_t>(slot)];
 }
 
 }  // namespace zevhist

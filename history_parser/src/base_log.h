@@ -81,7 +81,12 @@ class BaseLog {
     int RecordSize() const { return recordSize_; }
 
   private:
-    int64_t SlotOf(RecordNumber r) const;
+    int64_t SlotOf(RecordNumber r) const {
+        if (r == -1 || r < Lowest() || r > Highest()) return -1;
+        const int64_t slot = r - first_ + missing_;
+        if (slot < 0 || slot >= capacity_) return -1;
+        return slot;
+    }
 
     int logId_;
     int capacity_;
@@ -96,5 +101,20 @@ class BaseLog {
     // not touching the pages keeps opening a small file cheap.
     std::unique_ptr<uint8_t[]> records_;
 };
+
+// Inline: the walk reads every record several times.
+inline const uint8_t* BaseLog::Slot(RecordNumber r) const {
+    const int64_t slot = SlotOf(r);
+    if (slot < 0) return nullptr;
+    return records_.get() + static_cast<size_t>(slot) * recordSize_;
+}
+
+inline int BaseLog::Read(RecordNumber r, const uint8_t** record) const {
+    const int64_t slot = SlotOf(r);
+    if (record) *record = nullptr;
+    if (slot < 0) return kRecordOutOfRange;
+    if (record) *record = records_.get() + static_cast<size_t>(slot) * recordSize_;
+    return status_[static_cast<size_t>(slot)];
+}
 
 }  // namespace zevhist

@@ -5,7 +5,7 @@
 
 #include "history_parser/src/alarm_types.h"
 #include "history_parser/src/day_iteration.h"
-#include "history_parser/src/text_format.h"
+#include "history_parser/src/line_writer.h"
 
 namespace zevhist {
 namespace {
@@ -32,55 +32,61 @@ struct Totals {
     bool hasData = false;
 };
 
-std::string SummaryLine(const DayDate& date, const Totals& t, int64_t basalTotal, bool crc) {
+void WriteSummaryLine(std::string& out, const DayDate& date, const Totals& t, int64_t basalTotal,
+                      bool crc) {
     const bool error = crc || t.remoteAlarm;
     const int64_t total = basalTotal + t.bolusTotal;
     int64_t percentBasal = 0;
     if (total != 0) percentBasal = basalTotal == 0 ? 0 : (basalTotal * 200 + total) / (total * 2);
     const int64_t percentBolus = 100 - percentBasal;
 
-    std::string line;
-    line.reserve(192);
-    line += "Insulin Summary\t";
-    AppendInt(line, date.month);
-    line += '/';
-    AppendInt(line, date.day);
-    line += '/';
-    AppendInt(line, date.year);
+    LineWriter line(out);
+    line.Text("Insulin Summary\t");
+    line.Int(date.month);
+    line.Char('/');
+    line.Int(date.day);
+    line.Char('/');
+    line.Int(date.year);
     if (error || total == 0 || basalTotal == 0) {
-        line += "\tTotal Basal\t\tBasal Confirmed\t\tPercent Basal\t\t";
+        line.Text("\tTotal Basal\t\tBasal Confirmed\t\tPercent Basal\t\t");
     } else {
-        line += "\tTotal Basal\t";
-        AppendInsulin(line, basalTotal);
-        line += t.basalUnconfirmed ? "\tBasal Confirmed\tN" : "\tBasal Confirmed\tY";
-        line += "\tPercent Basal\t";
-        AppendInt(line, percentBasal);
-        line += "%\t";
+        line.Text("\tTotal Basal\t");
+        line.Insulin(basalTotal);
+        line.Text(t.basalUnconfirmed ? "\tBasal Confirmed\tN" : "\tBasal Confirmed\tY");
+        line.Text("\tPercent Basal\t");
+        line.Int(percentBasal);
+        line.Text("%\t");
     }
     if (error || total == 0 || t.bolusTotal == 0) {
-        line += "Total Bolus\t\tBolus Confirmed\t\tPercent Bolus\t\t";
+        line.Text("Total Bolus\t\tBolus Confirmed\t\tPercent Bolus\t\t");
     } else {
-        line += "Total Bolus\t";
-        AppendInsulin(line, t.bolusTotal);
-        line += t.bolusUnconfirmed ? "\tBolus Confirmed\tN" : "\tBolus Confirmed\tY";
-        line += "\tPercent Bolus\t";
-        AppendInt(line, percentBolus);
-        line += "%\t";
+        line.Text("Total Bolus\t");
+        line.Insulin(t.bolusTotal);
+        line.Text(t.bolusUnconfirmed ? "\tBolus Confirmed\tN" : "\tBolus Confirmed\tY");
+        line.Text("\tPercent Bolus\t");
+        line.Int(percentBolus);
+        line.Text("%\t");
     }
-    line += "Total Insulin\t";
-    if (!error) AppendInsulin(line, total);
-    line += "\tError\t";
-    line += crc ? "CRC Fail" : (t.remoteAlarm ? "Remote Alarm" : "");
-    line += "\tIn Progress\t";
-    line += (t.basalInProgress || t.bolusInProgress) ? "Yes\n" : "\n";
-    return line;
+    line.Text("Total Insulin\t");
+    if (!error) line.Insulin(total);
+    line.Text("\tError\t");
+    if (crc) {
+        line.Text("CRC Fail");
+    } else if (t.remoteAlarm) {
+        line.Text("Remote Alarm");
+    }
+    line.Text("\tIn Progress\t");
+    if (t.basalInProgress || t.bolusInProgress) line.Text("Yes");
+    line.Char('\n');
+    line.Finish();
 }
 
 }  // namespace
 
-std::string DayIteration::DailySummary() {
+void DayIteration::DailySummary(std::string& line) {
+    line.clear();
     Move(0);
-    if (start_ == -1) return std::string();
+    if (start_ == -1) return;
     const DayDate summaryDate = date_;
 
     int64_t segmentEnd = 0;
@@ -93,7 +99,7 @@ std::string DayIteration::DailySummary() {
             summaryCrc_ = true;
         } else if (status != kRecordOutOfRange) {
             engineError_ = true;
-            return std::string();
+            return;
         }
     }
 
@@ -106,7 +112,7 @@ std::string DayIteration::DailySummary() {
             a = -1;
         } else if (status != kRecordValid) {
             engineError_ = true;
-            return std::string();
+            return;
         }
     }
     // Moves to the next older alarm, passing over those that failed their CRC. Such an alarm
@@ -142,7 +148,7 @@ std::string DayIteration::DailySummary() {
         }
         if (status != kRecordValid) {
             engineError_ = true;
-            return std::string();
+            return;
         }
         const HistoryRecord record(bytes);
         const int64_t elapsed = record.Elapsed();
@@ -157,7 +163,7 @@ std::string DayIteration::DailySummary() {
             }
             if (!olderAlarm()) {
                 engineError_ = true;
-                return std::string();
+                return;
             }
         }
         const uint16_t flags = record.Flags();
@@ -218,8 +224,8 @@ std::string DayIteration::DailySummary() {
     // To the nearest 0.05 unit below half-way up: (x + 2) / 5 * 5 of whole hundredths.
     const int64_t basalHundredths = Clamp(t.basalSum / 3600);
     const int64_t basalTotal = (basalHundredths + 2) / 5 * 5;
-    if (!t.hasData || gapDay_) return std::string();
-    return SummaryLine(summaryDate, t, basalTotal, summaryCrc_);
+    if (!t.hasData || gapDay_) return;
+    WriteSummaryLine(line, summaryDate, t, basalTotal, summaryCrc_);
 }
 
 }  // namespace zevhist

@@ -18,8 +18,9 @@ class DayIteration {
     // Writes the next record line of the current day into line (emptied first); "" when the
     // day is done. False when the walk failed: line then holds the failure text (or "").
     bool NextDayLine(std::string& line);
-    // The current day's summary line, or "" when the day has none.
-    std::string DailySummary();
+    // Writes the current day's summary line into line (emptied first); "" when the day has
+    // none.
+    void DailySummary(std::string& line);
     // Moves to the previous day. False when there is none; keepError then tells whether a
     // read failure ended the walk (the caller reports it).
     bool StepToPreviousDay(bool& keepError);

@@ -3,6 +3,7 @@
 // offsets, little-endian, 76 bytes.
 
 #include <cstdint>
+#include <string_view>
 
 #include "history_parser/src/byte_view.h"
 
@@ -48,10 +49,13 @@ enum HistoryFlag : uint16_t {
 
 // Name of a history type (bit 31 ignored); "Invalid History Type" when not in the table.
 const char* HistoryTypeName(uint32_t type);
-// Bytes of the record the layout of this type covers (20 for types without details).
-int HistoryLayoutSize(uint32_t type);
-// The types whose details are not decoded.
-bool IsUndecodedHistoryType(uint32_t type);
+// The same name with its length.
+std::string_view HistoryTypeText(uint32_t type);
+struct HistoryLayout {
+    int size;      // bytes of the record the type's layout covers (20 without details)
+    bool decoded;  // false for the types whose details are not decoded
+};
+HistoryLayout HistoryLayoutOf(uint32_t type);
 
 struct DayDate {
     int day = 0;

@@ -1,4 +1,4 @@
-#include <string>
+#include <string_view>
 
 #include "history_parser/src/history_record.h"
 
@@ -40,44 +40,51 @@ const TypeRow* FindType(uint32_t type) {
     type &= ~kHiddenBit;
     if (type == 0) return &kTypes[0];
     if ((type & (type - 1)) != 0) return nullptr;
-    int bit = 0;
-    while (!(type & 1u)) {
-        type >>= 1;
-        ++bit;
-    }
-    const size_t row = static_cast<size_t>(bit) + 1;
+    const size_t row = static_cast<size_t>(__builtin_ctz(type)) + 1;
     return row < sizeof kTypes / sizeof kTypes[0] ? &kTypes[row] : nullptr;
 }
 
-// The table's names without their padding, made once.
+// A name's length without its padding.
+constexpr size_t TrimmedLength(const char* name) {
+    size_t length = 0;
+    while (name[length] != '\0') ++length;
+    while (length > 0 && (name[length - 1] == ' ' || name[length - 1] == '\t')) --length;
+    return length;
+}
+
+constexpr size_t kTypeCount = sizeof kTypes / sizeof kTypes[0];
+
 struct TrimmedNames {
-    std::string names[sizeof kTypes / sizeof kTypes[0]];
-    TrimmedNames() {
-        for (size_t i = 0; i < sizeof kTypes / sizeof kTypes[0]; ++i) {
-            std::string name = kTypes[i].name;
-            while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
-            names[i] = name;
+    char names[kTypeCount][11] = {};
+    size_t lengths[kTypeCount] = {};
+    constexpr TrimmedNames() {
+        for (size_t i = 0; i < kTypeCount; ++i) {
+            lengths[i] = TrimmedLength(kTypes[i].name);
+            for (size_t k = 0; k < lengths[i]; ++k) names[i][k] = kTypes[i].name[k];
         }
     }
 };
+// The table's names without their padding (NUL-terminated), made at compile time.
+constexpr TrimmedNames kTrimmed;
 
 }  // namespace
 
 const char* HistoryTypeName(uint32_t type) {
-    static const TrimmedNames trimmed;
     const TypeRow* row = FindType(type);
     if (!row) return "Invalid History Type";
-    return trimmed.names[row - kTypes].c_str();
+    return kTrimmed.names[row - kTypes];
 }
 
-int HistoryLayoutSize(uint32_t type) {
+std::string_view HistoryTypeText(uint32_t type) {
     const TypeRow* row = FindType(type);
-    return row ? row->layoutSize : 20;
+    if (!row) return "Invalid History Type";
+    const size_t i = static_cast<size_t>(row - kTypes);
+    return std::string_view(kTrimmed.names[i], kTrimmed.lengths[i]);
 }
 
-bool IsUndecodedHistoryType(uint32_t type) {
+HistoryLayout HistoryLayoutOf(uint32_t type) {
     const TypeRow* row = FindType(type);
-    return !row || !row->decoded;
+    return row ? HistoryLayout{row->layoutSize, row->decoded} : HistoryLayout{20, false};
 }
 
 }  // namespace zevhist

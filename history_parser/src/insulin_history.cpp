@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "history_parser/src/alarm_types.h"
+#include "history_parser/src/line_writer.h"
 #include "history_parser/src/log_ids.h"
-#include "history_parser/src/text_format.h"
 
 namespace zevhist {
 namespace {
@@ -34,12 +34,13 @@ struct Calculation {
 };
 
 // A tag: its characters up to the first NUL, at most 24.
-void AppendTag(std::string& out, const ByteView& view, int offset) {
-    for (int i = 0; i < 24; ++i) {
-        const char c = static_cast<char>(view.U8(offset + i));
-        if (c == '\0') break;
-        out += c;
-    }
+void AppendTag(LineWriter& out, const ByteView& view, int offset) {
+    if (offset >= view.Length()) return;
+    const char* tag = reinterpret_cast<const char*>(view.Data() + offset);
+    const size_t room = std::min(24, view.Length() - offset);
+    const void* nul = std::memchr(tag, '\0', room);
+    out.Text(std::string_view(tag, nul ? static_cast<size_t>(static_cast<const char*>(nul) - tag)
+                                       : room));
 }
 
 bool TagIsControl(const ByteView& view, int offset) {
@@ -50,117 +51,127 @@ bool TagIsControl(const ByteView& view, int offset) {
     return true;
 }
 
-void AppendFlagColumns(std::string& out, uint16_t flags) {
-    if (flags & kFlagN) out += 'N';
-    if (flags & kFlagE) out += (flags & kFlagN) ? " E" : "E";
-    out += '\t';
-    if (flags & kFlagU) out += 'U';
-    out += '\t';
-    if (flags & kFlagC) out += 'C';
-    out += '\t';
-    if (flags & kFlagP) out += 'P';
-    out += '\t';
+void AppendFlagColumns(LineWriter& out, uint16_t flags) {
+    if (flags & kFlagN) out.Char('N');
+    if (flags & kFlagE) {
+        if (flags & kFlagN) out.Char(' ');
+        out.Char('E');
+    }
+    out.Char('\t');
+    if (flags & kFlagU) out.Char('U');
+    out.Char('\t');
+    if (flags & kFlagC) out.Char('C');
+    out.Char('\t');
+    if (flags & kFlagP) out.Char('P');
+    out.Char('\t');
 }
 
 // "hh:mm:ss"
-void AppendTime(std::string& out, int hour, int minute, int second) {
-    AppendTwoDigits(out, hour);
-    out += ':';
-    AppendTwoDigits(out, minute);
-    out += ':';
-    AppendTwoDigits(out, second);
+void AppendTime(LineWriter& out, int hour, int minute, int second) {
+    out.TwoDigits(hour);
+    out.Char(':');
+    out.TwoDigits(minute);
+    out.Char(':');
+    out.TwoDigits(second);
 }
 
 // "month/day/year"
-void AppendDate(std::string& out, int month, int day, int year) {
-    AppendInt(out, month);
-    out += '/';
-    AppendInt(out, day);
-    out += '/';
-    AppendInt(out, year);
+void AppendDate(LineWriter& out, int month, int day, int year) {
+    out.Int(month);
+    out.Char('/');
+    out.Int(day);
+    out.Char('/');
+    out.Int(year);
 }
 
 // "%01d.%02d" of the rate's truncated quotient and remainder (no case for negatives).
-void AppendRate(std::string& out, int32_t rate) {
-    AppendInt(out, rate / 100);
-    out += '.';
-    AppendTwoDigits(out, rate % 100);
+void AppendRate(LineWriter& out, int32_t rate) {
+    out.Int(rate / 100);
+    out.Char('.');
+    out.TwoDigits(rate % 100);
 }
 
-void AppendBasalDetails(std::string& out, const ByteView& v) {
+void AppendBasalDetails(LineWriter& out, const ByteView& v) {
     const int32_t rate = v.S32LE(20);
     const uint16_t duration = v.U16LE(24);
     const int percent = v.S16LE(26);
     if (duration == 0) {
-        out += "Rate\t";
+        out.Text("Rate\t");
         AppendRate(out, rate);
-        out += "\tType\t\tPercent\t\tDuration\t";
+        out.Text("\tType\t\tPercent\t\tDuration\t");
         return;
     }
     if (rate == 0) {
-        out += "Rate\toff\tType\tFixed temp\tPercent\t\tDuration\t";
+        out.Text("Rate\toff\tType\tFixed temp\tPercent\t\tDuration\t");
     } else {
-        out += "Rate\t";
+        out.Text("Rate\t");
         AppendRate(out, rate);
         if (percent != 0) {
-            out += "\tType\tPercent temp\tPercent\t";
-            AppendInt(out, percent);
-            out += "%\tDuration\t";
+            out.Text("\tType\tPercent temp\tPercent\t");
+            out.Int(percent);
+            out.Text("%\tDuration\t");
         } else {
-            out += "\tType\tFixed temp\tPercent\t\tDuration\t";
+            out.Text("\tType\tFixed temp\tPercent\t\tDuration\t");
         }
     }
-    AppendDuration(out, static_cast<int16_t>(duration));
+    out.Duration(static_cast<int16_t>(duration));
 }
 
-void AppendAlarmDetails(std::string& out, const ByteView& v) {
+void AppendAlarmDetails(LineWriter& out, const ByteView& v) {
     const int alarmType = v.S16LE(28);
-    out += "Alarm Date\t";
+    out.Text("Alarm Date\t");
     AppendDate(out, v.U8(21), v.U8(20), v.S16LE(22));
-    out += "\tAlarm Time\t";
+    out.Text("\tAlarm Time\t");
     AppendTime(out, v.U8(26), v.U8(25), v.U8(24));
-    out += "\tDescription\t";
+    out.Text("\tDescription\t");
     AppendAlarmDescription(out, alarmType);
-    out += '\t';
-    AppendInt(out, alarmType);
-    out += "\tFile\t";
-    AppendInt(out, v.S16LE(30));
-    out += "\tLine\t";
-    AppendInt(out, v.S16LE(32));
-    out += "\tError Code\t";
-    AppendInt(out, v.U16LE(34));
+    out.Char('\t');
+    out.Int(alarmType);
+    out.Text("\tFile\t");
+    out.Int(v.S16LE(30));
+    out.Text("\tLine\t");
+    out.Int(v.S16LE(32));
+    out.Text("\tError Code\t");
+    out.Int(v.U16LE(34));
 }
 
-void AppendGlucoseDetails(std::string& out, const ByteView& v) {
+void AppendGlucoseDetails(LineWriter& out, const ByteView& v) {
     const int reading = v.S16LE(24);
     const uint8_t flags = v.U8(74);
-    out += "Reading\t";
+    out.Text("Reading\t");
     if (reading == -1) {
-        out += "---";
+        out.Text("---");
     } else if (reading == -2) {
-        out += "HIGH";
+        out.Text("HIGH");
     } else if (reading == -3) {
-        out += "LOW";
+        out.Text("LOW");
     } else {
-        AppendInt(out, reading);
+        out.Int(reading);
     }
-    out += "\tBG Flags\t";
-    out += (flags & 0x40)   ? "Other"
-           : (flags & 0x01) ? "Manual"
-           : (flags & 0x02) ? "Temp Error"
-                            : "";
-    out += "\tIn Range\t";
-    out += (flags & 0x04) ? "Below Range" : (flags & 0x08) ? "Above Range" : "";
+    out.Text("\tBG Flags\t");
+    if (flags & 0x40) {
+        out.Text("Other");
+    } else if (flags & 0x01) {
+        out.Text("Manual");
+    } else if (flags & 0x02) {
+        out.Text("Temp Error");
+    }
+    out.Text("\tIn Range\t");
+    if (flags & 0x04) {
+        out.Text("Below Range");
+    } else if (flags & 0x08) {
+        out.Text("Above Range");
+    }
     const bool excluded = reading == -1 || (flags & 0x02) || (flags & 0x40) ||
                           TagIsControl(v, 26) || TagIsControl(v, 50);
     const bool noAverage = excluded || (flags & 0x10) || (flags & 0x20);
-    out += "\tError Code\t";
-    AppendInt(out, static_cast<int16_t>(v.U32LE(20) & 0xFFFF));
-    out += excluded ? "\tStatistics\tN" : "\tStatistics\tY";
-    out += noAverage ? "\tAverages\tN" : "\tAverages\tY";
-    out += "\tTag1\t";
+    out.Text("\tError Code\t");
+    out.Int(static_cast<int16_t>(v.U32LE(20) & 0xFFFF));
+    out.Text(excluded ? "\tStatistics\tN" : "\tStatistics\tY");
+    out.Text(noAverage ? "\tAverages\tN" : "\tAverages\tY");
+    out.Text("\tTag1\t");
     AppendTag(out, v, 26);
-    out += "\tTag2\t";
+    out.Text("\tTag2\t");
     AppendTag(out, v, 50);
 }
 
@@ -194,11 +205,12 @@ CInsulinHistory::CInsulinHistory() : BaseLog(kLogHist, kHistoryCapacity, kHistor
 
 void CInsulinHistory::Decode(int slot, const ByteView& payload) {
     uint8_t* record = MutableSlot(slot);
-    std::memset(record, 0, kHistoryRecordSize);
     const uint32_t type = payload.U32LE(12);
-    const int copy = std::min(payload.Length(), HistoryLayoutSize(type));
+    const HistoryLayout layout = HistoryLayoutOf(type);
+    const int copy = std::max(0, std::min(payload.Length(), layout.size));
     if (copy > 0) std::memcpy(record, payload.Data(), static_cast<size_t>(copy));
-    if (IsUndecodedHistoryType(type)) {
+    std::memset(record + copy, 0, static_cast<size_t>(kHistoryRecordSize - copy));
+    if (!layout.decoded) {
         std::fprintf(
             stderr, "Unknown history record type at index %d: 0x%08lX (elapsed: 0x%08lX)\n", slot,
             static_cast<unsigned long>(type), static_cast<unsigned long>(payload.U32LE(8)));
@@ -217,93 +229,97 @@ RecordNumber CInsulinHistory::FindCalculation(RecordNumber bolus,
     return s;
 }
 
-void CInsulinHistory::AppendCalculationDetails(std::string& out, RecordNumber number) const {
+void CInsulinHistory::AppendCalculationDetails(LineWriter& out, RecordNumber number) const {
     const HistoryRecord record(Slot(number));
     const Calculation c(record);
     const SuggestedBolus suggested = ComputeSuggestedBolus(record);
-    out += "Suggested Bolus\t";
-    AppendInsulin(out, suggested.hundredths);
+    out.Text("Suggested Bolus\t");
+    out.Insulin(suggested.hundredths);
     if (c.carbs == -1) {
-        out += "\tMeal\t\t";
+        out.Text("\tMeal\t\t");
     } else {
-        out += "\tMeal\t(";
-        AppendInt(out, c.carbs);
-        out += " / ";
-        AppendInt(out, c.ratio);
-        out += ") = ";
-        AppendInsulin(out, c.mealBolus);
-        out += '\t';
+        out.Text("\tMeal\t(");
+        out.Int(c.carbs);
+        out.Text(" / ");
+        out.Int(c.ratio);
+        out.Text(") = ");
+        out.Insulin(c.mealBolus);
+        out.Char('\t');
     }
     switch (suggested.kind) {
         case CorrectionKind::kNone:
-            out += "Correction\t\t";
+            out.Text("Correction\t\t");
             break;
         case CorrectionKind::kFormula:
-            out += "Correction\t(";
-            AppendInt(out, c.glucose);
-            out += " - ";
-            AppendInt(out, c.target);
-            out += ") / ";
-            AppendInt(out, c.factor);
-            out += " = ";
-            AppendInsulin(out, c.correctionBolus);
-            out += '\t';
+            out.Text("Correction\t(");
+            out.Int(c.glucose);
+            out.Text(" - ");
+            out.Int(c.target);
+            out.Text(") / ");
+            out.Int(c.factor);
+            out.Text(" = ");
+            out.Insulin(c.correctionBolus);
+            out.Char('\t');
             break;
         case CorrectionKind::kThreshold:
-            out += "Correction\t";
-            AppendInsulin(out, c.correctionBolus);
-            out += " (BG <= ";
-            AppendInt(out, c.correctAbove);
-            out += ")\t";
+            out.Text("Correction\t");
+            out.Insulin(c.correctionBolus);
+            out.Text(" (BG <= ");
+            out.Int(c.correctAbove);
+            out.Text(")\t");
             break;
     }
     if (c.glucose == -1) {
-        out += "Correction Insulin on Board\t\tMeal Insulin on Board\t\t";
+        out.Text("Correction Insulin on Board\t\tMeal Insulin on Board\t\t");
     } else {
-        out += "Correction Insulin on Board\t";
-        AppendInsulin(out, c.correctionIob);
-        out += "\tMeal Insulin on Board\t";
-        AppendInsulin(out, c.mealIob);
-        out += '\t';
+        out.Text("Correction Insulin on Board\t");
+        out.Insulin(c.correctionIob);
+        out.Text("\tMeal Insulin on Board\t");
+        out.Insulin(c.mealIob);
+        out.Char('\t');
     }
-    out += "Total\t";
-    AppendInsulin(out, suggested.hundredths);
-    out += "\tCorrect\t";
-    AppendInt(out, c.factor);
+    out.Text("Total\t");
+    out.Insulin(suggested.hundredths);
+    out.Text("\tCorrect\t");
+    out.Int(c.factor);
     if (c.glucose == -1) {
-        out += "\tBG\t---\t";
+        out.Text("\tBG\t---\t");
     } else {
-        out += "\tBG\t";
-        AppendInt(out, c.glucose);
-        out += '\t';
+        out.Text("\tBG\t");
+        out.Int(c.glucose);
+        out.Char('\t');
     }
-    out += "Target BG\t";
-    AppendInt(out, c.target);
-    out += "\tCorrection Above\t";
-    AppendInt(out, c.correctAbove);
-    out += c.reverse ? "\tReverse Correction\tOn\t" : "\tReverse Correction\tOff\t";
+    out.Text("Target BG\t");
+    out.Int(c.target);
+    out.Text("\tCorrection Above\t");
+    out.Int(c.correctAbove);
+    if (c.reverse) {
+        out.Text("\tReverse Correction\tOn\t");
+    } else {
+        out.Text("\tReverse Correction\tOff\t");
+    }
     if (c.carbs == -1) {
-        out += "IC Ratio\t\tCarbs\t";
+        out.Text("IC Ratio\t\tCarbs\t");
     } else {
-        out += "IC Ratio\t";
-        AppendInt(out, c.ratio);
-        out += "\tCarbs\t";
-        AppendInt(out, c.carbs);
+        out.Text("IC Ratio\t");
+        out.Int(c.ratio);
+        out.Text("\tCarbs\t");
+        out.Int(c.carbs);
     }
-    out += "\tProgrammed Correction\t";
-    if (c.programmedCorrection) AppendInsulin(out, c.programmedCorrection);
-    out += "\tProgrammed Meal\t";
-    if (c.programmedMeal) AppendInsulin(out, c.programmedMeal);
-    out += "\tSuggested Calculation Record\t";
-    AppendInt(out, Wrap32(number));
+    out.Text("\tProgrammed Correction\t");
+    if (c.programmedCorrection) out.Insulin(c.programmedCorrection);
+    out.Text("\tProgrammed Meal\t");
+    if (c.programmedMeal) out.Insulin(c.programmedMeal);
+    out.Text("\tSuggested Calculation Record\t");
+    out.Int(Wrap32(number));
 }
 
-void CInsulinHistory::AppendRecord(std::string& line, RecordNumber number) const {
+void CInsulinHistory::AppendRecord(std::string& out, RecordNumber number) const {
     const uint8_t* bytes = nullptr;
     const int status = Read(number, &bytes);
     if (status == kRecordOutOfRange) return;
     if (status != kRecordValid) {
-        AppendStatusLine(line, status, "History", number);
+        AppendStatusLine(out, status, "History", number);
         return;
     }
 
@@ -311,17 +327,18 @@ void CInsulinHistory::AppendRecord(std::string& line, RecordNumber number) const
     const uint32_t type = record.Type();
     if (type == kTypeSuggCalc || (type & kHiddenBit)) return;
     const ByteView& v = record.View();
-    line += "History\t";
-    AppendInt(line, Wrap32(number));
-    line += '\t';
+    LineWriter line(out);
+    line.Text("History\t");
+    line.Int(Wrap32(number));
+    line.Char('\t');
     AppendDate(line, record.Month(), record.Day(), record.Year());
-    line += '\t';
+    line.Char('\t');
     AppendTime(line, record.Hour(), record.Minute(), record.Second());
-    line += '\t';
-    AppendInt(line, record.Elapsed());
-    line += '\t';
-    line += HistoryTypeName(type);
-    line += '\t';
+    line.Char('\t');
+    line.Int(record.Elapsed());
+    line.Char('\t');
+    line.Text(HistoryTypeText(type));
+    line.Char('\t');
     AppendFlagColumns(line, record.Flags());
     switch (type) {
         case kTypeDeactivate:
@@ -332,25 +349,25 @@ void CInsulinHistory::AppendRecord(std::string& line, RecordNumber number) const
         case kTypeOcclusion:
             break;
         case kTypeTimeAdj:
-            line += "To\t";
-            AppendTwoDigits(line, v.U8(22));
-            line += ':';
-            AppendTwoDigits(line, v.U8(21));
+            line.Text("To\t");
+            line.TwoDigits(v.U8(22));
+            line.Char(':');
+            line.TwoDigits(v.U8(21));
             break;
         case kTypeDateChange:
-            line += "To\t";
+            line.Text("To\t");
             AppendDate(line, v.U8(21), v.U8(20), v.S16LE(22));
             break;
         case kTypeBolus: {
             const int immediate = v.S16LE(28);
             const int16_t extended = v.S16LE(24);
-            line += "Volume\t";
-            AppendInsulin(line, v.S32LE(20));
-            line += "\tImmediate Duration\t";
-            if (immediate > 0) AppendInt(line, immediate);
-            line += "\tExtended Duration\t";
-            if (extended > 0) AppendDuration(line, extended);
-            line += '\t';
+            line.Text("Volume\t");
+            line.Insulin(v.S32LE(20));
+            line.Text("\tImmediate Duration\t");
+            if (immediate > 0) line.Int(immediate);
+            line.Text("\tExtended Duration\t");
+            if (extended > 0) line.Duration(extended);
+            line.Char('\t');
             const RecordNumber calculation = FindCalculation(number, record);
             if (calculation != -1) AppendCalculationDetails(line, calculation);
             break;
@@ -366,26 +383,27 @@ void CInsulinHistory::AppendRecord(std::string& line, RecordNumber number) const
             AppendGlucoseDetails(line, v);
             break;
         case kTypeCarb:
-            line += "Carbs\t";
-            AppendInt(line, v.S16LE(20));
-            line += v.U8(22) ? "\tIsPreset\tY" : "\tIsPreset\tN";
+            line.Text("Carbs\t");
+            line.Int(v.S16LE(20));
+            line.Text(v.U8(22) ? "\tIsPreset\tY" : "\tIsPreset\tN");
             break;
         case kTypeTermBolus:
-            line += "Time Remaining\t";
-            AppendInt(line, v.S16LE(24));
-            line += "\tVolume Remaining\t";
-            AppendInt(line, v.S32LE(20));
+            line.Text("Time Remaining\t");
+            line.Int(v.S16LE(24));
+            line.Text("\tVolume Remaining\t");
+            line.Int(v.S32LE(20));
             break;
         case kTypeTermBasal:
-            line += "Time Remaining\t";
-            AppendInt(line, v.S16LE(20));
+            line.Text("Time Remaining\t");
+            line.Int(v.S16LE(20));
             break;
         default:
             std::fprintf(stderr, "No record-specific history field output: %s\n",
                          HistoryTypeName(type));
             break;
     }
-    line += '\n';
+    line.Char('\n');
+    line.Finish();
 }
 
 }  // namespace zevhist

@@ -8,6 +8,8 @@
 
 namespace zevhist {
 
+class LineWriter;
+
 // How the correction part of a suggested calculation is shown.
 enum class CorrectionKind { kNone, kFormula, kThreshold };
 
@@ -32,7 +34,7 @@ class CInsulinHistory : public BaseLog {
     void Decode(int slot, const ByteView& payload) override;
 
   private:
-    void AppendCalculationDetails(std::string& out, RecordNumber calculation) const;
+    void AppendCalculationDetails(LineWriter& out, RecordNumber calculation) const;
 };
 
 }  // namespace zevhist

@@ -73,7 +73,7 @@ bool NextSequenceLine(LibraryState& state, std::string& line) {
     if (!context.moreDays) return remaining();
     for (;;) {
         if (context.summaryPending) {
-            line = days.DailySummary();
+            days.DailySummary(line);
             bool keepError = false;
             context.moreDays = days.StepToPreviousDay(keepError);
             context.summaryPending = false;

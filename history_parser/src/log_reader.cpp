@@ -80,20 +80,22 @@ bool ReadLogRecords(LibraryState& state) {
     }
 
     int m = 0;
+    ByteView message(nullptr, 0);
     while (context.readPosition < context.size) {
         ++m;
-        if (!ReadMessage(context, buffer)) {
+        // Each record is decoded straight from the input: no copy through the buffer.
+        if (!ReadMessageInPlace(context, message)) {
             if (context.lastError.empty()) {
                 context.lastError = Format("Stop\tProblem getting message %d ending at %d\n", m,
                                            context.readPosition);
             }
             return false;
         }
-        if (!DispatchLogRecord(context, buffer.View())) {
+        if (!DispatchLogRecord(context, message)) {
             if (context.lastError.empty()) {
                 context.lastError =
                     Format("Stop\tProblem processing log record %d ending at %d (%d bytes)\n", m,
-                           context.readPosition, buffer.length);
+                           context.readPosition, message.Length());
             }
             return false;
         }

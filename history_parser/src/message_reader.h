@@ -21,5 +21,8 @@ struct MessageBuffer {
 // Reads the message at the context's read position into the buffer and moves past it.
 // On failure the "Stop\t..." text goes to the context's lastError.
 bool ReadMessage(ParseContext& context, MessageBuffer& buffer);
+// The same without the copy: payload views the message's payload in the input (kept alive
+// by the caller until the file is closed); empty on failure.
+bool ReadMessageInPlace(ParseContext& context, ByteView& payload);
 
 }  // namespace zevhist

@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "tests/equipment/hxf_builder/random_history.h"
 #include "tests/history_parser/walk_invariants.h"
@@ -80,28 +83,105 @@ TEST(WalkProperty, UndamagedFilesGiveTodaysLines) {
     }
 }
 
-TEST(ReferenceLibrary, UndamagedFilesGiveTheSameLines) {
+// The reference library named by VESSILO_REFERENCE_LIBRARY, and how many files to compare.
+bool LoadReference(VessiloApi& reference, uint64_t& files) {
     const char* path = std::getenv("VESSILO_REFERENCE_LIBRARY");
-    if (!path || !*path) GTEST_SKIP() << "VESSILO_REFERENCE_LIBRARY names no library";
-    VessiloApi reference;
+    if (!path || !*path) return false;
     std::string reason;
-    ASSERT_TRUE(LoadApi(path, reference, reason)) << reason;
+    const bool loaded = LoadApi(path, reference, reason);
+    EXPECT_TRUE(loaded) << reason;
     const char* count = std::getenv("VESSILO_REFERENCE_FILES");
-    const uint64_t files = count ? std::strtoull(count, nullptr, 10) : 20000;
+    files = count ? std::strtoull(count, nullptr, 10) : 20000;
+    return loaded;
+}
+
+// True when both readings agree; otherwise a failure naming the first line that differs.
+bool SameReading(const Reading& ours, const Reading& theirs, const std::string& what) {
+    if (ours.code == theirs.code && ours.lines == theirs.lines &&
+        ours.failure == theirs.failure && ours.afterEnd == theirs.afterEnd) {
+        return true;
+    }
+    size_t i = 0;
+    while (i < ours.lines.size() && i < theirs.lines.size() && ours.lines[i] == theirs.lines[i])
+        ++i;
+    ADD_FAILURE() << what << ", code " << ours.code << "/" << theirs.code << ", line " << i
+                  << ":\n  ours:      " << (i < ours.lines.size() ? ours.lines[i] : ours.failure)
+                  << "  reference: " << (i < theirs.lines.size() ? theirs.lines[i] : theirs.failure);
+    return false;
+}
+
+TEST(ReferenceLibrary, UndamagedFilesGiveTheSameLines) {
+    VessiloApi reference;
+    uint64_t files = 0;
+    if (!LoadReference(reference, files)) GTEST_SKIP() << "no reference library";
     int differing = 0;
     for (uint64_t seed = 1; seed <= files && differing < 10; ++seed) {
         const hxf::Bytes bytes = hxf::RandomHistory(seed, UndamagedShape(seed)).Build();
-        const Reading ours = ReadAll(bytes);
-        const Reading theirs = ReadAll(reference, bytes);
-        if (ours.lines == theirs.lines && ours.failure == theirs.failure) continue;
-        ++differing;
-        size_t i = 0;
-        while (i < ours.lines.size() && i < theirs.lines.size() && ours.lines[i] == theirs.lines[i])
-            ++i;
-        ADD_FAILURE() << "seed " << seed << ", line " << i << ":\n  ours:      "
-                      << (i < ours.lines.size() ? ours.lines[i] : ours.failure)
-                      << "  reference: "
-                      << (i < theirs.lines.size() ? theirs.lines[i] : theirs.failure);
+        if (!SameReading(ReadAll(bytes), ReadAll(reference, bytes), "seed " + std::to_string(seed)))
+            ++differing;
+    }
+}
+
+// Changes a built file the way damage does: record fields of any value (payload bytes of
+// history and alarm records changed, their checksums mended, so that the values reach the
+// lines), records marked as failed, and now and then bytes changed anywhere, checksums
+// left as they are.
+hxf::Bytes Damage(hxf::Bytes bytes, std::mt19937_64& random) {
+    struct Message {
+        size_t body;
+        size_t length;
+    };
+    std::vector<Message> records;
+    for (size_t p = 0; p + 2 <= bytes.size();) {
+        const size_t n = (static_cast<size_t>(bytes[p]) << 8) | bytes[p + 1];
+        if (p + 2 + n > bytes.size()) break;
+        // History records carry 76 bytes after their 9-byte prefix, alarms 24; 2 more of
+        // checksum.
+        if (n == 9 + 76 + 2 || n == 9 + 24 + 2) records.push_back({p + 2, n});
+        p += 2 + n;
+    }
+    if (records.empty()) return bytes;
+    const int changes = 1 << (random() % 7);
+    for (int i = 0; i < changes; ++i) {
+        const Message& m = records[random() % records.size()];
+        const uint64_t kind = random() % 20;
+        if (kind == 0) {
+            bytes[random() % bytes.size()] ^= static_cast<uint8_t>(1u << (random() % 8));
+        } else if (kind == 1) {
+            const uint8_t statuses[] = {1, 3, 4, 4, 200};
+            bytes[m.body + 7] = 0;
+            bytes[m.body + 8] = statuses[random() % sizeof statuses];
+        } else {
+            uint8_t& byte = bytes[m.body + 9 + random() % (m.length - 11)];
+            byte = static_cast<uint8_t>(random() % 2 ? random() : byte ^ (1u << (random() % 8)));
+        }
+    }
+    if (random() % 5 != 0) {
+        for (const Message& m : records) {
+            unsigned sum = 0;
+            for (size_t k = 0; k < m.length - 2; ++k) sum += bytes[m.body + k];
+            bytes[m.body + m.length - 2] = static_cast<uint8_t>(sum >> 8);
+            bytes[m.body + m.length - 1] = static_cast<uint8_t>(sum);
+        }
+    }
+    return bytes;
+}
+
+TEST(ReferenceLibrary, DamagedFilesGiveTheSameLines) {
+    VessiloApi reference;
+    uint64_t files = 0;
+    if (!LoadReference(reference, files)) GTEST_SKIP() << "no reference library";
+    int differing = 0;
+    for (uint64_t seed = 1; seed <= files && differing < 10; ++seed) {
+        hxf::RandomShape shape = UndamagedShape(seed);
+        shape.crcDamage = seed % 3 == 0;
+        std::mt19937_64 random(seed);
+        const hxf::Bytes bytes = Damage(hxf::RandomHistory(seed, shape).Build(), random);
+        // Now and then a buffer that cuts the longer lines.
+        const int size = seed % 4 == 0 ? 1 + static_cast<int>(random() % 200) : 1024;
+        if (!SameReading(ReadAll(bytes, size), ReadAll(reference, bytes, size),
+                         "seed " + std::to_string(seed) + ", buffer " + std::to_string(size)))
+            ++differing;
     }
 }
 
