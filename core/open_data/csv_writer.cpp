@@ -1,6 +1,7 @@
 #include "core/open_data/csv_writer.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/open_data/decimal_text.h"
 
@@ -8,71 +9,111 @@ namespace vessilo::open_data {
 
 namespace {
 
+std::string JoinedText(const std::vector<std::string>& items) {
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) text += (i > 0 ? ";" : "") + items[i];
+    return text;
+}
+
 // One CSV file under construction.
 class Table {
   public:
-    Table(const char* name, std::vector<const char*> columns) : name_(name) {
+    Table(const char* name, std::vector<const char*> columns) : name_(name), sink_(out_) {
         for (const char* column : columns) Cell(column);
         EndRow();
     }
     void Cell(std::string_view text) {
-        if (!rowStarted_) {
-            rowStarted_ = true;
-        } else {
-            out_ += ',';
-        }
         if (!NeedsQuotes(text)) {
-            out_ += text;
+            char* at = PlainCell(text.size());
+            if (!text.empty()) std::memcpy(at, text.data(), text.size());
+            sink_.Advance(at + text.size());
             return;
         }
-        out_ += '"';
+        // Every quote doubled, and the two around.
+        char* at = PlainCell(2 * text.size() + 2);
+        *at++ = '"';
         for (char c : text) {
-            if (c == '"') out_ += '"';
-            out_ += c;
+            if (c == '"') *at++ = '"';
+            *at++ = c;
         }
-        out_ += '"';
+        *at++ = '"';
+        sink_.Advance(at);
     }
     void Cell(const char* text) { Cell(std::string_view(text)); }
-    void Cell(const std::string& text) { Cell(std::string_view(text)); }
-    void Empty() { Cell(std::string_view()); }
-    // A cell of text that never needs quotes, written in place.
-    std::string& PlainCell() {
-        if (rowStarted_) out_ += ',';
-        rowStarted_ = true;
-        return out_;
+    // Items joined by ";" in one cell.
+    void Joined(const std::vector<std::string>& items) {
+        size_t length = items.size();
+        for (const std::string& item : items) {
+            if (NeedsQuotes(item)) return Cell(JoinedText(items));
+            length += item.size();
+        }
+        char* at = PlainCell(length);
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i > 0) *at++ = ';';
+            if (!items[i].empty()) std::memcpy(at, items[i].data(), items[i].size());
+            at += items[i].size();
+        }
+        sink_.Advance(at);
     }
-    // Numbers never need quotes: they are appended in place.
+    void Cell(const std::string& text) { Cell(std::string_view(text)); }
+    void Empty() { sink_.Advance(PlainCell(0)); }
+    // The start of a cell of up to `room` bytes that need no quotes; the caller writes them
+    // and advances the sink.
+    char* PlainCell(size_t room) {
+        char* at = sink_.Space(room + 1);
+        if (rowStarted_) *at++ = ',';
+        rowStarted_ = true;
+        return at;
+    }
+    // Numbers never need quotes: they are written in place.
     void Cell(const std::optional<Decimal>& v) {
-        std::string& out = PlainCell();
-        if (v) AppendDecimal(out, *v);
+        if (!v) return Empty();
+        sink_.Advance(PutDecimal(PlainCell(DecimalRoom(*v)), *v));
     }
     void Cell(const std::optional<int>& v) {
-        std::string& out = PlainCell();
-        if (v) AppendWhole(out, *v);
+        if (!v) return Empty();
+        Whole(*v);
     }
     void Cell(const std::optional<int64_t>& v) {
-        std::string& out = PlainCell();
-        if (v) AppendWhole(out, *v);
+        if (!v) return Empty();
+        Whole(*v);
     }
     void Cell(const std::optional<bool>& v) {
-        std::string& out = PlainCell();
-        if (v) out += *v ? "true" : "false";
+        if (!v) return Empty();
+        char* at = PlainCell(5);
+        static const char kTrue[] = "true", kFalse[] = "false";
+        if (*v) {
+            std::memcpy(at, kTrue, 4);
+            at += 4;
+        } else {
+            std::memcpy(at, kFalse, 5);
+            at += 5;
+        }
+        sink_.Advance(at);
     }
-    void Whole(int64_t v) { AppendWhole(PlainCell(), v); }
+    void Whole(int64_t v) { sink_.Advance(PutWhole(PlainCell(kWholeRoom), v)); }
     void Time(const std::optional<DeviceTime>& time) {
-        std::string& out = PlainCell();
-        if (time) AppendDeviceTime(out, *time);
+        if (!time) return Empty();
+        sink_.Advance(PutDeviceTime(PlainCell(kTimeRoom), *time));
     }
+    void Utc(const std::optional<int64_t>& ms) {
+        if (!ms) return Empty();
+        sink_.Advance(PutUtc(PlainCell(kTimeRoom), *ms));
+    }
+    void Date(const DeviceTime& date) { sink_.Advance(PutDate(PlainCell(kTimeRoom), date)); }
     // Milliseconds as seconds; durations from the devices are whole seconds.
     void Seconds(const std::optional<int64_t>& ms) {
-        std::string& out = PlainCell();
-        if (ms) AppendDecimal(out, {*ms, 3});
+        if (!ms) return Empty();
+        Cell(std::optional<Decimal>(Decimal{*ms, 3}));
     }
     void EndRow() {
-        out_ += "\r\n";
+        sink_.Literal("\r\n");
         rowStarted_ = false;
     }
-    std::pair<std::string, std::string> Take() { return {name_, std::move(out_)}; }
+    std::pair<std::string, std::string> Take() {
+        sink_.Close();
+        return {name_, std::move(out_)};
+    }
 
   private:
     static bool NeedsQuotes(std::string_view text) {
@@ -84,6 +125,7 @@ class Table {
 
     std::string name_;
     std::string out_;
+    TextSink sink_;
     bool rowStarted_ = false;
 };
 
@@ -99,22 +141,13 @@ std::vector<const char*> Columns(std::vector<const char*> own) {
 
 // The columns every data row starts with: times and origin.
 void Lead(Table& t, const Datum& d) {
-    AppendDeviceTime(t.PlainCell(), d.deviceTime);
-    if (d.utcMilliseconds) {
-        AppendUtc(t.PlainCell(), *d.utcMilliseconds);
-    } else {
-        t.Empty();
-    }
+    t.Time(d.deviceTime);
+    t.Utc(d.utcMilliseconds);
     t.Cell(d.timezoneOffsetMinutes);
     t.Cell(d.origin.log);
     t.Whole(d.origin.record);
 }
 
-std::string Joined(const std::vector<std::string>& items) {
-    std::string text;
-    for (size_t i = 0; i < items.size(); ++i) text += (i > 0 ? ";" : "") + items[i];
-    return text;
-}
 
 std::string HoursMinutes(int64_t ms) {
     char text[16];
@@ -165,7 +198,7 @@ struct Rows {
         g.Cell(s.excludedFromStatistics);
         g.Cell(s.deleted);
         g.Cell(s.temperatureWarning);
-        g.Cell(Joined(s.tags));
+        g.Joined(s.tags);
         g.EndRow();
     }
     void operator()(const Bolus& b) const {
@@ -244,9 +277,7 @@ struct Rows {
     void operator()(const DailyTotal& x) const {
         Table& o = t.totals;
         Lead(o, d);
-        char date[16];
-        std::snprintf(date, sizeof date, "%04d-%02d-%02d", x.date.year, x.date.month, x.date.day);
-        o.Cell(date);
+        o.Date(x.date);
         o.Cell(x.basal);
         o.Cell(x.bolus);
         o.Cell(x.total);

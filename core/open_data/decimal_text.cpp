@@ -1,6 +1,8 @@
 #include "core/open_data/decimal_text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 
@@ -50,13 +52,21 @@ std::optional<int> ParseWhole(std::string_view text) {
     return static_cast<int>(value->units);
 }
 
-void AppendWhole(std::string& out, int64_t value) {
-    char text[24];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    out.append(text, static_cast<size_t>(result.ptr - text));
+char* PutWhole(char* at, int64_t value) {
+    return std::to_chars(at, at + kWholeRoom, value).ptr;
 }
 
-void AppendDecimal(std::string& out, const Decimal& value) {
+void AppendWhole(std::string& out, int64_t value) {
+    char text[kWholeRoom];
+    out.append(text, static_cast<size_t>(PutWhole(text, value) - text));
+}
+
+size_t DecimalRoom(const Decimal& value) {
+    // Sign, up to 20 digits, "0." and the zeros before the first digit.
+    return 24 + static_cast<size_t>(value.scale > 0 ? value.scale : 0);
+}
+
+char* PutDecimal(char* at, const Decimal& value) {
     int64_t units = value.units;
     int scale = value.scale;
     while (scale > 0 && units % 10 == 0) {
@@ -66,23 +76,36 @@ void AppendDecimal(std::string& out, const Decimal& value) {
     // The magnitude as unsigned, so that the most negative value cannot overflow.
     const uint64_t magnitude =
         units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+    if (units < 0) *at++ = '-';
+    if (scale <= 0) return std::to_chars(at, at + 20, magnitude).ptr;
     char digits[24];
     const int count =
         static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
-    if (units < 0) out += '-';
-    if (scale <= 0) {
-        out.append(digits, static_cast<size_t>(count));
-        return;
-    }
     if (count <= scale) {
-        out += "0.";
-        out.append(static_cast<size_t>(scale - count), '0');
-        out.append(digits, static_cast<size_t>(count));
+        *at++ = '0';
+        *at++ = '.';
+        std::memset(at, '0', static_cast<size_t>(scale - count));
+        at += scale - count;
+        std::memcpy(at, digits, static_cast<size_t>(count));
+        return at + count;
+    }
+    std::memcpy(at, digits, static_cast<size_t>(count - scale));
+    at += count - scale;
+    *at++ = '.';
+    std::memcpy(at, digits + count - scale, static_cast<size_t>(scale));
+    return at + scale;
+}
+
+void AppendDecimal(std::string& out, const Decimal& value) {
+    char fixed[64];
+    const size_t room = DecimalRoom(value);
+    if (room <= sizeof fixed) {
+        out.append(fixed, static_cast<size_t>(PutDecimal(fixed, value) - fixed));
         return;
     }
-    out.append(digits, static_cast<size_t>(count - scale));
-    out += '.';
-    out.append(digits + count - scale, static_cast<size_t>(scale));
+    std::string text(room, '\0');
+    text.resize(static_cast<size_t>(PutDecimal(text.data(), value) - text.data()));
+    out += text;
 }
 
 std::string DecimalText(const Decimal& value) {
@@ -102,53 +125,85 @@ Decimal Shifted(Decimal value, int digits) {
 
 namespace {
 
-// `width` digits of a non-negative number, zero-padded.
-char* Digits(char* at, int64_t value, int width) {
-    for (int i = width - 1; i >= 0; --i) {
-        at[i] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    }
-    return at + width;
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Two digits of 0..99.
+char* Pair(char* at, int value) {
+    std::memcpy(at, kPairs + 2 * value, 2);
+    return at + 2;
+}
+
+bool FitsDigits(const DeviceTime& t) {
+    return t.year >= 0 && t.year <= 9999 && t.month >= 0 && t.month <= 99 && t.day >= 0 &&
+           t.day <= 99 && t.hour >= 0 && t.hour <= 99 && t.minute >= 0 && t.minute <= 99 &&
+           t.second >= 0 && t.second <= 99;
+}
+
+// Year, month and day as "YYYY-MM-DD", each field within its digits.
+char* PutDay(char* at, const DeviceTime& t) {
+    at = Pair(at, t.year / 100);
+    at = Pair(at, t.year % 100);
+    *at++ = '-';
+    at = Pair(at, t.month);
+    *at++ = '-';
+    return Pair(at, t.day);
 }
 
 }  // namespace
 
-void AppendDeviceTime(std::string& out, const DeviceTime& t) {
-    if (t.year < 0 || t.year > 9999 || t.month < 0 || t.month > 99 || t.day < 0 || t.day > 99 ||
-        t.hour < 0 || t.hour > 99 || t.minute < 0 || t.minute > 99 || t.second < 0 ||
-        t.second > 99) {
-        char text[96];
-        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
-                      t.hour, t.minute, t.second);
-        out += text;
-        return;
+char* PutDeviceTime(char* at, const DeviceTime& t) {
+    if (!FitsDigits(t)) {
+        // Out-of-range fields keep printf's form; at most 6 * 11 + 5 characters.
+        return at + std::snprintf(at, kTimeRoom, "%04d-%02d-%02dT%02d:%02d:%02d", t.year,
+                                  t.month, t.day, t.hour, t.minute, t.second);
     }
-    char text[19];
-    char* at = Digits(text, t.year, 4);
-    *at++ = '-';
-    at = Digits(at, t.month, 2);
-    *at++ = '-';
-    at = Digits(at, t.day, 2);
+    at = PutDay(at, t);
     *at++ = 'T';
-    at = Digits(at, t.hour, 2);
+    at = Pair(at, t.hour);
     *at++ = ':';
-    at = Digits(at, t.minute, 2);
+    at = Pair(at, t.minute);
     *at++ = ':';
-    Digits(at, t.second, 2);
-    out.append(text, sizeof text);
+    return Pair(at, t.second);
 }
 
-void AppendUtc(std::string& out, int64_t utcMilliseconds) {
+char* PutDate(char* at, const DeviceTime& t) {
+    if (!FitsDigits(t)) {
+        // Cut at 15 characters, as the writers always did for such dates.
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.year, t.month, t.day);
+        const size_t length = std::strlen(text);
+        std::memcpy(at, text, length);
+        return at + length;
+    }
+    return PutDay(at, t);
+}
+
+char* PutUtc(char* at, int64_t utcMilliseconds) {
     int64_t seconds = utcMilliseconds / 1000;
-    int64_t millis = utcMilliseconds % 1000;
+    int millis = static_cast<int>(utcMilliseconds % 1000);
     if (millis < 0) {
         millis += 1000;
         --seconds;
     }
-    AppendDeviceTime(out, FromCivilSeconds(seconds));
-    char text[5] = {'.', 0, 0, 0, 'Z'};
-    Digits(text + 1, millis, 3);
-    out.append(text, sizeof text);
+    at = PutDeviceTime(at, FromCivilSeconds(seconds));
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + millis / 100);
+    at = Pair(at, millis % 100);
+    *at++ = 'Z';
+    return at;
+}
+
+void AppendDeviceTime(std::string& out, const DeviceTime& t) {
+    char text[kTimeRoom];
+    out.append(text, static_cast<size_t>(PutDeviceTime(text, t) - text));
+}
+
+void AppendUtc(std::string& out, int64_t utcMilliseconds) {
+    char text[kTimeRoom + 8];
+    out.append(text, static_cast<size_t>(PutUtc(text, utcMilliseconds) - text));
 }
 
 std::string DeviceTimeText(const DeviceTime& t) {
@@ -161,6 +216,26 @@ std::string UtcText(int64_t utcMilliseconds) {
     std::string text;
     AppendUtc(text, utcMilliseconds);
     return text;
+}
+
+TextSink::TextSink(std::string& out, size_t expected) : out_(&out) {
+    const size_t used = out.size();
+    out.resize(std::max({out.capacity(), used + expected, used + 64}));
+    at_ = out.data() + used;
+    end_ = out.data() + out.size();
+}
+
+void TextSink::Grow(size_t n) {
+    const size_t used = static_cast<size_t>(at_ - out_->data());
+    out_->resize(std::max(out_->size() * 2, used + n));
+    at_ = out_->data() + used;
+    end_ = out_->data() + out_->size();
+}
+
+void TextSink::Close() {
+    if (out_ == nullptr) return;
+    out_->resize(static_cast<size_t>(at_ - out_->data()));
+    out_ = nullptr;
 }
 
 }  // namespace vessilo::open_data

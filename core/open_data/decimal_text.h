@@ -2,6 +2,8 @@
 // Decimal numbers between device texts and the export, without binary floating point, so
 // that 0.35 stays 0.35.
 
+#include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,5 +35,64 @@ void AppendUtc(std::string& out, int64_t utcMilliseconds);
 std::string DeviceTimeText(const DeviceTime& time);
 // A UTC moment in milliseconds as "YYYY-MM-DDThh:mm:ss.sssZ".
 std::string UtcText(int64_t utcMilliseconds);
+
+// The same texts written at `at`, returning the end. The room they may need: a whole
+// number kWholeRoom, a time (any field values) kTimeRoom, a decimal DecimalRoom(value).
+inline constexpr size_t kWholeRoom = 20;
+inline constexpr size_t kTimeRoom = 100;
+size_t DecimalRoom(const Decimal& value);
+char* PutWhole(char* at, int64_t value);
+char* PutDecimal(char* at, const Decimal& value);
+char* PutDeviceTime(char* at, const DeviceTime& time);
+char* PutUtc(char* at, int64_t utcMilliseconds);
+// "YYYY-MM-DD" of a date, at most 15 characters.
+char* PutDate(char* at, const DeviceTime& date);
+
+// Appends to a string through a plain pointer: the writers make a hundred thousand small
+// appends per document, and std::string::append costs a call and a capacity check each.
+// The string holds exactly what was written once Close() (or the destructor) has run.
+class TextSink {
+  public:
+    explicit TextSink(std::string& out, size_t expected = 0);
+    ~TextSink() { Close(); }
+    TextSink(const TextSink&) = delete;
+    TextSink& operator=(const TextSink&) = delete;
+
+    // At least `n` bytes writable at Space(); write there, then Advance to the new end.
+    char* Space(size_t n) {
+        if (static_cast<size_t>(end_ - at_) < n) Grow(n);
+        return at_;
+    }
+    void Advance(char* to) { at_ = to; }
+
+    void Put(char c) {
+        *Space(1) = c;
+        ++at_;
+    }
+    void Put(std::string_view text) {
+        if (text.empty()) return;
+        std::memcpy(Space(text.size()), text.data(), text.size());
+        at_ += text.size();
+    }
+    // A literal: its length is known when compiling, so the copy is a few moves.
+    template <size_t N>
+    void Literal(const char (&text)[N]) {
+        std::memcpy(Space(N - 1), text, N - 1);
+        at_ += N - 1;
+    }
+    void Whole(int64_t value) { at_ = PutWhole(Space(kWholeRoom), value); }
+    void Number(const Decimal& value) { at_ = PutDecimal(Space(DecimalRoom(value)), value); }
+    void Time(const DeviceTime& time) { at_ = PutDeviceTime(Space(kTimeRoom), time); }
+    void Utc(int64_t utcMilliseconds) { at_ = PutUtc(Space(kTimeRoom), utcMilliseconds); }
+
+    void Close();
+
+  private:
+    void Grow(size_t n);
+
+    std::string* out_;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+};
 
 }  // namespace vessilo::open_data
