@@ -96,9 +96,9 @@ class Table {
         if (!time) return Empty();
         sink_.Advance(PutDeviceTime(PlainCell(kTimeRoom), *time));
     }
-    void Utc(const std::optional<int64_t>& ms) {
+    void Utc(UtcWriter& writer, const std::optional<int64_t>& ms) {
         if (!ms) return Empty();
-        sink_.Advance(PutUtc(PlainCell(kTimeRoom), *ms));
+        sink_.Advance(writer.Put(PlainCell(kTimeRoom), *ms));
     }
     void Date(const DeviceTime& date) { sink_.Advance(PutDate(PlainCell(kTimeRoom), date)); }
     // Milliseconds as seconds; durations from the devices are whole seconds.
@@ -140,9 +140,9 @@ std::vector<const char*> Columns(std::vector<const char*> own) {
 }
 
 // The columns every data row starts with: times and origin.
-void Lead(Table& t, const Datum& d) {
+void Lead(Table& t, UtcWriter& utc, const Datum& d) {
     t.Time(d.deviceTime);
-    t.Utc(d.utcMilliseconds);
+    t.Utc(utc, d.utcMilliseconds);
     t.Cell(d.timezoneOffsetMinutes);
     t.Cell(d.origin.log);
     t.Whole(d.origin.record);
@@ -181,6 +181,7 @@ struct Tables {
     Table totals{"daily_totals.csv",
                  Columns({"date", "basal_u", "bolus_u", "total_u", "basal_confirmed",
                           "bolus_confirmed", "in_progress", "error"})};
+    UtcWriter utc;
 };
 
 struct Rows {
@@ -189,7 +190,7 @@ struct Rows {
 
     void operator()(const Smbg& s) const {
         Table& g = t.glucose;
-        Lead(g, d);
+        Lead(g, t.utc, d);
         g.Whole(s.value);
         g.Cell(s.manual ? "manual" : "");
         g.Cell(s.range == Smbg::Range::High ? "high" : s.range == Smbg::Range::Low ? "low" : "");
@@ -203,7 +204,7 @@ struct Rows {
     }
     void operator()(const Bolus& b) const {
         Table& o = t.boluses;
-        Lead(o, d);
+        Lead(o, t.utc, d);
         o.Cell(BolusKindName(b.kind));
         o.Cell(b.normal);
         o.Cell(b.extended);
@@ -213,7 +214,7 @@ struct Rows {
     }
     void operator()(const Wizard& w) const {
         Table& o = t.calculator;
-        Lead(o, d);
+        Lead(o, t.utc, d);
         o.Cell(w.recommendedCarb);
         o.Cell(w.recommendedCorrection);
         o.Cell(w.recommendedNet);
@@ -237,7 +238,7 @@ struct Rows {
     }
     void operator()(const Basal& b) const {
         Table& o = t.basal;
-        Lead(o, d);
+        Lead(o, t.utc, d);
         o.Cell(DeliveryName(b.delivery));
         o.Cell(b.rate);
         o.Cell(b.percent);
@@ -248,7 +249,7 @@ struct Rows {
     }
     void operator()(const Food& f) const {
         Table& o = t.food;
-        Lead(o, d);
+        Lead(o, t.utc, d);
         o.Whole(f.carbohydrateGrams);
         o.Cell(f.preset);
         o.EndRow();
@@ -258,7 +259,7 @@ struct Rows {
                                            "timeChange",      "bolusTermination", "basalTermination",
                                            "other"};
         Table& o = t.events;
-        Lead(o, d);
+        Lead(o, t.utc, d);
         o.Cell(kSub[static_cast<int>(e.kind)]);
         o.Cell(e.alarmType);
         o.Cell(e.alarmName);
@@ -276,7 +277,7 @@ struct Rows {
     }
     void operator()(const DailyTotal& x) const {
         Table& o = t.totals;
-        Lead(o, d);
+        Lead(o, t.utc, d);
         o.Date(x.date);
         o.Cell(x.basal);
         o.Cell(x.bolus);

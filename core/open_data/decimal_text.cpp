@@ -218,23 +218,62 @@ std::string UtcText(int64_t utcMilliseconds) {
     return text;
 }
 
+char* UtcWriter::Put(char* at, int64_t utcMilliseconds) {
+    int64_t seconds = utcMilliseconds / 1000;
+    int millis = static_cast<int>(utcMilliseconds % 1000);
+    if (millis < 0) {
+        millis += 1000;
+        --seconds;
+    }
+    int64_t day = seconds / 86400;
+    int rest = static_cast<int>(seconds % 86400);
+    if (rest < 0) {
+        rest += 86400;
+        --day;
+    }
+    if (!known_ || day != day_) {
+        const DeviceTime date = FromCivilSeconds(day * 86400);
+        if (!FitsDigits(date)) return PutUtc(at, utcMilliseconds);
+        PutDay(date_, date);
+        day_ = day;
+        known_ = true;
+    }
+    std::memcpy(at, date_, sizeof date_);
+    at += sizeof date_;
+    *at++ = 'T';
+    at = Pair(at, rest / 3600);
+    *at++ = ':';
+    at = Pair(at, rest / 60 % 60);
+    *at++ = ':';
+    at = Pair(at, rest % 60);
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + millis / 100);
+    at = Pair(at, millis % 100);
+    *at++ = 'Z';
+    return at;
+}
+
 TextSink::TextSink(std::string& out, size_t expected) : out_(&out) {
-    const size_t used = out.size();
-    out.resize(std::max({out.capacity(), used + expected, used + 64}));
-    at_ = out.data() + used;
-    end_ = out.data() + out.size();
+    const size_t size = std::max<size_t>(expected, 256);
+    buffer_.reset(new char[size]);
+    at_ = buffer_.get();
+    end_ = at_ + size;
 }
 
 void TextSink::Grow(size_t n) {
-    const size_t used = static_cast<size_t>(at_ - out_->data());
-    out_->resize(std::max(out_->size() * 2, used + n));
-    at_ = out_->data() + used;
-    end_ = out_->data() + out_->size();
+    const size_t used = static_cast<size_t>(at_ - buffer_.get());
+    const size_t size = std::max(2 * static_cast<size_t>(end_ - buffer_.get()), used + n);
+    std::unique_ptr<char[]> bigger(new char[size]);
+    std::memcpy(bigger.get(), buffer_.get(), used);
+    buffer_ = std::move(bigger);
+    at_ = buffer_.get() + used;
+    end_ = buffer_.get() + size;
 }
 
 void TextSink::Close() {
     if (out_ == nullptr) return;
-    out_->resize(static_cast<size_t>(at_ - out_->data()));
+    out_->append(buffer_.get(), static_cast<size_t>(at_ - buffer_.get()));
+    buffer_.reset();
     out_ = nullptr;
 }
 

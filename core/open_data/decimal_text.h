@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,9 +49,23 @@ char* PutUtc(char* at, int64_t utcMilliseconds);
 // "YYYY-MM-DD" of a date, at most 15 characters.
 char* PutDate(char* at, const DeviceTime& date);
 
-// Appends to a string through a plain pointer: the writers make a hundred thousand small
-// appends per document, and std::string::append costs a call and a capacity check each.
-// The string holds exactly what was written once Close() (or the destructor) has run.
+// UTC texts ("YYYY-MM-DDThh:mm:ss.sssZ") of moments that come in runs on the same day: the
+// calendar date is worked out once a day, not once a moment.
+class UtcWriter {
+  public:
+    // Writes at `at` (kTimeRoom) and returns the end.
+    char* Put(char* at, int64_t utcMilliseconds);
+
+  private:
+    int64_t day_ = 0;
+    bool known_ = false;
+    char date_[10] = {};  // "YYYY-MM-DD" of day_
+};
+
+// Appends to a string through a plain pointer into a buffer of its own: the writers make a
+// hundred thousand small appends per document, and std::string::append costs a call and a
+// capacity check each. The string holds what was written once Close() (or the destructor)
+// has run.
 class TextSink {
   public:
     explicit TextSink(std::string& out, size_t expected = 0);
@@ -91,6 +106,8 @@ class TextSink {
     void Grow(size_t n);
 
     std::string* out_;
+    // Not zero-filled, unlike a string resized for writing in place.
+    std::unique_ptr<char[]> buffer_;
     char* at_ = nullptr;
     char* end_ = nullptr;
 };

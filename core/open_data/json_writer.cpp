@@ -163,8 +163,8 @@ void PutOrigin(TextSink& out, const Origin& origin) {
     o.End();
 }
 
-// What every datum repeats, rendered once: the deviceId member, and the origin's log name
-// (records come in runs from the same log).
+// What every datum repeats, rendered once: the deviceId member, the origin's log name
+// (records come in runs from the same log) and the UTC date.
 class CommonParts {
   public:
     explicit CommonParts(std::string_view deviceId) {
@@ -185,7 +185,10 @@ class CommonParts {
         return originStart_;
     }
 
+    UtcWriter& Utc() { return utc_; }
+
   private:
+    UtcWriter utc_;
     std::string deviceId_;
     std::string lastLog_;
     std::string originStart_;
@@ -211,7 +214,7 @@ void Common(Object& o, const char* type, const DeviceTime& deviceTime,
     if (utc) {
         static const char kTime[] = ",\"time\":\"";
         std::memcpy(at, kTime, sizeof kTime - 1);
-        at = PutUtc(at + sizeof kTime - 1, *utc);
+        at = parts.Utc().Put(at + sizeof kTime - 1, *utc);
         *at++ = '"';
     }
     if (offset) {
