@@ -15,6 +15,9 @@ std::string JoinedText(const std::vector<std::string>& items) {
     return text;
 }
 
+// More than any usual row takes (an alarm row is about 130 bytes).
+constexpr size_t kUsualRowBytes = 256;
+
 // One CSV file under construction.
 class Table {
   public:
@@ -23,14 +26,19 @@ class Table {
         EndRow();
     }
     void Cell(std::string_view text) {
-        if (!NeedsQuotes(text)) {
-            char* at = PlainCell(text.size());
-            if (!text.empty()) std::memcpy(at, text.data(), text.size());
-            sink_.Advance(at + text.size());
+        // Room for every quote doubled and the two around.
+        char* at = PlainCell(2 * text.size() + 2);
+        const size_t plain = word::CopyPlain(
+            at, text,
+            [](uint64_t w) {
+                return word::Has(w, ',') | word::Has(w, '"') | word::Has(w, '\r') |
+                       word::Has(w, '\n');
+            },
+            [](char c) { return NeedsQuote(c); });
+        if (plain == text.size()) {
+            sink_.Advance(at + plain);
             return;
         }
-        // Every quote doubled, and the two around.
-        char* at = PlainCell(2 * text.size() + 2);
         *at++ = '"';
         for (char c : text) {
             if (c == '"') *at++ = '"';
@@ -110,15 +118,20 @@ class Table {
         sink_.Literal("\r\n");
         rowStarted_ = false;
     }
+    // Room for `rows` rows of a usual size (a longer one still fits: the sink grows).
+    void ExpectRows() { sink_.Space(rows * kUsualRowBytes); }
+    size_t rows = 0;
+
     std::pair<std::string, std::string> Take() {
         sink_.Close();
         return {name_, std::move(out_)};
     }
 
   private:
+    static bool NeedsQuote(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
     static bool NeedsQuotes(std::string_view text) {
         for (const char c : text) {
-            if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+            if (NeedsQuote(c)) return true;
         }
         return false;
     }
@@ -182,6 +195,14 @@ struct Tables {
                  Columns({"date", "basal_u", "bolus_u", "total_u", "basal_confirmed",
                           "bolus_confirmed", "in_progress", "error"})};
     UtcWriter utc;
+
+    Table& For(const Smbg&) { return glucose; }
+    Table& For(const Bolus&) { return boluses; }
+    Table& For(const Wizard&) { return calculator; }
+    Table& For(const Basal&) { return basal; }
+    Table& For(const Food&) { return food; }
+    Table& For(const DeviceEvent&) { return events; }
+    Table& For(const DailyTotal&) { return totals; }
 };
 
 struct Rows {
@@ -306,6 +327,14 @@ void Schedule(Table& o, const std::string& name, const char* kind,
 
 std::vector<std::pair<std::string, std::string>> WriteCsvFiles(const Document& document) {
     Tables tables;
+    // Room for every row at once: a table that grows copies itself each time.
+    for (const Datum& datum : document.data) {
+        std::visit([&](const auto& payload) { ++tables.For(payload).rows; }, datum.payload);
+    }
+    for (Table* table : {&tables.glucose, &tables.boluses, &tables.calculator, &tables.basal,
+                         &tables.food, &tables.events, &tables.totals}) {
+        table->ExpectRows();
+    }
     for (const Datum& datum : document.data) std::visit(Rows{tables, datum}, datum.payload);
 
     Table settings("settings.csv", {"name", "value"});
@@ -346,10 +375,14 @@ std::vector<std::pair<std::string, std::string>> WriteCsvFiles(const Document& d
         problems.Cell(p.reason);
         problems.EndRow();
     }
-    return {tables.glucose.Take(), tables.boluses.Take(), tables.calculator.Take(),
-            tables.basal.Take(),   tables.food.Take(),    tables.events.Take(),
-            tables.totals.Take(),  settings.Take(),       schedules.Take(),
-            problems.Take()};
+    std::vector<std::pair<std::string, std::string>> files;
+    files.reserve(10);
+    for (Table* table : {&tables.glucose, &tables.boluses, &tables.calculator, &tables.basal,
+                         &tables.food, &tables.events, &tables.totals, &settings, &schedules,
+                         &problems}) {
+        files.push_back(table->Take());
+    }
+    return files;
 }
 
 }  // namespace vessilo::open_data

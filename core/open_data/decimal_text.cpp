@@ -10,6 +10,11 @@ namespace vessilo::open_data {
 
 namespace {
 
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -53,7 +58,26 @@ std::optional<int> ParseWhole(std::string_view text) {
 }
 
 char* PutWhole(char* at, int64_t value) {
-    return std::to_chars(at, at + kWholeRoom, value).ptr;
+    // Most numbers of a document are small and positive: two digits at a time.
+    if (value < 0 || value >= 100000000) return std::to_chars(at, at + kWholeRoom, value).ptr;
+    uint32_t v = static_cast<uint32_t>(value);
+    const int length = v < 100       ? (v < 10 ? 1 : 2)
+                       : v < 10000   ? (v < 1000 ? 3 : 4)
+                       : v < 1000000 ? (v < 100000 ? 5 : 6)
+                                     : (v < 10000000 ? 7 : 8);
+    char* const end = at + length;
+    char* p = end;
+    while (v >= 100) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (v >= 10) {
+        std::memcpy(p - 2, kPairs + 2 * v, 2);
+    } else {
+        p[-1] = static_cast<char>('0' + v);
+    }
+    return end;
 }
 
 void AppendWhole(std::string& out, int64_t value) {
@@ -66,6 +90,31 @@ size_t DecimalRoom(const Decimal& value) {
     return 24 + static_cast<size_t>(value.scale > 0 ? value.scale : 0);
 }
 
+namespace {
+
+// The digits of `value` written backwards from `end`; returns where they start.
+char* DigitsBefore(char* end, uint64_t value) {
+    while (value >= 100) {
+        end -= 2;
+        std::memcpy(end, kPairs + 2 * (value % 100), 2);
+        value /= 100;
+    }
+    if (value >= 10) {
+        end -= 2;
+        std::memcpy(end, kPairs + 2 * value, 2);
+    } else {
+        *--end = static_cast<char>('0' + value);
+    }
+    return end;
+}
+
+char* Copy(char* at, const char* from, int count) {
+    for (int i = 0; i < count; ++i) *at++ = from[i];
+    return at;
+}
+
+}  // namespace
+
 char* PutDecimal(char* at, const Decimal& value) {
     int64_t units = value.units;
     int scale = value.scale;
@@ -77,23 +126,19 @@ char* PutDecimal(char* at, const Decimal& value) {
     const uint64_t magnitude =
         units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
     if (units < 0) *at++ = '-';
-    if (scale <= 0) return std::to_chars(at, at + 20, magnitude).ptr;
     char digits[24];
-    const int count =
-        static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    const char* first = DigitsBefore(digits + sizeof digits, magnitude);
+    const int count = static_cast<int>(digits + sizeof digits - first);
+    if (scale <= 0) return Copy(at, first, count);
     if (count <= scale) {
         *at++ = '0';
         *at++ = '.';
-        std::memset(at, '0', static_cast<size_t>(scale - count));
-        at += scale - count;
-        std::memcpy(at, digits, static_cast<size_t>(count));
-        return at + count;
+        for (int i = count; i < scale; ++i) *at++ = '0';
+        return Copy(at, first, count);
     }
-    std::memcpy(at, digits, static_cast<size_t>(count - scale));
-    at += count - scale;
+    at = Copy(at, first, count - scale);
     *at++ = '.';
-    std::memcpy(at, digits + count - scale, static_cast<size_t>(scale));
-    return at + scale;
+    return Copy(at, first + count - scale, scale);
 }
 
 void AppendDecimal(std::string& out, const Decimal& value) {
@@ -125,10 +170,6 @@ Decimal Shifted(Decimal value, int digits) {
 
 namespace {
 
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 // Two digits of 0..99.
 char* Pair(char* at, int value) {

@@ -3,6 +3,7 @@
 // that 0.35 stays 0.35.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -48,6 +49,40 @@ char* PutDeviceTime(char* at, const DeviceTime& time);
 char* PutUtc(char* at, int64_t utcMilliseconds);
 // "YYYY-MM-DD" of a date, at most 15 characters.
 char* PutDate(char* at, const DeviceTime& date);
+
+// Scanning texts eight bytes at a time for the few characters a writer must treat apart
+// (quotes, separators, control characters); each test is exact for the word as a whole.
+namespace word {
+inline constexpr uint64_t kOnes = 0x0101010101010101u;
+inline constexpr uint64_t kHighs = 0x8080808080808080u;
+inline uint64_t Load(const char* at) {
+    uint64_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+// Nonzero when some byte is below `limit` (at most 128).
+inline uint64_t Below(uint64_t value, unsigned limit) {
+    return (value - kOnes * limit) & ~value & kHighs;
+}
+// Nonzero when some byte is `c`.
+inline uint64_t Has(uint64_t value, char c) {
+    const uint64_t x = value ^ (kOnes * static_cast<unsigned char>(c));
+    return (x - kOnes) & ~x & kHighs;
+}
+// Copies `text` to `at` (room for all of it) up to the first byte `stops` accepts; returns
+// how many bytes were copied. `stopsIn(word)` tells whether eight bytes may hold one.
+template <class StopsIn, class Stops>
+size_t CopyPlain(char* at, std::string_view text, StopsIn stopsIn, Stops stops) {
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        const uint64_t w = Load(text.data() + i);
+        if (stopsIn(w)) break;
+        std::memcpy(at + i, &w, sizeof w);
+    }
+    for (; i < text.size() && !stops(text[i]); ++i) at[i] = text[i];
+    return i;
+}
+}  // namespace word
 
 // UTC texts ("YYYY-MM-DDThh:mm:ss.sssZ") of moments that come in runs on the same day: the
 // calendar date is worked out once a day, not once a moment.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "core/open_data/decimal_text.h"
 
@@ -11,14 +13,16 @@ namespace {
 
 bool NeedsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
 
-// A JSON string. Texts rarely need escaping: they are scanned first and copied whole.
+// A JSON string. Texts rarely need escaping: they are copied eight bytes at a time up to
+// the first character that does.
 void PutString(TextSink& out, std::string_view text) {
-    size_t clean = 0;
-    while (clean < text.size() && !NeedsEscape(static_cast<unsigned char>(text[clean]))) ++clean;
     // Every character escaped takes at most six.
-    char* at = out.Space(2 + clean + 6 * (text.size() - clean));
+    char* at = out.Space(2 + 6 * text.size());
     *at++ = '"';
-    if (clean > 0) std::memcpy(at, text.data(), clean);
+    const size_t clean = word::CopyPlain(
+        at, text,
+        [](uint64_t w) { return word::Below(w, 0x20) | word::Has(w, '"') | word::Has(w, '\\'); },
+        [](char c) { return NeedsEscape(static_cast<unsigned char>(c)); });
     at += clean;
     static const char kHex[] = "0123456789abcdef";
     for (size_t i = clean; i < text.size(); ++i) {
@@ -163,8 +167,9 @@ void PutOrigin(TextSink& out, const Origin& origin) {
     o.End();
 }
 
-// What every datum repeats, rendered once: the deviceId member, the origin's log name
-// (records come in runs from the same log) and the UTC date.
+// What every datum repeats, rendered once: the deviceId member with the start of the origin
+// for each log name (a document has a handful, records of different logs alternate), and
+// the UTC date.
 class CommonParts {
   public:
     explicit CommonParts(std::string_view deviceId) {
@@ -172,17 +177,22 @@ class CommonParts {
         out.Literal(",\"deviceId\":");
         PutString(out, deviceId);
     }
-    std::string_view DeviceIdMember() const { return deviceId_; }
-    std::string_view OriginStart(const std::string& log) {
-        if (originStart_.empty() || log != lastLog_) {
-            lastLog_ = log;
-            originStart_.clear();
-            TextSink out(originStart_);
+    // `,"deviceId":...,"origin":{"log":...,"record":`
+    std::string_view DeviceAndOrigin(const std::string& log) {
+        if (last_ < logs_.size() && logs_[last_].first == log) return logs_[last_].second;
+        for (last_ = 0; last_ < logs_.size(); ++last_) {
+            if (logs_[last_].first == log) return logs_[last_].second;
+        }
+        std::string text;
+        {
+            TextSink out(text);
+            out.Put(deviceId_);
             out.Literal(",\"origin\":{\"log\":");
             PutString(out, log);
             out.Literal(",\"record\":");
         }
-        return originStart_;
+        logs_.emplace_back(log, std::move(text));
+        return logs_[last_].second;
     }
 
     UtcWriter& Utc() { return utc_; }
@@ -190,8 +200,8 @@ class CommonParts {
   private:
     UtcWriter utc_;
     std::string deviceId_;
-    std::string lastLog_;
-    std::string originStart_;
+    std::vector<std::pair<std::string, std::string>> logs_;  // log name, its text
+    size_t last_ = 0;
 };
 
 // The members every datum starts with; `type` is one of the format's names (no escaping).
@@ -223,8 +233,7 @@ void Common(Object& o, const char* type, const DeviceTime& deviceTime,
         at = PutWhole(at + sizeof kOffset - 1, *offset);
     }
     out.Advance(at);
-    out.Put(parts.DeviceIdMember());
-    out.Put(parts.OriginStart(origin.log));
+    out.Put(parts.DeviceAndOrigin(origin.log));
     at = PutWhole(out.Space(kWholeRoom + 1), origin.record);
     *at++ = '}';
     out.Advance(at);
@@ -492,8 +501,9 @@ std::string WriteJson(const Document& document) {
         // moment.
         const PumpSettings* settings = document.pumpSettings ? &*document.pumpSettings : nullptr;
         const int64_t settingsSeconds = settings ? CivilSeconds(settings->deviceTime) : 0;
+        CivilClock clock;
         for (const Datum& datum : document.data) {
-            if (settings && CivilSeconds(datum.deviceTime) >= settingsSeconds) {
+            if (settings && clock.Seconds(datum.deviceTime) >= settingsSeconds) {
                 separate();
                 WriteSettings(out, *settings, parts);
                 settings = nullptr;

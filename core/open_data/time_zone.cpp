@@ -87,8 +87,9 @@ void PlaceDocument(const ZoneRule& zone, Document& document) {
     // Records come in runs on the same day: its window is looked up once per run.
     DayWindow window;
     bool known = false;
+    CivilClock clock;
     for (Datum& datum : document.data) {
-        const int64_t wall = CivilSeconds(datum.deviceTime);
+        const int64_t wall = clock.Seconds(datum.deviceTime);
         const int64_t day = DayStart(wall);
         if (!known || day != window.day) {
             window = WindowOf(probes, day);
