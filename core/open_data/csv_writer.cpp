@@ -15,6 +15,9 @@ std::string JoinedText(const std::vector<std::string>& items) {
     return text;
 }
 
+// The characters that make a cell need quotes.
+constexpr word::ByteSet kQuoted(",\"\r\n");
+
 // More than any usual row takes (an alarm row is about 130 bytes).
 constexpr size_t kUsualRowBytes = 256;
 
@@ -34,7 +37,7 @@ class Table {
                 return word::Has(w, ',') | word::Has(w, '"') | word::Has(w, '\r') |
                        word::Has(w, '\n');
             },
-            [](char c) { return NeedsQuote(c); });
+            kQuoted);
         if (plain == text.size()) {
             sink_.Advance(at + plain);
             return;
@@ -104,9 +107,10 @@ class Table {
         if (!time) return Empty();
         sink_.Advance(PutDeviceTime(PlainCell(kTimeRoom), *time));
     }
-    void Utc(UtcWriter& writer, const std::optional<int64_t>& ms) {
-        if (!ms) return Empty();
-        sink_.Advance(writer.Put(PlainCell(kTimeRoom), *ms));
+    void Times(TimeWriter& writer, const DeviceTime& device, const std::optional<int64_t>& utc) {
+        sink_.Advance(writer.Device(PlainCell(kTimeRoom), device));
+        if (!utc) return Empty();
+        sink_.Advance(writer.Utc(PlainCell(kTimeRoom), *utc));
     }
     void Date(const DeviceTime& date) { sink_.Advance(PutDate(PlainCell(kTimeRoom), date)); }
     // Milliseconds as seconds; durations from the devices are whole seconds.
@@ -128,10 +132,9 @@ class Table {
     }
 
   private:
-    static bool NeedsQuote(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
     static bool NeedsQuotes(std::string_view text) {
         for (const char c : text) {
-            if (NeedsQuote(c)) return true;
+            if (kQuoted(c)) return true;
         }
         return false;
     }
@@ -153,9 +156,8 @@ std::vector<const char*> Columns(std::vector<const char*> own) {
 }
 
 // The columns every data row starts with: times and origin.
-void Lead(Table& t, UtcWriter& utc, const Datum& d) {
-    t.Time(d.deviceTime);
-    t.Utc(utc, d.utcMilliseconds);
+void Lead(Table& t, TimeWriter& times, const Datum& d) {
+    t.Times(times, d.deviceTime, d.utcMilliseconds);
     t.Cell(d.timezoneOffsetMinutes);
     t.Cell(d.origin.log);
     t.Whole(d.origin.record);
@@ -194,7 +196,7 @@ struct Tables {
     Table totals{"daily_totals.csv",
                  Columns({"date", "basal_u", "bolus_u", "total_u", "basal_confirmed",
                           "bolus_confirmed", "in_progress", "error"})};
-    UtcWriter utc;
+    TimeWriter times;
 
     Table& For(const Smbg&) { return glucose; }
     Table& For(const Bolus&) { return boluses; }
@@ -211,7 +213,7 @@ struct Rows {
 
     void operator()(const Smbg& s) const {
         Table& g = t.glucose;
-        Lead(g, t.utc, d);
+        Lead(g, t.times, d);
         g.Whole(s.value);
         g.Cell(s.manual ? "manual" : "");
         g.Cell(s.range == Smbg::Range::High ? "high" : s.range == Smbg::Range::Low ? "low" : "");
@@ -225,7 +227,7 @@ struct Rows {
     }
     void operator()(const Bolus& b) const {
         Table& o = t.boluses;
-        Lead(o, t.utc, d);
+        Lead(o, t.times, d);
         o.Cell(BolusKindName(b.kind));
         o.Cell(b.normal);
         o.Cell(b.extended);
@@ -235,7 +237,7 @@ struct Rows {
     }
     void operator()(const Wizard& w) const {
         Table& o = t.calculator;
-        Lead(o, t.utc, d);
+        Lead(o, t.times, d);
         o.Cell(w.recommendedCarb);
         o.Cell(w.recommendedCorrection);
         o.Cell(w.recommendedNet);
@@ -259,7 +261,7 @@ struct Rows {
     }
     void operator()(const Basal& b) const {
         Table& o = t.basal;
-        Lead(o, t.utc, d);
+        Lead(o, t.times, d);
         o.Cell(DeliveryName(b.delivery));
         o.Cell(b.rate);
         o.Cell(b.percent);
@@ -270,7 +272,7 @@ struct Rows {
     }
     void operator()(const Food& f) const {
         Table& o = t.food;
-        Lead(o, t.utc, d);
+        Lead(o, t.times, d);
         o.Whole(f.carbohydrateGrams);
         o.Cell(f.preset);
         o.EndRow();
@@ -280,7 +282,7 @@ struct Rows {
                                            "timeChange",      "bolusTermination", "basalTermination",
                                            "other"};
         Table& o = t.events;
-        Lead(o, t.utc, d);
+        Lead(o, t.times, d);
         o.Cell(kSub[static_cast<int>(e.kind)]);
         o.Cell(e.alarmType);
         o.Cell(e.alarmName);
@@ -298,7 +300,7 @@ struct Rows {
     }
     void operator()(const DailyTotal& x) const {
         Table& o = t.totals;
-        Lead(o, t.utc, d);
+        Lead(o, t.times, d);
         o.Date(x.date);
         o.Cell(x.basal);
         o.Cell(x.bolus);

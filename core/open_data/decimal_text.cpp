@@ -259,34 +259,56 @@ std::string UtcText(int64_t utcMilliseconds) {
     return text;
 }
 
-char* UtcWriter::Put(char* at, int64_t utcMilliseconds) {
-    int64_t seconds = utcMilliseconds / 1000;
-    int millis = static_cast<int>(utcMilliseconds % 1000);
-    if (millis < 0) {
-        millis += 1000;
-        --seconds;
-    }
-    int64_t day = seconds / 86400;
-    int rest = static_cast<int>(seconds % 86400);
-    if (rest < 0) {
-        rest += 86400;
-        --day;
-    }
-    if (!known_ || day != day_) {
-        const DeviceTime date = FromCivilSeconds(day * 86400);
-        if (!FitsDigits(date)) return PutUtc(at, utcMilliseconds);
-        PutDay(date_, date);
-        day_ = day;
-        known_ = true;
-    }
-    std::memcpy(at, date_, sizeof date_);
-    at += sizeof date_;
+namespace {
+
+// "Thh:mm:ss" of fields within 0..99.
+char* PutClock(char* at, int hour, int minute, int second) {
     *at++ = 'T';
-    at = Pair(at, rest / 3600);
+    at = Pair(at, hour);
     *at++ = ':';
-    at = Pair(at, rest / 60 % 60);
+    at = Pair(at, minute);
     *at++ = ':';
-    at = Pair(at, rest % 60);
+    return Pair(at, second);
+}
+
+}  // namespace
+
+char* TimeWriter::Device(char* at, const DeviceTime& t) {
+    if (t.hour < 0 || t.hour > 99 || t.minute < 0 || t.minute > 99 || t.second < 0 ||
+        t.second > 99) {
+        return PutDeviceTime(at, t);
+    }
+    if (!deviceKnown_ || t.day != deviceDay_.day || t.month != deviceDay_.month ||
+        t.year != deviceDay_.year) {
+        const DeviceTime day{t.year, t.month, t.day, 0, 0, 0};
+        if (!FitsDigits(day)) return PutDeviceTime(at, t);
+        PutDay(deviceDate_, day);
+        deviceDay_ = day;
+        deviceKnown_ = true;
+    }
+    std::memcpy(at, deviceDate_, sizeof deviceDate_);
+    return PutClock(at + sizeof deviceDate_, t.hour, t.minute, t.second);
+}
+
+char* TimeWriter::Utc(char* at, int64_t ms) {
+    constexpr int64_t kDayMs = 86400000;
+    if (!utcKnown_ || ms < utcDayStart_ || ms >= utcDayStart_ + kDayMs) {
+        // Far outside any calendar the writers print, the day start could overflow.
+        constexpr int64_t kFar = int64_t{100000000} * kDayMs;
+        if (ms <= -kFar || ms >= kFar) return PutUtc(at, ms);
+        int64_t day = ms / kDayMs;
+        if (ms % kDayMs < 0) --day;
+        const DeviceTime date = FromCivilSeconds(day * 86400);
+        if (!FitsDigits(date)) return PutUtc(at, ms);
+        PutDay(utcDate_, date);
+        utcDayStart_ = day * kDayMs;
+        utcKnown_ = true;
+    }
+    const int rest = static_cast<int>(ms - utcDayStart_);
+    const int seconds = rest / 1000;
+    const int millis = rest % 1000;
+    std::memcpy(at, utcDate_, sizeof utcDate_);
+    at = PutClock(at + sizeof utcDate_, seconds / 3600, seconds / 60 % 60, seconds % 60);
     *at++ = '.';
     *at++ = static_cast<char>('0' + millis / 100);
     at = Pair(at, millis % 100);

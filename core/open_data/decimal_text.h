@@ -69,10 +69,20 @@ inline uint64_t Has(uint64_t value, char c) {
     const uint64_t x = value ^ (kOnes * static_cast<unsigned char>(c));
     return (x - kOnes) & ~x & kHighs;
 }
+// A table of the bytes a writer must treat apart, for the bytes after the last whole word.
+struct ByteSet {
+    bool has[256] = {};
+    constexpr explicit ByteSet(const char* bytes, unsigned below = 0) {
+        for (unsigned c = 0; c < below; ++c) has[c] = true;
+        for (; *bytes != 0; ++bytes) has[static_cast<unsigned char>(*bytes)] = true;
+    }
+    bool operator()(char c) const { return has[static_cast<unsigned char>(c)]; }
+};
+
 // Copies `text` to `at` (room for all of it) up to the first byte `stops` accepts; returns
 // how many bytes were copied. `stopsIn(word)` tells whether eight bytes may hold one.
-template <class StopsIn, class Stops>
-size_t CopyPlain(char* at, std::string_view text, StopsIn stopsIn, Stops stops) {
+template <class StopsIn>
+size_t CopyPlain(char* at, std::string_view text, StopsIn stopsIn, const ByteSet& stops) {
     size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
         const uint64_t w = Load(text.data() + i);
@@ -84,17 +94,22 @@ size_t CopyPlain(char* at, std::string_view text, StopsIn stopsIn, Stops stops) 
 }
 }  // namespace word
 
-// UTC texts ("YYYY-MM-DDThh:mm:ss.sssZ") of moments that come in runs on the same day: the
-// calendar date is worked out once a day, not once a moment.
-class UtcWriter {
+// Device times and UTC texts ("YYYY-MM-DDThh:mm:ss.sssZ") of records that come in runs on
+// the same day: each calendar date is worked out and written once a run.
+class TimeWriter {
   public:
-    // Writes at `at` (kTimeRoom) and returns the end.
-    char* Put(char* at, int64_t utcMilliseconds);
+    // Both write at `at` (kTimeRoom) and return the end; the same texts as PutDeviceTime and
+    // PutUtc.
+    char* Device(char* at, const DeviceTime& time);
+    char* Utc(char* at, int64_t utcMilliseconds);
 
   private:
-    int64_t day_ = 0;
-    bool known_ = false;
-    char date_[10] = {};  // "YYYY-MM-DD" of day_
+    DeviceTime deviceDay_;
+    bool deviceKnown_ = false;
+    char deviceDate_[10] = {};  // "YYYY-MM-DD" of deviceDay_
+    int64_t utcDayStart_ = 0;   // ms
+    bool utcKnown_ = false;
+    char utcDate_[10] = {};
 };
 
 // Appends to a string through a plain pointer into a buffer of its own: the writers make a

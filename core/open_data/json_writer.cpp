@@ -13,6 +13,8 @@ namespace {
 
 bool NeedsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
 
+constexpr word::ByteSet kEscaped("\"\\", 0x20);
+
 // A JSON string. Texts rarely need escaping: they are copied eight bytes at a time up to
 // the first character that does.
 void PutString(TextSink& out, std::string_view text) {
@@ -22,7 +24,7 @@ void PutString(TextSink& out, std::string_view text) {
     const size_t clean = word::CopyPlain(
         at, text,
         [](uint64_t w) { return word::Below(w, 0x20) | word::Has(w, '"') | word::Has(w, '\\'); },
-        [](char c) { return NeedsEscape(static_cast<unsigned char>(c)); });
+        kEscaped);
     at += clean;
     static const char kHex[] = "0123456789abcdef";
     for (size_t i = clean; i < text.size(); ++i) {
@@ -195,10 +197,10 @@ class CommonParts {
         return logs_[last_].second;
     }
 
-    UtcWriter& Utc() { return utc_; }
+    TimeWriter& Times() { return times_; }
 
   private:
-    UtcWriter utc_;
+    TimeWriter times_;
     std::string deviceId_;
     std::vector<std::pair<std::string, std::string>> logs_;  // log name, its text
     size_t last_ = 0;
@@ -219,12 +221,12 @@ void Common(Object& o, const char* type, const DeviceTime& deviceTime,
     at += typeLength;
     static const char kDeviceTime[] = "\",\"deviceTime\":\"";
     std::memcpy(at, kDeviceTime, sizeof kDeviceTime - 1);
-    at = PutDeviceTime(at + sizeof kDeviceTime - 1, deviceTime);
+    at = parts.Times().Device(at + sizeof kDeviceTime - 1, deviceTime);
     *at++ = '"';
     if (utc) {
         static const char kTime[] = ",\"time\":\"";
         std::memcpy(at, kTime, sizeof kTime - 1);
-        at = parts.Utc().Put(at + sizeof kTime - 1, *utc);
+        at = parts.Times().Utc(at + sizeof kTime - 1, *utc);
         *at++ = '"';
     }
     if (offset) {
