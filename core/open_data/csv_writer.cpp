@@ -116,6 +116,7 @@ class Table {
     // Milliseconds as seconds; durations from the devices are whole seconds.
     void Seconds(const std::optional<int64_t>& ms) {
         if (!ms) return Empty();
+        if (*ms % 1000 == 0) return Whole(*ms / 1000);  // the usual case, the same text
         Cell(std::optional<Decimal>(Decimal{*ms, 3}));
     }
     void EndRow() {

@@ -304,14 +304,16 @@ char* TimeWriter::Utc(char* at, int64_t ms) {
         utcDayStart_ = day * kDayMs;
         utcKnown_ = true;
     }
-    const int rest = static_cast<int>(ms - utcDayStart_);
-    const int seconds = rest / 1000;
-    const int millis = rest % 1000;
+    // Unsigned: within the day, and cheaper to divide.
+    const unsigned rest = static_cast<unsigned>(ms - utcDayStart_);
+    const unsigned seconds = rest / 1000;
+    const unsigned millis = rest % 1000;
     std::memcpy(at, utcDate_, sizeof utcDate_);
-    at = PutClock(at + sizeof utcDate_, seconds / 3600, seconds / 60 % 60, seconds % 60);
+    at = PutClock(at + sizeof utcDate_, static_cast<int>(seconds / 3600),
+                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
     *at++ = '.';
     *at++ = static_cast<char>('0' + millis / 100);
-    at = Pair(at, millis % 100);
+    at = Pair(at, static_cast<int>(millis % 100));
     *at++ = 'Z';
     return at;
 }

@@ -83,13 +83,26 @@ struct ByteSet {
 // how many bytes were copied. `stopsIn(word)` tells whether eight bytes may hold one.
 template <class StopsIn>
 size_t CopyPlain(char* at, std::string_view text, StopsIn stopsIn, const ByteSet& stops) {
+    const char* from = text.data();
+    const size_t size = text.size();
     size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        const uint64_t w = Load(text.data() + i);
+    for (; i + 8 <= size; i += 8) {
+        const uint64_t w = Load(from + i);
         if (stopsIn(w)) break;
         std::memcpy(at + i, &w, sizeof w);
     }
-    for (; i < text.size() && !stops(text[i]); ++i) at[i] = text[i];
+    if (i + 8 > size && size - i >= 4) {
+        // Four to seven bytes left: two overlapping halves tested as one word.
+        uint32_t low, high;
+        std::memcpy(&low, from + i, sizeof low);
+        std::memcpy(&high, from + size - 4, sizeof high);
+        if (!stopsIn(uint64_t{low} | uint64_t{high} << 32)) {
+            std::memcpy(at + i, &low, sizeof low);
+            std::memcpy(at + size - 4, &high, sizeof high);
+            return size;
+        }
+    }
+    for (; i < size && !stops(from[i]); ++i) at[i] = from[i];
     return i;
 }
 }  // namespace word
