@@ -1,11 +1,15 @@
 // The writers' texts against plain reference forms over many generated inputs: device texts
 // (escaped or quoted wherever a special character falls, also across eight-byte words),
-// times written from a remembered day, and numbers of every size.
+// times written from a remembered day, numbers of every size; and the record order against
+// a plain stable sort.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "core/open_data/csv_writer.h"
 #include "core/open_data/decimal_text.h"
@@ -173,6 +177,43 @@ TEST(OpenDataWriterTexts, NumbersOfEverySizeAsPrintfWritesThem) {
         }
         if (value < 0 && expected != "0") expected.insert(0, "-");
         ASSERT_EQ(text, expected) << value << " scale " << scale;
+    }
+}
+
+// Logs one after another, each mostly in order, or all shuffled: the order is always the one
+// a stable sort by time, log and record number gives.
+TEST(OpenDataOrder, RunsAndShuffledRecordsSortAsAStableSortWould) {
+    std::mt19937 random(3);
+    static const char* const kLogs[] = {"history", "alarm", "summary", "settings", "meter", "x"};
+    for (int round = 0; round < 200; ++round) {
+        std::vector<Datum> data;
+        const int runs = 1 + static_cast<int>(random() % (round % 2 == 0 ? 6 : 40));
+        for (int r = 0; r < runs; ++r) {
+            int64_t t = CivilSeconds({2025, 1, 1, 0, 0, 0}) + static_cast<int64_t>(random() % 50000);
+            const char* log = kLogs[random() % 6];
+            for (int n = static_cast<int>(random() % 60); n > 0; --n) {
+                Datum datum;
+                t += static_cast<int64_t>(random() % 4000);  // equal times now and then
+                if (random() % 30 == 0) t -= 20000;          // a step back within the run
+                datum.deviceTime = FromCivilSeconds(t - t % 3600 * (random() % 2));
+                datum.origin = {log, static_cast<int>(random() % 5)};
+                data.push_back(datum);
+            }
+        }
+        if (round % 5 == 4) std::shuffle(data.begin(), data.end(), random);
+        std::vector<size_t> expected(data.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        const auto rank = [](const std::string& log) {
+            const std::string order[] = {"settings", "history", "alarm", "meter"};
+            return static_cast<int>(std::find(order, order + 4, log) - order);
+        };
+        std::stable_sort(expected.begin(), expected.end(), [&](size_t a, size_t b) {
+            return std::make_tuple(CivilSeconds(data[a].deviceTime), rank(data[a].origin.log),
+                                   data[a].origin.record) <
+                   std::make_tuple(CivilSeconds(data[b].deviceTime), rank(data[b].origin.log),
+                                   data[b].origin.record);
+        });
+        ASSERT_EQ(SortOrder(data), expected) << "round " << round;
     }
 }
 
