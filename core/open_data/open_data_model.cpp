@@ -58,32 +58,10 @@ std::vector<size_t> SortOrder(const std::vector<Datum>& data) {
         keys.push_back({clock.Seconds(data[i].deviceTime), LogRank(data[i].origin.log),
                         data[i].origin.record, i});
     }
-    const auto before = [](const Key& a, const Key& b) {
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         return std::tie(a.seconds, a.rank, a.record, a.index) <
                std::tie(b.seconds, b.rank, b.record, b.index);
-    };
-    // The records come as a few runs each in order already (a log after another): merging
-    // the runs takes a pass per pair. Keys are unique, so any way of sorting gives this order.
-    std::vector<size_t> runs = {0};
-    for (size_t i = 1; i < keys.size(); ++i) {
-        if (before(keys[i], keys[i - 1])) runs.push_back(i);
-    }
-    if (runs.size() > 16) {
-        std::sort(keys.begin(), keys.end(), before);
-    } else {
-        while (runs.size() > 1) {
-            std::vector<size_t> merged;
-            for (size_t j = 0; j < runs.size(); j += 2) {
-                merged.push_back(runs[j]);
-                if (j + 1 == runs.size()) break;
-                const size_t end = j + 2 < runs.size() ? runs[j + 2] : keys.size();
-                std::inplace_merge(keys.begin() + static_cast<ptrdiff_t>(runs[j]),
-                                   keys.begin() + static_cast<ptrdiff_t>(runs[j + 1]),
-                                   keys.begin() + static_cast<ptrdiff_t>(end), before);
-            }
-            runs = std::move(merged);
-        }
-    }
+    });
     std::vector<size_t> order;
     order.reserve(keys.size());
     for (const Key& key : keys) order.push_back(key.index);

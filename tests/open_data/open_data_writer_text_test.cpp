@@ -180,7 +180,7 @@ TEST(OpenDataWriterTexts, NumbersOfEverySizeAsPrintfWritesThem) {
     }
 }
 
-// Logs one after another, each mostly in order, or all shuffled: the order is always the one
+// Logs one after another, each mostly in order oldest or newest first, or all shuffled: the order is always the one
 // a stable sort by time, log and record number gives.
 TEST(OpenDataOrder, RunsAndShuffledRecordsSortAsAStableSortWould) {
     std::mt19937 random(3);
@@ -191,16 +191,20 @@ TEST(OpenDataOrder, RunsAndShuffledRecordsSortAsAStableSortWould) {
         for (int r = 0; r < runs; ++r) {
             int64_t t = CivilSeconds({2025, 1, 1, 0, 0, 0}) + static_cast<int64_t>(random() % 50000);
             const char* log = kLogs[random() % 6];
+            std::vector<Datum> run;
             for (int n = static_cast<int>(random() % 60); n > 0; --n) {
                 Datum datum;
                 t += static_cast<int64_t>(random() % 4000);  // equal times now and then
                 if (random() % 30 == 0) t -= 20000;          // a step back within the run
                 datum.deviceTime = FromCivilSeconds(t - t % 3600 * (random() % 2));
                 datum.origin = {log, static_cast<int>(random() % 5)};
-                data.push_back(datum);
+                run.push_back(datum);
             }
+            if (random() % 2 == 0) std::reverse(run.begin(), run.end());  // newest first
+            data.insert(data.end(), run.begin(), run.end());
         }
         if (round % 5 == 4) std::shuffle(data.begin(), data.end(), random);
+        if (round % 7 == 6) std::reverse(data.begin(), data.end());
         std::vector<size_t> expected(data.size());
         std::iota(expected.begin(), expected.end(), 0);
         const auto rank = [](const std::string& log) {
