@@ -170,8 +170,8 @@ void PutOrigin(TextSink& out, const Origin& origin) {
 }
 
 // What every datum repeats, rendered once: the deviceId member with the start of the origin
-// for each log name (a document has a handful, records of different logs alternate), and
-// the UTC date.
+// for each log name (a document has a handful, records of different logs alternate), the
+// type names, and the dates of the times.
 class CommonParts {
   public:
     explicit CommonParts(std::string_view deviceId) {
@@ -197,9 +197,17 @@ class CommonParts {
         return logs_[last_].second;
     }
 
+    // The type name of a payload, looked up once per kind.
+    std::string_view Type(const Payload& payload) {
+        std::string_view& name = types_[payload.index()];
+        if (name.empty()) name = TypeName(payload);
+        return name;
+    }
+
     TimeWriter& Times() { return times_; }
 
   private:
+    std::string_view types_[std::variant_size_v<Payload>];
     TimeWriter times_;
     std::string deviceId_;
     std::vector<std::pair<std::string, std::string>> logs_;  // log name, its text
@@ -207,17 +215,17 @@ class CommonParts {
 };
 
 // The members every datum starts with; `type` is one of the format's names (no escaping).
-void Common(Object& o, const char* type, const DeviceTime& deviceTime,
+void Common(Object& o, std::string_view type, const DeviceTime& deviceTime,
             const std::optional<int64_t>& utc, const std::optional<int>& offset,
             CommonParts& parts, const Origin& origin) {
     TextSink& out = o.Out();
-    const size_t typeLength = std::strlen(type);
+    const size_t typeLength = type.size();
     // The fixed members: keys, type, both times and the offset.
     char* at = out.Space(typeLength + 2 * kTimeRoom + kWholeRoom + 64);
     static const char kType[] = "\"type\":\"";
     std::memcpy(at, kType, sizeof kType - 1);
     at += sizeof kType - 1;
-    std::memcpy(at, type, typeLength);
+    std::memcpy(at, type.data(), typeLength);
     at += typeLength;
     static const char kDeviceTime[] = "\",\"deviceTime\":\"";
     std::memcpy(at, kDeviceTime, sizeof kDeviceTime - 1);
@@ -512,7 +520,7 @@ std::string WriteJson(const Document& document) {
             }
             separate();
             Object o(out);
-            Common(o, TypeName(datum.payload), datum.deviceTime, datum.utcMilliseconds,
+            Common(o, parts.Type(datum.payload), datum.deviceTime, datum.utcMilliseconds,
                    datum.timezoneOffsetMinutes, parts, datum.origin);
             std::visit(PayloadJson{o}, datum.payload);
             o.End();
