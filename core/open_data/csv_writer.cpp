@@ -1,6 +1,7 @@
 #include "core/open_data/csv_writer.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/open_data/decimal_text.h"
 
@@ -8,82 +9,140 @@ namespace vessilo::open_data {
 
 namespace {
 
+std::string JoinedText(const std::vector<std::string>& items) {
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) text += (i > 0 ? ";" : "") + items[i];
+    return text;
+}
+
+// The characters that make a cell need quotes.
+constexpr word::ByteSet kQuoted(",\"\r\n");
+
+// More than any usual row takes (an alarm row is about 130 bytes).
+constexpr size_t kUsualRowBytes = 256;
+
 // One CSV file under construction.
 class Table {
   public:
-    Table(const char* name, std::vector<const char*> columns) : name_(name) {
+    Table(const char* name, std::vector<const char*> columns) : name_(name), sink_(out_) {
         for (const char* column : columns) Cell(column);
         EndRow();
     }
     void Cell(std::string_view text) {
-        if (!rowStarted_) {
-            rowStarted_ = true;
-        } else {
-            out_ += ',';
-        }
-        if (!NeedsQuotes(text)) {
-            out_ += text;
+        // Room for every quote doubled and the two around.
+        char* at = PlainCell(2 * text.size() + 2);
+        const size_t plain = word::CopyPlain(
+            at, text,
+            [](uint64_t w) {
+                return word::Has(w, ',') | word::Has(w, '"') | word::Has(w, '\r') |
+                       word::Has(w, '\n');
+            },
+            kQuoted);
+        if (plain == text.size()) {
+            sink_.Advance(at + plain);
             return;
         }
-        out_ += '"';
+        *at++ = '"';
         for (char c : text) {
-            if (c == '"') out_ += '"';
-            out_ += c;
+            if (c == '"') *at++ = '"';
+            *at++ = c;
         }
-        out_ += '"';
+        *at++ = '"';
+        sink_.Advance(at);
     }
     void Cell(const char* text) { Cell(std::string_view(text)); }
-    void Cell(const std::string& text) { Cell(std::string_view(text)); }
-    void Empty() { Cell(std::string_view()); }
-    // A cell of text that never needs quotes, written in place.
-    std::string& PlainCell() {
-        if (rowStarted_) out_ += ',';
-        rowStarted_ = true;
-        return out_;
+    // Items joined by ";" in one cell.
+    void Joined(const std::vector<std::string>& items) {
+        size_t length = items.size();
+        for (const std::string& item : items) {
+            if (NeedsQuotes(item)) return Cell(JoinedText(items));
+            length += item.size();
+        }
+        char* at = PlainCell(length);
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i > 0) *at++ = ';';
+            if (!items[i].empty()) std::memcpy(at, items[i].data(), items[i].size());
+            at += items[i].size();
+        }
+        sink_.Advance(at);
     }
-    // Numbers never need quotes: they are appended in place.
+    void Cell(const std::string& text) { Cell(std::string_view(text)); }
+    void Empty() { sink_.Advance(PlainCell(0)); }
+    // The start of a cell of up to `room` bytes that need no quotes; the caller writes them
+    // and advances the sink.
+    char* PlainCell(size_t room) {
+        char* at = sink_.Space(room + 1);
+        if (rowStarted_) *at++ = ',';
+        rowStarted_ = true;
+        return at;
+    }
+    // Numbers never need quotes: they are written in place.
     void Cell(const std::optional<Decimal>& v) {
-        std::string& out = PlainCell();
-        if (v) AppendDecimal(out, *v);
+        if (!v) return Empty();
+        sink_.Advance(PutDecimal(PlainCell(DecimalRoom(*v)), *v));
     }
     void Cell(const std::optional<int>& v) {
-        std::string& out = PlainCell();
-        if (v) AppendWhole(out, *v);
+        if (!v) return Empty();
+        Whole(*v);
     }
     void Cell(const std::optional<int64_t>& v) {
-        std::string& out = PlainCell();
-        if (v) AppendWhole(out, *v);
+        if (!v) return Empty();
+        Whole(*v);
     }
     void Cell(const std::optional<bool>& v) {
-        std::string& out = PlainCell();
-        if (v) out += *v ? "true" : "false";
+        if (!v) return Empty();
+        char* at = PlainCell(5);
+        static const char kTrue[] = "true", kFalse[] = "false";
+        if (*v) {
+            std::memcpy(at, kTrue, 4);
+            at += 4;
+        } else {
+            std::memcpy(at, kFalse, 5);
+            at += 5;
+        }
+        sink_.Advance(at);
     }
-    void Whole(int64_t v) { AppendWhole(PlainCell(), v); }
+    void Whole(int64_t v) { sink_.Advance(PutWhole(PlainCell(kWholeRoom), v)); }
     void Time(const std::optional<DeviceTime>& time) {
-        std::string& out = PlainCell();
-        if (time) AppendDeviceTime(out, *time);
+        if (!time) return Empty();
+        sink_.Advance(PutDeviceTime(PlainCell(kTimeRoom), *time));
     }
+    void Times(TimeWriter& writer, const DeviceTime& device, const std::optional<int64_t>& utc) {
+        sink_.Advance(writer.Device(PlainCell(kTimeRoom), device));
+        if (!utc) return Empty();
+        sink_.Advance(writer.Utc(PlainCell(kTimeRoom), *utc));
+    }
+    void Date(const DeviceTime& date) { sink_.Advance(PutDate(PlainCell(kTimeRoom), date)); }
     // Milliseconds as seconds; durations from the devices are whole seconds.
     void Seconds(const std::optional<int64_t>& ms) {
-        std::string& out = PlainCell();
-        if (ms) AppendDecimal(out, {*ms, 3});
+        if (!ms) return Empty();
+        if (*ms % 1000 == 0) return Whole(*ms / 1000);  // the usual case, the same text
+        Cell(std::optional<Decimal>(Decimal{*ms, 3}));
     }
     void EndRow() {
-        out_ += "\r\n";
+        sink_.Literal("\r\n");
         rowStarted_ = false;
     }
-    std::pair<std::string, std::string> Take() { return {name_, std::move(out_)}; }
+    // Room for `rows` rows of a usual size (a longer one still fits: the sink grows).
+    void ExpectRows() { sink_.Space(rows * kUsualRowBytes); }
+    size_t rows = 0;
+
+    std::pair<std::string, std::string> Take() {
+        sink_.Close();
+        return {name_, std::move(out_)};
+    }
 
   private:
     static bool NeedsQuotes(std::string_view text) {
         for (const char c : text) {
-            if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+            if (kQuoted(c)) return true;
         }
         return false;
     }
 
     std::string name_;
     std::string out_;
+    TextSink sink_;
     bool rowStarted_ = false;
 };
 
@@ -98,23 +157,13 @@ std::vector<const char*> Columns(std::vector<const char*> own) {
 }
 
 // The columns every data row starts with: times and origin.
-void Lead(Table& t, const Datum& d) {
-    AppendDeviceTime(t.PlainCell(), d.deviceTime);
-    if (d.utcMilliseconds) {
-        AppendUtc(t.PlainCell(), *d.utcMilliseconds);
-    } else {
-        t.Empty();
-    }
+void Lead(Table& t, TimeWriter& times, const Datum& d) {
+    t.Times(times, d.deviceTime, d.utcMilliseconds);
     t.Cell(d.timezoneOffsetMinutes);
     t.Cell(d.origin.log);
     t.Whole(d.origin.record);
 }
 
-std::string Joined(const std::vector<std::string>& items) {
-    std::string text;
-    for (size_t i = 0; i < items.size(); ++i) text += (i > 0 ? ";" : "") + items[i];
-    return text;
-}
 
 std::string HoursMinutes(int64_t ms) {
     char text[16];
@@ -148,6 +197,15 @@ struct Tables {
     Table totals{"daily_totals.csv",
                  Columns({"date", "basal_u", "bolus_u", "total_u", "basal_confirmed",
                           "bolus_confirmed", "in_progress", "error"})};
+    TimeWriter times;
+
+    Table& For(const Smbg&) { return glucose; }
+    Table& For(const Bolus&) { return boluses; }
+    Table& For(const Wizard&) { return calculator; }
+    Table& For(const Basal&) { return basal; }
+    Table& For(const Food&) { return food; }
+    Table& For(const DeviceEvent&) { return events; }
+    Table& For(const DailyTotal&) { return totals; }
 };
 
 struct Rows {
@@ -156,7 +214,7 @@ struct Rows {
 
     void operator()(const Smbg& s) const {
         Table& g = t.glucose;
-        Lead(g, d);
+        Lead(g, t.times, d);
         g.Whole(s.value);
         g.Cell(s.manual ? "manual" : "");
         g.Cell(s.range == Smbg::Range::High ? "high" : s.range == Smbg::Range::Low ? "low" : "");
@@ -165,12 +223,12 @@ struct Rows {
         g.Cell(s.excludedFromStatistics);
         g.Cell(s.deleted);
         g.Cell(s.temperatureWarning);
-        g.Cell(Joined(s.tags));
+        g.Joined(s.tags);
         g.EndRow();
     }
     void operator()(const Bolus& b) const {
         Table& o = t.boluses;
-        Lead(o, d);
+        Lead(o, t.times, d);
         o.Cell(BolusKindName(b.kind));
         o.Cell(b.normal);
         o.Cell(b.extended);
@@ -180,7 +238,7 @@ struct Rows {
     }
     void operator()(const Wizard& w) const {
         Table& o = t.calculator;
-        Lead(o, d);
+        Lead(o, t.times, d);
         o.Cell(w.recommendedCarb);
         o.Cell(w.recommendedCorrection);
         o.Cell(w.recommendedNet);
@@ -204,7 +262,7 @@ struct Rows {
     }
     void operator()(const Basal& b) const {
         Table& o = t.basal;
-        Lead(o, d);
+        Lead(o, t.times, d);
         o.Cell(DeliveryName(b.delivery));
         o.Cell(b.rate);
         o.Cell(b.percent);
@@ -215,7 +273,7 @@ struct Rows {
     }
     void operator()(const Food& f) const {
         Table& o = t.food;
-        Lead(o, d);
+        Lead(o, t.times, d);
         o.Whole(f.carbohydrateGrams);
         o.Cell(f.preset);
         o.EndRow();
@@ -225,7 +283,7 @@ struct Rows {
                                            "timeChange",      "bolusTermination", "basalTermination",
                                            "other"};
         Table& o = t.events;
-        Lead(o, d);
+        Lead(o, t.times, d);
         o.Cell(kSub[static_cast<int>(e.kind)]);
         o.Cell(e.alarmType);
         o.Cell(e.alarmName);
@@ -243,10 +301,8 @@ struct Rows {
     }
     void operator()(const DailyTotal& x) const {
         Table& o = t.totals;
-        Lead(o, d);
-        char date[16];
-        std::snprintf(date, sizeof date, "%04d-%02d-%02d", x.date.year, x.date.month, x.date.day);
-        o.Cell(date);
+        Lead(o, t.times, d);
+        o.Date(x.date);
         o.Cell(x.basal);
         o.Cell(x.bolus);
         o.Cell(x.total);
@@ -274,6 +330,14 @@ void Schedule(Table& o, const std::string& name, const char* kind,
 
 std::vector<std::pair<std::string, std::string>> WriteCsvFiles(const Document& document) {
     Tables tables;
+    // Room for every row at once: a table that grows copies itself each time.
+    for (const Datum& datum : document.data) {
+        std::visit([&](const auto& payload) { ++tables.For(payload).rows; }, datum.payload);
+    }
+    for (Table* table : {&tables.glucose, &tables.boluses, &tables.calculator, &tables.basal,
+                         &tables.food, &tables.events, &tables.totals}) {
+        table->ExpectRows();
+    }
     for (const Datum& datum : document.data) std::visit(Rows{tables, datum}, datum.payload);
 
     Table settings("settings.csv", {"name", "value"});
@@ -314,10 +378,14 @@ std::vector<std::pair<std::string, std::string>> WriteCsvFiles(const Document& d
         problems.Cell(p.reason);
         problems.EndRow();
     }
-    return {tables.glucose.Take(), tables.boluses.Take(), tables.calculator.Take(),
-            tables.basal.Take(),   tables.food.Take(),    tables.events.Take(),
-            tables.totals.Take(),  settings.Take(),       schedules.Take(),
-            problems.Take()};
+    std::vector<std::pair<std::string, std::string>> files;
+    files.reserve(10);
+    for (Table* table : {&tables.glucose, &tables.boluses, &tables.calculator, &tables.basal,
+                         &tables.food, &tables.events, &tables.totals, &settings, &schedules,
+                         &problems}) {
+        files.push_back(table->Take());
+    }
+    return files;
 }
 
 }  // namespace vessilo::open_data

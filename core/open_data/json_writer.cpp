@@ -1,6 +1,9 @@
 #include "core/open_data/json_writer.h"
 
-#include <cstdio>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "core/open_data/decimal_text.h"
 
@@ -10,172 +13,241 @@ namespace {
 
 bool NeedsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
 
-// A JSON string; runs of plain characters are appended whole.
-void AppendString(std::string& out, std::string_view text) {
-    out += '"';
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
+constexpr word::ByteSet kEscaped("\"\\", 0x20);
+
+// A JSON string. Texts rarely need escaping: they are copied eight bytes at a time up to
+// the first character that does.
+void PutString(TextSink& out, std::string_view text) {
+    // Every character escaped takes at most six.
+    char* at = out.Space(2 + 6 * text.size());
+    *at++ = '"';
+    const size_t clean = word::CopyPlain(
+        at, text,
+        [](uint64_t w) { return word::Below(w, 0x20) | word::Has(w, '"') | word::Has(w, '\\'); },
+        kEscaped);
+    at += clean;
+    static const char kHex[] = "0123456789abcdef";
+    for (size_t i = clean; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (!NeedsEscape(c)) continue;
-        out.append(text.data() + start, i - start);
-        start = i + 1;
+        if (!NeedsEscape(c)) {
+            *at++ = static_cast<char>(c);
+            continue;
+        }
+        *at++ = '\\';
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default: {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                out += escaped;
-            }
+            case '"': *at++ = '"'; break;
+            case '\\': *at++ = '\\'; break;
+            case '\n': *at++ = 'n'; break;
+            case '\r': *at++ = 'r'; break;
+            case '\t': *at++ = 't'; break;
+            default:
+                *at++ = 'u';
+                *at++ = '0';
+                *at++ = '0';
+                *at++ = kHex[c >> 4];
+                *at++ = kHex[c & 15];
         }
     }
-    out.append(text.data() + start, text.size() - start);
-    out += '"';
+    *at++ = '"';
+    out.Advance(at);
 }
 
-// Builds one JSON object with its members in the order they are added.
+// One of the format's own words in quotes: nothing in it needs escaping.
+void PutName(TextSink& out, const char* word) {
+    const size_t length = std::strlen(word);
+    char* at = out.Space(length + 2);
+    *at++ = '"';
+    std::memcpy(at, word, length);
+    at += length;
+    *at++ = '"';
+    out.Advance(at);
+}
+
+// Builds one JSON object with its members in the order they are added. Keys are the
+// format's own names, given as literals, so they are copied without a scan.
 class Object {
   public:
     // `lines`: each member on a line of its own (the document's top level).
-    explicit Object(std::string& out, bool lines = false) : out_(out), lines_(lines) {
-        out_ += '{';
+    explicit Object(TextSink& out, bool lines = false) : out_(out), lines_(lines) {
+        out_.Put('{');
     }
-    void End() { out_ += lines_ ? "\n}" : "}"; }
+    void End() {
+        if (lines_) out_.Put('\n');
+        out_.Put('}');
+    }
 
-    void Text(const char* key, std::string_view value) {
-        Key(key);
-        AppendString(out_, value);
+    template <size_t N>
+    void Key(const char (&key)[N]) {
+        // Separator, line break, two quotes and the colon.
+        char* at = out_.Space(N + 4);
+        if (!first_) *at++ = ',';
+        if (lines_) *at++ = '\n';
+        first_ = false;
+        *at++ = '"';
+        std::memcpy(at, key, N - 1);
+        at += N - 1;
+        *at++ = '"';
+        *at++ = ':';
+        out_.Advance(at);
     }
-    // One of the format's own words as a string value: nothing in it needs escaping.
-    void Name(const char* key, const char* value) {
-        Key(key);
-        out_ += '"';
-        out_ += value;
-        out_ += '"';
+    // A name that comes from the device (a schedule's, a setting's).
+    void DeviceKey(std::string_view key) {
+        if (!first_) out_.Put(',');
+        if (lines_) out_.Put('\n');
+        first_ = false;
+        PutString(out_, key);
+        out_.Put(':');
     }
-    void Whole(const char* key, int64_t value) {
+    // The members written by hand so far (the datum's common start).
+    void Started() { first_ = false; }
+
+    template <size_t N>
+    void Text(const char (&key)[N], std::string_view value) {
         Key(key);
-        AppendWhole(out_, value);
+        PutString(out_, value);
     }
-    void Number(const char* key, const Decimal& value) {
+    template <size_t N>
+    void Name(const char (&key)[N], const char* value) {
         Key(key);
-        AppendDecimal(out_, value);
+        PutName(out_, value);
     }
-    void Flag(const char* key, bool value) {
+    template <size_t N>
+    void Whole(const char (&key)[N], int64_t value) {
         Key(key);
-        out_ += value ? "true" : "false";
+        out_.Whole(value);
     }
-    void DeviceTimeValue(const char* key, const DeviceTime& time) {
+    template <size_t N>
+    void Number(const char (&key)[N], const Decimal& value) {
         Key(key);
-        out_ += '"';
-        AppendDeviceTime(out_, time);
-        out_ += '"';
+        out_.Number(value);
     }
-    void UtcValue(const char* key, int64_t ms) {
+    template <size_t N>
+    void Flag(const char (&key)[N], bool value) {
         Key(key);
-        out_ += '"';
-        AppendUtc(out_, ms);
-        out_ += '"';
+        if (value) {
+            out_.Literal("true");
+        } else {
+            out_.Literal("false");
+        }
     }
-    void Raw(const char* key, std::string_view json) {
+    template <size_t N>
+    void DeviceTimeText(const char (&key)[N], const DeviceTime& time) {
         Key(key);
-        out_ += json;
+        out_.Put('"');
+        out_.Time(time);
+        out_.Put('"');
     }
-    void Maybe(const char* key, const std::optional<Decimal>& v) { if (v) Number(key, *v); }
-    void Maybe(const char* key, const std::optional<int>& v) { if (v) Whole(key, *v); }
-    void Maybe(const char* key, const std::optional<int64_t>& v) { if (v) Whole(key, *v); }
-    void Maybe(const char* key, const std::optional<bool>& v) { if (v) Flag(key, *v); }
+    template <size_t N, class T>
+    void Maybe(const char (&key)[N], const std::optional<T>& value) {
+        if (!value) return;
+        if constexpr (std::is_same_v<T, Decimal>) {
+            Number(key, *value);
+        } else if constexpr (std::is_same_v<T, bool>) {
+            Flag(key, *value);
+        } else {
+            Whole(key, *value);
+        }
+    }
     // Opens a nested object under `key`; close it with End() before adding more here.
-    Object Nested(const char* key) {
+    template <size_t N>
+    Object Nested(const char (&key)[N]) {
         Key(key);
         return Object(out_);
     }
-    std::string& Out() { return out_; }
-    // `key` is one of the format's own names, which need no escaping.
-    void Key(const char* key) {
-        Separate();
-        out_ += '"';
-        out_ += key;
-        out_ += "\":";
-    }
-    // A name that comes from the device (a schedule's, a setting's).
-    void DeviceKey(const std::string& key) {
-        Separate();
-        AppendString(out_, key);
-        out_ += ':';
-    }
-    // A value already in JSON form, under a key of the format.
-    void Json(const char* key, std::string_view json) {
-        Key(key);
-        out_ += json;
-    }
+    TextSink& Out() { return out_; }
 
   private:
-    void Separate() {
-        if (!first_) out_ += ',';
-        if (lines_) out_ += '\n';
-        first_ = false;
-    }
-
-    std::string& out_;
+    TextSink& out_;
     bool lines_ = false;
     bool first_ = true;
 };
 
-std::string OriginJson(const Origin& origin) {
-    std::string out;
+void PutOrigin(TextSink& out, const Origin& origin) {
     Object o(out);
     o.Text("log", origin.log);
     o.Whole("record", origin.record);
     o.End();
-    return out;
 }
 
-// What every datum repeats, rendered once: the deviceId member, and the origin's log name
-// (records come in runs from the same log).
+// What every datum repeats, rendered once: the deviceId member with the start of the origin
+// for each log name (a document has a handful, records of different logs alternate), the
+// type names, and the dates of the times.
 class CommonParts {
   public:
     explicit CommonParts(std::string_view deviceId) {
-        deviceId_ = ",\"deviceId\":";
-        AppendString(deviceId_, deviceId);
+        TextSink out(deviceId_);
+        out.Literal(",\"deviceId\":");
+        PutString(out, deviceId);
     }
-    const std::string& DeviceIdMember() const { return deviceId_; }
-    const std::string& OriginStart(const std::string& log) {
-        if (originStart_.empty() || log != lastLog_) {
-            lastLog_ = log;
-            originStart_ = ",\"origin\":{\"log\":";
-            AppendString(originStart_, log);
-            originStart_ += ",\"record\":";
+    // `,"deviceId":...,"origin":{"log":...,"record":`
+    std::string_view DeviceAndOrigin(const std::string& log) {
+        if (last_ < logs_.size() && logs_[last_].first == log) return logs_[last_].second;
+        for (last_ = 0; last_ < logs_.size(); ++last_) {
+            if (logs_[last_].first == log) return logs_[last_].second;
         }
-        return originStart_;
+        std::string text;
+        {
+            TextSink out(text);
+            out.Put(deviceId_);
+            out.Literal(",\"origin\":{\"log\":");
+            PutString(out, log);
+            out.Literal(",\"record\":");
+        }
+        logs_.emplace_back(log, std::move(text));
+        return logs_[last_].second;
     }
 
+    // The type name of a payload, looked up once per kind.
+    std::string_view Type(const Payload& payload) {
+        std::string_view& name = types_[payload.index()];
+        if (name.empty()) name = TypeName(payload);
+        return name;
+    }
+
+    TimeWriter& Times() { return times_; }
+
   private:
+    std::string_view types_[std::variant_size_v<Payload>];
+    TimeWriter times_;
     std::string deviceId_;
-    std::string lastLog_;
-    std::string originStart_;
+    std::vector<std::pair<std::string, std::string>> logs_;  // log name, its text
+    size_t last_ = 0;
 };
 
 // The members every datum starts with; `type` is one of the format's names (no escaping).
-void Common(Object& o, const char* type, const DeviceTime& deviceTime,
+void Common(Object& o, std::string_view type, const DeviceTime& deviceTime,
             const std::optional<int64_t>& utc, const std::optional<int>& offset,
             CommonParts& parts, const Origin& origin) {
-    o.Key("type");
-    std::string& out = o.Out();
-    out += '"';
-    out += type;
-    out += "\",\"deviceTime\":\"";
-    AppendDeviceTime(out, deviceTime);
-    out += '"';
-    if (utc) o.UtcValue("time", *utc);
-    o.Maybe("timezoneOffset", offset);
-    out += parts.DeviceIdMember();
-    out += parts.OriginStart(origin.log);
-    AppendWhole(out, origin.record);
-    out += '}';
+    TextSink& out = o.Out();
+    const size_t typeLength = type.size();
+    // The fixed members: keys, type, both times and the offset.
+    char* at = out.Space(typeLength + 2 * kTimeRoom + kWholeRoom + 64);
+    static const char kType[] = "\"type\":\"";
+    std::memcpy(at, kType, sizeof kType - 1);
+    at += sizeof kType - 1;
+    std::memcpy(at, type.data(), typeLength);
+    at += typeLength;
+    static const char kDeviceTime[] = "\",\"deviceTime\":\"";
+    std::memcpy(at, kDeviceTime, sizeof kDeviceTime - 1);
+    at = parts.Times().Device(at + sizeof kDeviceTime - 1, deviceTime);
+    *at++ = '"';
+    if (utc) {
+        static const char kTime[] = ",\"time\":\"";
+        std::memcpy(at, kTime, sizeof kTime - 1);
+        at = parts.Times().Utc(at + sizeof kTime - 1, *utc);
+        *at++ = '"';
+    }
+    if (offset) {
+        static const char kOffset[] = ",\"timezoneOffset\":";
+        std::memcpy(at, kOffset, sizeof kOffset - 1);
+        at = PutWhole(at + sizeof kOffset - 1, *offset);
+    }
+    out.Advance(at);
+    out.Put(parts.DeviceAndOrigin(origin.log));
+    at = PutWhole(out.Space(kWholeRoom + 1), origin.record);
+    *at++ = '}';
+    out.Advance(at);
+    o.Started();
 }
 
 struct PayloadJson {
@@ -185,28 +257,29 @@ struct PayloadJson {
         if (s.manual) o.Name("subType", "manual");
         o.Whole("value", s.value);
         o.Name("units", "mg/dL");
+        TextSink& out = o.Out();
         if (s.range != Smbg::Range::Inside) {
-            std::string annotations = "[";
-            Object a(annotations);
+            o.Key("annotations");
+            out.Put('[');
+            Object a(out);
             a.Name("code", "bg/out-of-range");
             a.Name("value", s.range == Smbg::Range::High ? "high" : "low");
             a.Whole("threshold", s.threshold);
             a.End();
-            annotations += ']';
-            o.Raw("annotations", annotations);
+            out.Put(']');
         }
         o.Maybe("controlSolution", s.controlSolution);
         o.Maybe("excludedFromStatistics", s.excludedFromStatistics);
         o.Maybe("deleted", s.deleted);
         o.Maybe("temperatureWarning", s.temperatureWarning);
         if (!s.tags.empty()) {
-            std::string tags = "[";
+            o.Key("tags");
+            out.Put('[');
             for (size_t i = 0; i < s.tags.size(); ++i) {
-                if (i > 0) tags += ',';
-                AppendString(tags, s.tags[i]);
+                if (i > 0) out.Put(',');
+                PutString(out, s.tags[i]);
             }
-            tags += ']';
-            o.Raw("tags", tags);
+            out.Put(']');
         }
     }
 
@@ -219,13 +292,13 @@ struct PayloadJson {
     }
 
     void operator()(const Wizard& w) const {
-        std::string recommended;
-        Object r(recommended);
-        r.Maybe("carb", w.recommendedCarb);
-        r.Maybe("correction", w.recommendedCorrection);
-        r.Maybe("net", w.recommendedNet);
-        r.End();
-        o.Raw("recommended", recommended);
+        {
+            Object r = o.Nested("recommended");
+            r.Maybe("carb", w.recommendedCarb);
+            r.Maybe("correction", w.recommendedCorrection);
+            r.Maybe("net", w.recommendedNet);
+            r.End();
+        }
         o.Maybe("carbInput", w.carbInput);
         o.Maybe("bgInput", w.bgInput);
         o.Maybe("insulinOnBoard", w.insulinOnBoard);
@@ -233,16 +306,17 @@ struct PayloadJson {
         o.Maybe("insulinCarbRatio", w.insulinCarbRatio);
         o.Maybe("insulinSensitivity", w.insulinSensitivity);
         if (w.bgTarget || w.bgCorrectAbove) {
-            std::string target;
-            Object t(target);
+            Object t = o.Nested("bgTarget");
             t.Maybe("target", w.bgTarget);
             t.Maybe("high", w.bgCorrectAbove);
             t.End();
-            o.Raw("bgTarget", target);
         }
         o.Maybe("reverseCorrection", w.reverseCorrection);
         o.Name("units", "mg/dL");
-        if (w.bolus) o.Raw("bolus", OriginJson(*w.bolus));
+        if (w.bolus) {
+            o.Key("bolus");
+            PutOrigin(o.Out(), *w.bolus);
+        }
     }
 
     void operator()(const Basal& b) const {
@@ -255,14 +329,11 @@ struct PayloadJson {
     }
 
     void operator()(const Food& f) const {
-        std::string nutrition;
-        Object n(nutrition);
-        Object c = n.Nested("carbohydrate");
-        c.Whole("net", f.carbohydrateGrams);
-        c.Name("units", "grams");
-        c.End();
-        n.End();
-        o.Raw("nutrition", nutrition);
+        TextSink& out = o.Out();
+        o.Key("nutrition");
+        out.Literal("{\"carbohydrate\":{\"net\":");
+        out.Whole(f.carbohydrateGrams);
+        out.Literal(",\"units\":\"grams\"}}");
         o.Maybe("preset", f.preset);
     }
 
@@ -271,14 +342,12 @@ struct PayloadJson {
             case DeviceEvent::Kind::Alarm: {
                 o.Name("subType", "alarm");
                 o.Text("alarmType", e.alarmType);
-                std::string alarm;
-                Object a(alarm);
+                Object a = o.Nested("deviceAlarm");
                 if (!e.alarmName.empty()) a.Text("name", e.alarmName);
                 a.Maybe("number", e.alarmNumber);
                 if (!e.alarmText.empty()) a.Text("text", e.alarmText);
                 if (!e.category.empty()) a.Text("category", e.category);
                 a.End();
-                o.Raw("deviceAlarm", alarm);
                 break;
             }
             case DeviceEvent::Kind::Status:
@@ -291,8 +360,8 @@ struct PayloadJson {
                 break;
             case DeviceEvent::Kind::TimeChange:
                 o.Name("subType", "timeChange");
-                if (e.from) o.Text("from", DeviceTimeText(*e.from));
-                if (e.to) o.Text("to", DeviceTimeText(*e.to));
+                if (e.from) o.DeviceTimeText("from", *e.from);
+                if (e.to) o.DeviceTimeText("to", *e.to);
                 break;
             case DeviceEvent::Kind::BolusTermination:
                 o.Name("subType", "bolusTermination");
@@ -311,9 +380,13 @@ struct PayloadJson {
     }
 
     void operator()(const DailyTotal& d) const {
-        char date[16];
-        std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.date.year, d.date.month, d.date.day);
-        o.Text("date", date);
+        o.Key("date");
+        TextSink& out = o.Out();
+        char* at = out.Space(kTimeRoom + 2);
+        *at++ = '"';
+        at = PutDate(at, d.date);
+        *at++ = '"';
+        out.Advance(at);
         o.Maybe("basal", d.basal);
         o.Maybe("bolus", d.bolus);
         o.Maybe("total", d.total);
@@ -324,19 +397,21 @@ struct PayloadJson {
     }
 };
 
-std::string ScheduleJson(const std::vector<ScheduleEntry>& entries, const char* name) {
-    std::string out = "[";
+template <size_t N>
+void PutSchedule(TextSink& out, const std::vector<ScheduleEntry>& entries,
+                 const char (&name)[N]) {
+    out.Put('[');
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (i > 0) out += ',';
+        if (i > 0) out.Put(',');
         Object e(out);
         e.Whole("start", entries[i].startMs);
         e.Number(name, entries[i].value);
         e.End();
     }
-    return out + "]";
+    out.Put(']');
 }
 
-void WriteSettings(std::string& out, const PumpSettings& s, CommonParts& parts) {
+void WriteSettings(TextSink& out, const PumpSettings& s, CommonParts& parts) {
     Object o(out);
     Common(o, "pumpSettings", s.deviceTime, s.utcMilliseconds, s.timezoneOffsetMinutes, parts,
            {"settings", 0});
@@ -345,28 +420,32 @@ void WriteSettings(std::string& out, const PumpSettings& s, CommonParts& parts) 
         Object schedules = o.Nested("basalSchedules");
         for (const auto& [name, entries] : s.basalSchedules) {
             schedules.DeviceKey(name);
-            out += ScheduleJson(entries, "rate");
+            PutSchedule(out, entries, "rate");
         }
         schedules.End();
     }
-    o.Raw("carbRatio", ScheduleJson(s.carbRatio, "amount"));
-    o.Raw("insulinSensitivity", ScheduleJson(s.insulinSensitivity, "amount"));
-    std::string targets = "[";
+    o.Key("carbRatio");
+    PutSchedule(out, s.carbRatio, "amount");
+    o.Key("insulinSensitivity");
+    PutSchedule(out, s.insulinSensitivity, "amount");
+    o.Key("bgTarget");
+    out.Put('[');
     for (size_t i = 0; i < s.bgTarget.size(); ++i) {
-        if (i > 0) targets += ',';
-        Object t(targets);
+        if (i > 0) out.Put(',');
+        Object t(out);
         t.Whole("start", s.bgTarget[i].startMs);
         t.Maybe("target", s.bgTarget[i].target);
         t.Maybe("high", s.bgTarget[i].high);
         t.End();
     }
-    o.Raw("bgTarget", targets + "]");
-    o.Raw("units", R"({"carb":"grams","bg":"mg/dL"})");
+    out.Put(']');
+    o.Key("units");
+    out.Literal(R"({"carb":"grams","bg":"mg/dL"})");
     {
         Object settings = o.Nested("deviceSettings");
         for (const auto& [name, value] : s.deviceSettings) {
             settings.DeviceKey(name);
-            AppendString(out, value);
+            PutString(out, value);
         }
         settings.End();
     }
@@ -390,73 +469,85 @@ void WriteSource(Object& top, const Source& s) {
 
 std::string WriteJson(const Document& document) {
     CommonParts parts(document.source.deviceId);
-    std::string out;
-    // About 300 bytes a datum: one allocation for the whole document.
-    out.reserve(1024 + document.data.size() * 320 + document.problems.size() * 120);
-    Object top(out, true);
-    top.Text("format", kFormatName);
-    top.Whole("formatVersion", kFormatVersion);
-    top.Text("exportedAt", UtcText(document.exportedAtUtcMs));
-    WriteSource(top, document.source);
-    switch (document.timezone.kind) {
-        case TimeZoneChoice::Kind::None:
-            top.Raw("timezone", "null");
-            break;
-        case TimeZoneChoice::Kind::Named: {
-            Object z = top.Nested("timezone");
-            z.Text("name", document.timezone.name);
-            z.End();
-            break;
+    std::string json;
+    {
+        // About 300 bytes a datum: one allocation for the whole document in most cases.
+        TextSink out(json, 1024 + document.data.size() * 320 + document.problems.size() * 120);
+        Object top(out, true);
+        top.Text("format", kFormatName);
+        top.Whole("formatVersion", kFormatVersion);
+        top.Key("exportedAt");
+        out.Put('"');
+        out.Utc(document.exportedAtUtcMs);
+        out.Put('"');
+        WriteSource(top, document.source);
+        switch (document.timezone.kind) {
+            case TimeZoneChoice::Kind::None:
+                top.Key("timezone");
+                out.Literal("null");
+                break;
+            case TimeZoneChoice::Kind::Named: {
+                Object z = top.Nested("timezone");
+                z.Text("name", document.timezone.name);
+                z.End();
+                break;
+            }
+            case TimeZoneChoice::Kind::FixedOffset: {
+                Object z = top.Nested("timezone");
+                z.Whole("utcOffsetMinutes", document.timezone.offsetMinutes);
+                z.End();
+                break;
+            }
         }
-        case TimeZoneChoice::Kind::FixedOffset: {
-            Object z = top.Nested("timezone");
-            z.Whole("utcOffsetMinutes", document.timezone.offsetMinutes);
-            z.End();
-            break;
+        top.Key("data");
+        out.Put('[');
+        bool first = true;
+        auto separate = [&] {
+            if (!first) out.Put(',');
+            out.Put('\n');
+            first = false;
+        };
+        // The settings are dated at the newest record and come before the records of that
+        // moment.
+        const PumpSettings* settings = document.pumpSettings ? &*document.pumpSettings : nullptr;
+        const int64_t settingsSeconds = settings ? CivilSeconds(settings->deviceTime) : 0;
+        CivilClock clock;
+        for (const Datum& datum : document.data) {
+            if (settings && clock.Seconds(datum.deviceTime) >= settingsSeconds) {
+                separate();
+                WriteSettings(out, *settings, parts);
+                settings = nullptr;
+            }
+            separate();
+            Object o(out);
+            Common(o, parts.Type(datum.payload), datum.deviceTime, datum.utcMilliseconds,
+                   datum.timezoneOffsetMinutes, parts, datum.origin);
+            std::visit(PayloadJson{o}, datum.payload);
+            o.End();
         }
-    }
-    top.Key("data");
-    out += '[';
-    bool first = true;
-    auto separate = [&] {
-        out += first ? "\n" : ",\n";
-        first = false;
-    };
-    // The settings are dated at the newest record and come before the records of that moment.
-    const PumpSettings* settings = document.pumpSettings ? &*document.pumpSettings : nullptr;
-    for (const Datum& datum : document.data) {
-        if (settings && CivilSeconds(datum.deviceTime) >= CivilSeconds(settings->deviceTime)) {
+        if (settings) {
             separate();
             WriteSettings(out, *settings, parts);
-            settings = nullptr;
         }
-        separate();
-        Object o(out);
-        Common(o, TypeName(datum.payload), datum.deviceTime, datum.utcMilliseconds,
-               datum.timezoneOffsetMinutes, parts, datum.origin);
-        std::visit(PayloadJson{o}, datum.payload);
-        o.End();
+        if (!first) out.Put('\n');
+        out.Put(']');
+        top.Key("problems");
+        out.Put('[');
+        first = true;
+        for (const Problem& problem : document.problems) {
+            separate();
+            Object p(out);
+            p.Text("log", problem.log);
+            p.Maybe("record", problem.record);
+            p.Text("reason", problem.reason);
+            p.End();
+        }
+        if (!first) out.Put('\n');
+        out.Put(']');
+        top.End();
+        out.Put('\n');
     }
-    if (settings) {
-        separate();
-        WriteSettings(out, *settings, parts);
-    }
-    out += first ? "]" : "\n]";
-    top.Key("problems");
-    out += '[';
-    first = true;
-    for (const Problem& problem : document.problems) {
-        separate();
-        Object p(out);
-        p.Text("log", problem.log);
-        p.Maybe("record", problem.record);
-        p.Text("reason", problem.reason);
-        p.End();
-    }
-    out += first ? "]" : "\n]";
-    top.End();
-    out += '\n';
-    return out;
+    return json;
 }
 
 }  // namespace vessilo::open_data

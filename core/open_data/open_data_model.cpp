@@ -1,6 +1,7 @@
 #include "core/open_data/open_data_model.h"
 
 #include <algorithm>
+#include <string_view>
 #include <tuple>
 
 #include "core/format/date.h"
@@ -20,9 +21,9 @@ struct TypeNamer {
 };
 
 int LogRank(const std::string& log) {
-    static const char* const kOrder[] = {"settings", "history", "alarm", "meter"};
+    static const std::string_view kOrder[] = {"settings", "history", "alarm", "meter"};
     for (int i = 0; i < 4; ++i) {
-        if (log == kOrder[i]) return i;
+        if (log.size() == kOrder[i].size() && log == kOrder[i]) return i;
     }
     return 4;
 }
@@ -52,8 +53,9 @@ std::vector<size_t> SortOrder(const std::vector<Datum>& data) {
     };
     std::vector<Key> keys;
     keys.reserve(data.size());
+    CivilClock clock;
     for (size_t i = 0; i < data.size(); ++i) {
-        keys.push_back({CivilSeconds(data[i].deviceTime), LogRank(data[i].origin.log),
+        keys.push_back({clock.Seconds(data[i].deviceTime), LogRank(data[i].origin.log),
                         data[i].origin.record, i});
     }
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {

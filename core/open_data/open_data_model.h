@@ -193,4 +193,23 @@ int64_t CivilSeconds(const DeviceTime& time);
 DeviceTime FromCivilSeconds(int64_t seconds);
 bool IsCalendarTime(const DeviceTime& time);
 
+// CivilSeconds for times that come in runs on the same day: the day's number is worked out
+// once a run.
+class CivilClock {
+  public:
+    int64_t Seconds(const DeviceTime& t) {
+        if (!known_ || t.day != day_.day || t.month != day_.month || t.year != day_.year) {
+            day_ = DeviceTime{t.year, t.month, t.day, 0, 0, 0};
+            dayStart_ = CivilSeconds(day_);
+            known_ = true;
+        }
+        return dayStart_ + t.hour * 3600 + t.minute * 60 + t.second;
+    }
+
+  private:
+    DeviceTime day_;
+    int64_t dayStart_ = 0;
+    bool known_ = false;
+};
+
 }  // namespace vessilo::open_data

@@ -28,19 +28,34 @@ class DayProbes : public ZoneRule {
     mutable std::unordered_map<int64_t, int> known_;
 };
 
-Placement Place(const ZoneRule& zone, const ZoneRule& probes, const DeviceTime& local) {
-    const int64_t wall = CivilSeconds(local);
-    // The offsets in force a day before and a day after cover any single change of the
-    // clocks (no zone changes twice within two days).
-    const int64_t day = DayStart(wall);
-    const int before = probes.OffsetAtUtc(day - 86400);
-    const int after = probes.OffsetAtUtc(day + 2 * 86400);
-    for (int offset : {before, after}) {
+// The offsets in force a day before and a day after a local day cover any single change of
+// the clocks (no zone changes twice within three days), and so every reading of that day.
+struct DayWindow {
+    int64_t day = 0;
+    int before = 0, after = 0;
+};
+
+DayWindow WindowOf(const ZoneRule& probes, int64_t day) {
+    return {day, probes.OffsetAtUtc(day - 86400), probes.OffsetAtUtc(day + 2 * 86400)};
+}
+
+Placement Place(const ZoneRule& zone, const DayWindow& window, int64_t wall) {
+    // The same offset on both sides: no change in between, so no lookup is needed. (An
+    // offset of a day or more could reach outside the window.)
+    if (window.before == window.after && window.before > -24 * 60 && window.before < 24 * 60) {
+        return {wall - int64_t{window.before} * 60, window.before};
+    }
+    for (int offset : {window.before, window.after}) {
         const int64_t utc = wall - int64_t{offset} * 60;
         if (zone.OffsetAtUtc(utc) == offset) return {utc, offset};
     }
-    const int64_t utc = wall - int64_t{before} * 60;
+    const int64_t utc = wall - int64_t{window.before} * 60;
     return {utc, zone.OffsetAtUtc(utc)};
+}
+
+Placement Place(const ZoneRule& zone, const ZoneRule& probes, const DeviceTime& local) {
+    const int64_t wall = CivilSeconds(local);
+    return Place(zone, WindowOf(probes, DayStart(wall)), wall);
 }
 
 }  // namespace
@@ -69,8 +84,18 @@ std::optional<int> ParseUtcOffset(const char* text) {
 
 void PlaceDocument(const ZoneRule& zone, Document& document) {
     const DayProbes probes(zone);
+    // Records come in runs on the same day: its window is looked up once per run.
+    DayWindow window;
+    bool known = false;
+    CivilClock clock;
     for (Datum& datum : document.data) {
-        const Placement at = Place(zone, probes, datum.deviceTime);
+        const int64_t wall = clock.Seconds(datum.deviceTime);
+        const int64_t day = DayStart(wall);
+        if (!known || day != window.day) {
+            window = WindowOf(probes, day);
+            known = true;
+        }
+        const Placement at = Place(zone, window, wall);
         datum.utcMilliseconds = at.utcSeconds * 1000;
         datum.timezoneOffsetMinutes = at.offsetMinutes;
     }

@@ -1,0 +1,224 @@
+// The writers' texts against plain reference forms over many generated inputs: device texts
+// (escaped or quoted wherever a special character falls, also across eight-byte words),
+// times written from a remembered day, numbers of every size; and the record order against
+// a plain stable sort.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <string>
+#include <tuple>
+
+#include "core/open_data/csv_writer.h"
+#include "core/open_data/decimal_text.h"
+#include "core/open_data/json_writer.h"
+
+namespace {
+
+using namespace vessilo::open_data;
+
+std::string JsonQuoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '"') {
+            out += "\\\"";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+std::string CsvCell(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// Mostly plain letters, with now and then a character a writer must treat apart, a control
+// character or a byte of UTF-8.
+std::string RandomText(std::mt19937& random) {
+    static const char kSpecial[] = {'"', '\\', ',', '\r', '\n', '\t', '\0', '\x1f', ';', ' '};
+    std::string text(random() % 40, 'a');
+    for (char& c : text) {
+        const unsigned pick = random() % 16;
+        if (pick == 0) {
+            c = kSpecial[random() % sizeof kSpecial];
+        } else if (pick == 1) {
+            c = static_cast<char>(0x80 + random() % 0x80);
+        } else {
+            c = static_cast<char>('a' + random() % 26);
+        }
+    }
+    return text;
+}
+
+Datum AlarmWith(const std::string& name, const std::string& text, int record) {
+    Datum datum;
+    datum.deviceTime = {2025, 1, 2, 3, 4, 5};
+    datum.origin = {"alarm", record};
+    DeviceEvent e;
+    e.kind = DeviceEvent::Kind::Alarm;
+    e.alarmType = "other";
+    e.alarmName = name;
+    e.alarmText = text;
+    datum.payload = e;
+    return datum;
+}
+
+TEST(OpenDataWriterTexts, EveryDeviceTextIsEscapedAndQuotedAsItsPlainForm) {
+    std::mt19937 random(7);
+    Document document;
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (int i = 0; i < 2000; ++i) {
+        texts.emplace_back(RandomText(random), RandomText(random));
+        // A name may be empty: the writers then leave it out of the JSON.
+        if (texts.back().first.empty()) texts.back().first = "n";
+        document.data.push_back(AlarmWith(texts.back().first, texts.back().second, i));
+    }
+    const std::string json = WriteJson(document);
+    const std::string events = WriteCsvFiles(document)[5].second;
+    size_t jsonAt = 0, csvAt = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const auto& [name, text] = texts[i];
+        std::string member = "\"deviceAlarm\":{\"name\":" + JsonQuoted(name);
+        if (!text.empty()) member += ",\"text\":" + JsonQuoted(text);
+        member += "}}";
+        jsonAt = json.find(member, jsonAt);
+        ASSERT_NE(jsonAt, std::string::npos) << i << ": " << JsonQuoted(name);
+        const std::string row = "alarm," + std::to_string(i) + ",alarm,other," + CsvCell(name) +
+                                ",," + CsvCell(text) + ",,,,,,,,\r\n";
+        csvAt = events.find(row, csvAt);
+        ASSERT_NE(csvAt, std::string::npos) << i << ": " << CsvCell(name);
+    }
+}
+
+// Runs of records on the same day, jumps across days and years, odd clock fields and
+// moments far outside any calendar: each text as the plain functions write it alone.
+TEST(OpenDataWriterTexts, TimesFromARememberedDayAreTheSameAsWrittenAlone) {
+    std::mt19937_64 random(11);
+    Document document;
+    int64_t ms = CivilSeconds({2024, 12, 31, 22, 0, 0}) * 1000;
+    for (int i = 0; i < 5000; ++i) {
+        Datum datum;
+        datum.origin = {"history", i};
+        datum.payload = Food{};
+        switch (random() % 8) {
+            case 0: ms += static_cast<int64_t>(random() % 400) * 86400000; break;
+            case 1: ms = static_cast<int64_t>(random() >> 1) - (int64_t{1} << 62); break;
+            case 2: ms = -static_cast<int64_t>(random() % (int64_t{1} << 50)); break;
+            default: ms += static_cast<int64_t>(random() % 7200000);
+        }
+        datum.utcMilliseconds = ms;
+        datum.deviceTime = FromCivilSeconds(ms / 1000 + 3600);
+        if (random() % 10 == 0) datum.deviceTime.hour = static_cast<int>(random() % 200) - 50;
+        if (random() % 10 == 0) datum.deviceTime.month = static_cast<int>(random() % 120);
+        if (random() % 20 == 0) datum.deviceTime.year = static_cast<int>(random() % 20000) - 5;
+        document.data.push_back(datum);
+    }
+    const std::string json = WriteJson(document);
+    const std::string food = WriteCsvFiles(document)[4].second;
+    size_t jsonAt = 0, csvAt = 0;
+    for (const Datum& datum : document.data) {
+        const std::string device = DeviceTimeText(datum.deviceTime);
+        const std::string utc = UtcText(*datum.utcMilliseconds);
+        const std::string member = "\"deviceTime\":\"" + device + "\",\"time\":\"" + utc + "\"";
+        jsonAt = json.find(member, jsonAt);
+        ASSERT_NE(jsonAt, std::string::npos) << member;
+        const std::string row = "\n" + device + "," + utc + ",,history," +
+                                std::to_string(datum.origin.record) + ",";
+        csvAt = food.find(row, csvAt);
+        ASSERT_NE(csvAt, std::string::npos) << row;
+    }
+}
+
+TEST(OpenDataWriterTexts, NumbersOfEverySizeAsPrintfWritesThem) {
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 20000; ++i) {
+        // Magnitudes spread over every number of digits, both signs.
+        const int64_t magnitude = static_cast<int64_t>(random() >> (random() % 64));
+        const int64_t value = random() % 3 == 0 ? -magnitude : magnitude;
+        std::string whole = "x";
+        AppendWhole(whole, value);
+        ASSERT_EQ(whole, "x" + std::to_string(value));
+
+        const int scale = static_cast<int>(random() % 10);
+        const std::string text = DecimalText({value, scale});
+        // Reference: the digits with the point put in, trailing zeros and a bare point dropped.
+        std::string digits = std::to_string(value < 0 ? 0 - static_cast<uint64_t>(value)
+                                                      : static_cast<uint64_t>(value));
+        if (static_cast<int>(digits.size()) <= scale) {
+            digits.insert(0, static_cast<size_t>(scale + 1) - digits.size(), '0');
+        }
+        std::string expected = digits;
+        if (scale > 0) {
+            expected.insert(expected.size() - static_cast<size_t>(scale), ".");
+            while (expected.back() == '0') expected.pop_back();
+            if (expected.back() == '.') expected.pop_back();
+        }
+        if (value < 0 && expected != "0") expected.insert(0, "-");
+        ASSERT_EQ(text, expected) << value << " scale " << scale;
+    }
+}
+
+// Logs one after another, each mostly in order oldest or newest first, or all shuffled: the order is always the one
+// a stable sort by time, log and record number gives.
+TEST(OpenDataOrder, RunsAndShuffledRecordsSortAsAStableSortWould) {
+    std::mt19937 random(3);
+    static const char* const kLogs[] = {"history", "alarm", "summary", "settings", "meter", "x"};
+    for (int round = 0; round < 200; ++round) {
+        std::vector<Datum> data;
+        const int runs = 1 + static_cast<int>(random() % (round % 2 == 0 ? 6 : 40));
+        for (int r = 0; r < runs; ++r) {
+            int64_t t = CivilSeconds({2025, 1, 1, 0, 0, 0}) + static_cast<int64_t>(random() % 50000);
+            const char* log = kLogs[random() % 6];
+            std::vector<Datum> run;
+            for (int n = static_cast<int>(random() % 60); n > 0; --n) {
+                Datum datum;
+                t += static_cast<int64_t>(random() % 4000);  // equal times now and then
+                if (random() % 30 == 0) t -= 20000;          // a step back within the run
+                datum.deviceTime = FromCivilSeconds(t - t % 3600 * (random() % 2));
+                datum.origin = {log, static_cast<int>(random() % 5)};
+                run.push_back(datum);
+            }
+            if (random() % 2 == 0) std::reverse(run.begin(), run.end());  // newest first
+            data.insert(data.end(), run.begin(), run.end());
+        }
+        if (round % 5 == 4) std::shuffle(data.begin(), data.end(), random);
+        if (round % 7 == 6) std::reverse(data.begin(), data.end());
+        std::vector<size_t> expected(data.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        const auto rank = [](const std::string& log) {
+            const std::string order[] = {"settings", "history", "alarm", "meter"};
+            return static_cast<int>(std::find(order, order + 4, log) - order);
+        };
+        std::stable_sort(expected.begin(), expected.end(), [&](size_t a, size_t b) {
+            return std::make_tuple(CivilSeconds(data[a].deviceTime), rank(data[a].origin.log),
+                                   data[a].origin.record) <
+                   std::make_tuple(CivilSeconds(data[b].deviceTime), rank(data[b].origin.log),
+                                   data[b].origin.record);
+        });
+        ASSERT_EQ(SortOrder(data), expected) << "round " << round;
+    }
+}
+
+}  // namespace
