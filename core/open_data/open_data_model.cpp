@@ -104,8 +104,9 @@ bool IsCalendarTime(const DeviceTime& t) {
         t.second > 59) {
         return false;
     }
-    DeviceTime next = FromCivilSeconds(CivilSeconds(t));
-    return next.day == t.day && next.month == t.month;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+    return t.day <= kDays[t.month - 1] + (t.month == 2 && leap ? 1 : 0);
 }
 
 }  // namespace vessilo::open_data

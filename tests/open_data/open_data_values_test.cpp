@@ -7,6 +7,7 @@
 #include "core/open_data/decimal_text.h"
 #include "core/open_data/json_writer.h"
 #include "core/open_data/meter_records.h"
+#include "core/open_data/open_data_model.h"
 #include "core/open_data/time_zone.h"
 
 namespace {
@@ -122,6 +123,28 @@ TEST(OpenDataTime, DocumentPlacementAgreesWithTheZoneEveryQuarterHourOfAYear) {
         const int64_t device = CivilSeconds(datum.deviceTime);
         ASSERT_TRUE(wall == device || wall == device + 3600) << DeviceTimeText(datum.deviceTime);
     }
+}
+
+// A device time names a real moment exactly when the civil-day arithmetic gives it back
+// unchanged: every day of every month over four centuries, leap rules included, and the
+// fields just outside their ranges.
+TEST(OpenDataTime, CalendarTimesAreTheOnesThatRoundTrip) {
+    for (int year : {1, 4, 100, 1600, 1700, 1900, 1999, 2000, 2023, 2024, 2100, 9999, 0, 10000}) {
+        for (int month = 0; month <= 13; ++month) {
+            for (int day = 0; day <= 32; ++day) {
+                const DeviceTime t{year, month, day, 12, 30, 0};
+                const bool inRange = year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1;
+                const DeviceTime back = FromCivilSeconds(CivilSeconds(t));
+                EXPECT_EQ(IsCalendarTime(t), inRange && back.day == day && back.month == month)
+                    << year << "-" << month << "-" << day;
+            }
+        }
+    }
+    for (const DeviceTime& t : {DeviceTime{2024, 2, 29, 24, 0, 0}, DeviceTime{2024, 2, 29, 23, 60, 0},
+                                DeviceTime{2024, 2, 29, 23, 59, 60}, DeviceTime{2024, 2, 29, -1, 0, 0}}) {
+        EXPECT_FALSE(IsCalendarTime(t));
+    }
+    EXPECT_TRUE(IsCalendarTime(DeviceTime{2024, 2, 29, 23, 59, 59}));
 }
 
 TEST(OpenDataTime, UtcOffsetTexts) {
