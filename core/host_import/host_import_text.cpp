@@ -1,6 +1,8 @@
 #include "core/host_import/host_import_text.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "core/records/transfer_block.h"
 #include "core/text/list_ops.h"
 #include "core/text/text_ops.h"
+#include "core/text/text_walker.h"
 
 namespace vessilo {
 
@@ -150,16 +153,53 @@ constexpr std::array<std::string_view, kRecordFieldCount> kRecordFieldNames = {
     "GLUC",  "DATA1", "DATA2", "DATA3",    "DATE",      "TIME", "COMMENT",
     "EVENT", "FLAGS", "USER",  "DATATYPE", "PARSEINFO", "DESC"};
 
+// The rest of `text` after the first `count` of its items, of which SplitLeadingItems found
+// `found` into `items`.
+std::string_view ItemsAfter(std::string_view text, const std::string_view* items, int count,
+                            int found) {
+    if (count == 0) return text;
+    if (found < count) return {};
+    const std::string_view last = items[count - 1];
+    const std::size_t end = static_cast<std::size_t>(last.data() - text.data()) + last.size();
+    return end < text.size() ? text.substr(end + 1) : std::string_view();
+}
+
+// A record's fields by name: the record's split fields through the positions its data part's
+// field-name line gives (position 0, a name the line lacks, is always "").
 struct RecordView {
-    std::array<std::string_view, kRecordFieldCount> field;
-    std::string_view operator[](RecordField f) const { return field[f]; }
+    const std::string_view* fields;
+    const int* positions;
+    std::string_view operator[](RecordField f) const { return fields[positions[f]]; }
 };
 
+// ReadInteger cut to 32 bits, as the host's integer fields are read; plain digits (nearly
+// every field) without the general reader.
 int V(std::string_view text) {
+    if (text.size() <= 9) {
+        int value = 0;
+        bool digits = true;
+        for (const char c : text) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c - '0');
+        }
+        if (digits) return value;
+    }
     return static_cast<int32_t>(ReadInteger(text));
 }
 double D(std::string_view text) {
     return ReadDecimal(text);
+}
+
+// D(text) >= 0: only a leading minus (after blanks) can make the decimal reading negative.
+bool NotNegative(std::string_view text) {
+    for (const char c : text) {
+        if (c == ' ' || (c >= '\t' && c <= '\r')) continue;
+        return c != '-' || D(text) >= 0;
+    }
+    return true;
 }
 
 // Views into the record: values are copied once, into the line's slot.
@@ -175,7 +215,7 @@ std::string_view EventOrEmpty(std::string_view eventText) {
 }
 
 std::string_view SkipWhenDeleted(std::string_view flags) {
-    return HasFlag(flags, flag::kDel) ? "1" : "";
+    return !flags.empty() && HasFlag(flags, flag::kDel) ? "1" : "";
 }
 
 // Rounds to the nearest integer, a half to the even neighbour.
@@ -271,42 +311,74 @@ constexpr std::array<std::string_view, kHostFieldCount> kHostFieldNames = {
 };
 using HostSlots = std::array<int, kHostFieldCount>;
 
-// Fills the section's placeholders of one record, in the order the host's columns need.
-void FillLine(int section, const RecordView& r, const std::string& counter,
-              const std::string& meterId, const HostSlots& slots, RecordValues& line) {
-    auto fill = [&line, &slots](HostField field, std::string_view value) {
-        line.Set(slots[field], value);
+// Texts a record line needs that are not in the record itself; they live until the line is
+// written.
+struct LineScratch {
+    std::string bg, desc, number;
+};
+
+// The pump type column: the first bolus kind named in FLAGS decides (a standard bolus before
+// the others), as the first value given to a column always has.
+std::string_view BolusType(std::string_view flags) {
+    if (HasFlag(flags, flag::kStandardBolus)) return "2";
+    if (HasFlag(flags, flag::kScrollBolus)) return "3";
+    if (HasFlag(flags, flag::kExtendedBolus) || HasFlag(flags, flag::kMultiwaveBolus)) return "4";
+    return {};
+}
+
+bool HasDelayedBolus(std::string_view flags) {
+    return HasFlag(flags, flag::kScrollBolus) || HasFlag(flags, flag::kExtendedBolus) ||
+           HasFlag(flags, flag::kMultiwaveBolus);
+}
+
+// Puts the section's values of one record into `line` (one view per slot of the section's
+// line template, all empty on entry), in the order the host's columns need. Returns at least
+// the number of characters they have together.
+std::size_t FillLine(int section, const RecordView& r, std::string_view counter,
+                     std::string_view meterId, const HostSlots& slots, LineScratch& scratch,
+                     std::string_view* line) {
+    std::size_t size = 0;
+    auto fill = [line, &slots, &size](HostField field, std::string_view value) {
+        if (slots[field] >= 0) {
+            line[slots[field]] = value;
+            size += value.size();
+        }
     };
     fill(kOutNo, counter);
     if (section == kPumpConfigurationSection) {
         fill(kOutDatatype, r[kDatatype]);
-        fill(kOutDesc, Upper(r[kDesc]));
+        scratch.desc = Upper(r[kDesc]);
+        fill(kOutDesc, scratch.desc);
         fill(kOutData1, r[kData1]);
         fill(kOutData2, r[kData2]);
         fill(kOutData3, r[kData3]);
-        return;
+        return size;
     }
     fill(kOutDate, r[kDate]);
     fill(kOutTime, r[kTime]);
     const std::string_view flags = r[kFlags];
     switch (section) {
         case kGlucoseSection: {
-            std::string letter;
-            if (HasFlag(flags, flag::kPlasma)) letter = "P";
-            if (HasFlag(flags, flag::kCapillar)) letter = "K";
-            if (HasFlag(flags, flag::kWholeBlood)) letter = "F";
-            if (HasFlag(flags, flag::kCgm)) letter = "C";
-            if (V(r[kData1]) > 0) {
-                fill(kOutBg, letter + std::string(r[kData1]));
-            } else if (V(r[kGluc]) > 0) {
-                fill(kOutBg, letter + std::string(r[kGluc]));
+            char letter = 0;  // the last kind named wins
+            if (!flags.empty()) {
+                if (HasFlag(flags, flag::kPlasma)) letter = 'P';
+                if (HasFlag(flags, flag::kCapillar)) letter = 'K';
+                if (HasFlag(flags, flag::kWholeBlood)) letter = 'F';
+                if (HasFlag(flags, flag::kCgm)) letter = 'C';
+            }
+            const std::string_view value =
+                V(r[kData1]) > 0 ? r[kData1] : V(r[kGluc]) > 0 ? r[kGluc] : std::string_view();
+            if (letter != 0 && !value.empty()) {
+                scratch.bg.assign(1, letter).append(value);
+                fill(kOutBg, scratch.bg);
+            } else {
+                fill(kOutBg, value);
             }
             fill(kOutEvent, r[kEvent] == "0" ? std::string_view() : TrimSeparators(r[kEvent], '^'));
-            fill(kOutEventDesc, "");
-            fill(kOutFlags, "");
             fill(kOutComment, TrimSeparators(r[kComment], '^'));
             std::string_view control, skip;
-            if (HasFlag(flags, flag::kSkip) || HasFlag(flags, flag::kNoCalc)) {
+            if (flags.empty()) {
+            } else if (HasFlag(flags, flag::kSkip) || HasFlag(flags, flag::kNoCalc)) {
                 control = "3", skip = "1";
             } else if (HasFlag(flags, flag::kDel)) {
                 control = "2", skip = "1";
@@ -323,13 +395,12 @@ void FillLine(int section, const RecordView& r, const std::string& counter,
             if (V(r[kData3]) > 0) fill(kOutRapid, r[kData3]);
             if (V(r[kDesc]) > 0) fill(kOutType, r[kDesc]);
             fill(kOutEvent, EventOrEmpty(r[kEvent]));
-            fill(kOutEventDesc, "");
-            fill(kOutFlags, "");
             fill(kOutComment, r[kComment]);
             fill(kOutSkip, SkipWhenDeleted(flags));
             break;
         case kIntakesSection: {
-            const Nutrients n = MapNutrients(r[kParseInfo], r[kData1], r[kData2], r[kData3]);
+            const NutrientViews n =
+                MapNutrientViews(r[kParseInfo], r[kData1], r[kData2], r[kData3]);
             fill(kOutCarbs, n.carbs);
             fill(kOutBu, n.bu);
             fill(kOutFat, n.fat);
@@ -340,7 +411,6 @@ void FillLine(int section, const RecordView& r, const std::string& counter,
             fill(kOutKcal, n.kcal);
             fill(kOutDesc, r[kDesc]);
             fill(kOutEvent, r[kEvent]);
-            fill(kOutEventDesc, "");
             fill(kOutComment, r[kComment]);
             fill(kOutSkip, SkipWhenDeleted(flags));
             break;
@@ -354,10 +424,10 @@ void FillLine(int section, const RecordView& r, const std::string& counter,
             break;
         case kLabSection:
             // Ketones in mg/dl, written in mmol/l.
-            fill(kOutKet, ZeroPaddedDecimal(MmolFromMgdl(RoundHalfEven(D(r[kData1]))), 3, 1));
+            scratch.number = ZeroPaddedDecimal(MmolFromMgdl(RoundHalfEven(D(r[kData1]))), 3, 1);
+            fill(kOutKet, scratch.number);
             fill(kOutEvent, EventOrEmpty(r[kEvent]));
             fill(kOutComment, r[kComment]);
-            fill(kOutSkip, "");
             break;
         case kPressureSection:
             fill(kOutSys, r[kData1]);
@@ -365,37 +435,26 @@ void FillLine(int section, const RecordView& r, const std::string& counter,
             if (V(r[kData3]) > 0) fill(kOutPulse, r[kData3]);
             fill(kOutEvent, EventOrEmpty(r[kEvent]));
             fill(kOutComment, r[kComment]);
-            fill(kOutSkip, "");
             break;
         case kWeightSection:
             // Grams, written in kilograms.
-            fill(kOutWeight, ZeroPaddedDecimal(D(r[kData1]) / 1000.0, 3, 1));
+            scratch.number = ZeroPaddedDecimal(D(r[kData1]) / 1000.0, 3, 1);
+            fill(kOutWeight, scratch.number);
             if (V(r[kData2]) > 0) fill(kOutBodyfat, r[kData2]);
             fill(kOutComment, r[kComment]);
-            fill(kOutSkip, "");
             break;
         case kPumpSection:
             fill(kOutRate, r[kData1]);
             if (V(r[kDatatype]) == datatype::kPumpBolus) {
-                if (HasFlag(flags, flag::kStandardBolus)) fill(kOutType, "2");
-                if (HasFlag(flags, flag::kScrollBolus)) {
-                    fill(kOutType, "3");
-                    fill(kOutTemp, r[kData3]);
-                }
-                if (HasFlag(flags, flag::kExtendedBolus)) {
-                    fill(kOutType, "4");
-                    fill(kOutTemp, r[kData3]);
-                }
-                if (HasFlag(flags, flag::kMultiwaveBolus)) {
-                    fill(kOutType, "4");
-                    fill(kOutTemp, r[kData3]);
+                if (!flags.empty()) {
+                    fill(kOutType, BolusType(flags));
+                    if (HasDelayedBolus(flags)) fill(kOutTemp, r[kData3]);
                 }
             } else {
                 fill(kOutType, "1");
                 fill(kOutTemp, r[kData2]);
             }
             fill(kOutEvent, EventOrEmpty(r[kEvent]));
-            fill(kOutFlags, "");
             fill(kOutComment, r[kComment]);
             fill(kOutDesc, r[kDesc]);
             fill(kOutSkip, SkipWhenDeleted(flags));
@@ -405,11 +464,11 @@ void FillLine(int section, const RecordView& r, const std::string& counter,
             fill(kOutTypeofevent, r[kData2]);
             fill(kOutComment, r[kComment]);
             fill(kOutDeviceserialid, meterId);
-            fill(kOutImportid, "");
             break;
         default:
             break;
     }
+    return size;
 }
 
 bool Included(int section, const RecordView& r) {
@@ -420,17 +479,42 @@ bool Included(int section, const RecordView& r) {
         case kPumpConfigurationSection:
             return !r[kData1].empty();
         case kPumpSection:
-            return D(r[kData1]) >= 0;
+            return NotNegative(r[kData1]);
         default:
             return V(r[kData1]) > 0;
     }
 }
 
+// A section's record lines, written in place: `lines` grows ahead of `used`.
 struct SectionText {
     std::string lines;
+    std::size_t used = 0;
     int count = 0;
     DateValue earliest = 0;
     DateValue latest = 0;
+
+    char* Room(std::size_t size) {
+        if (lines.size() - used < size) lines.resize(std::max(2 * lines.size(), used + size + 4096));
+        return &lines[used];
+    }
+};
+
+// The day of a record's DATE; records come in runs of one day, so the last answer is kept.
+class RecordDays {
+  public:
+    DateValue Of(std::string_view date) {
+        if (date != lastDate_ || !known_) {
+            lastDate_ = date;
+            lastDay_ = RecordDateValue(date, "0000");
+            known_ = true;
+        }
+        return lastDay_;
+    }
+
+  private:
+    std::string_view lastDate_;  // into the block
+    DateValue lastDay_ = 0;
+    bool known_ = false;
 };
 
 }  // namespace
@@ -460,49 +544,72 @@ bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
     std::vector<RecordTemplate> layouts;
     layouts.reserve(kSectionCount);
     for (const SectionLayout& layout : kSections) layouts.emplace_back(layout.lineTemplate);
-    std::vector<RecordValues> values;
-    values.reserve(kSectionCount);
     std::vector<HostSlots> slots(kSectionCount);
+    std::size_t slotsAtMost = 0;
     for (size_t s = 0; s < layouts.size(); ++s) {
-        values.emplace_back(layouts[s]);
         for (int f = 0; f < kHostFieldCount; ++f) slots[s][f] = layouts[s].Slot(kHostFieldNames[f]);
+        slotsAtMost = std::max(slotsAtMost, static_cast<std::size_t>(layouts[s].SlotCount()));
     }
-    std::string line;
+    std::vector<std::string_view> lineValues(slotsAtMost);
+    LineScratch scratch;
+    RecordDays days;
 
+    // Fields 1 .. `common` of each record, split once and only as far as needed; PARSEINFO
+    // (read for intakes alone) and USER (read with a users filter alone) may stand further
+    // right and are split only for the records that read them. fields[0] stays "" for the
+    // names the field-name line lacks.
     std::array<int, kRecordFieldCount> positions{};
-    int previousLine = -1;
-    transfer.ForEachRecord([&](const TransferBlock::Record& record) {
+    std::vector<std::string_view> fields;
+    int part = 0, common = 0, all = 0;
+    transfer.ForEachRecordLine([&](const TransferBlock::RecordLine& record) {
         reportUpTo(record.lineNumber);
-        // Records of one data part follow each other line by line; a gap means a new
-        // "BEGIN DATA" and with it a new field-name line.
-        if (record.lineNumber != previousLine + 1) {
+        if (record.part != part) {  // a new data part comes with its own field-name line
+            part = record.part;
+            common = all = 0;
             for (int f = 0; f < kRecordFieldCount; ++f) {
                 positions[f] = record.layout->Position(kRecordFieldNames[f]);
+                all = std::max(all, positions[f]);
+                if (f != kParseInfo && (f != kUser || !usersFilter.empty())) {
+                    common = std::max(common, positions[f]);
+                }
             }
+            fields.assign(static_cast<std::size_t>(all) + 1, std::string_view());
         }
-        previousLine = record.lineNumber;
+        std::string_view* const items = fields.data() + 1;
+        const int found = SplitLeadingItems(record.text, '|', items, common);
+        const RecordView r{fields.data(), positions.data()};
 
-        RecordView r;
-        for (int f = 0; f < kRecordFieldCount; ++f) r.field[f] = record.fields->Field(positions[f]);
-        if (!PassesUserFilter(usersFilter, r[kUser])) return;
-        const int section = SectionOf(V(r[kDatatype].empty() ? "0" : r[kDatatype]));
+        if (!usersFilter.empty() && !PassesUserFilter(usersFilter, r[kUser])) return;
+        const int section = SectionOf(V(r[kDatatype]));
         if (section < 0 || !Included(section, r)) return;
+        if (section == kIntakesSection && all > common) {
+            SplitLeadingItems(ItemsAfter(record.text, items, common, found), '|', items + common,
+                              all - common);
+        }
 
         const SectionLayout& layout = kSections[section];
+        const RecordTemplate& lineTemplate = layouts[static_cast<size_t>(section)];
         SectionText& out = sections[section];
         ++out.count;
-        RecordValues& lineValues = values[static_cast<size_t>(section)];
-        lineValues.Clear();
-        FillLine(section, r, IntegerText(out.count), meterId, slots[static_cast<size_t>(section)],
-                 lineValues);
-        line.clear();
-        lineValues.AppendLine(line);
-        size_t end = line.size();
-        while (end > 0 && line[end - 1] == '|') --end;
-        out.lines.append(line, 0, end);
-        out.lines += kCrLf;
+        char counter[16];
+        const std::string_view counterText(
+            counter, static_cast<std::size_t>(
+                         std::to_chars(counter, counter + sizeof counter, out.count).ptr - counter));
+        std::fill_n(lineValues.begin(), lineTemplate.SlotCount(), std::string_view());
+        const std::size_t valueSize =
+            FillLine(section, r, counterText, meterId, slots[static_cast<size_t>(section)],
+                     scratch, lineValues.data());
+        const std::size_t lineSize =
+            lineTemplate.LiteralSize() +
+            valueSize * static_cast<std::size_t>(lineTemplate.MostUsesOfASlot());
+        char* const start = out.Room(lineSize + kCrLf.size());
+        char* end = lineTemplate.JoinTo(lineValues.data(), start);
+        while (end > start && end[-1] == '|') --end;  // empty trailing columns are left out
+        *end++ = kCrLf[0];
+        *end++ = kCrLf[1];
+        out.used = static_cast<std::size_t>(end - &out.lines[0]);
         if (layout.hasDates) {
-            const DateValue day = RecordDateValue(r[kDate], "0000");
+            const DateValue day = days.Of(r[kDate]);
             // An impossible date would put 1969 into the range; it stays out of it.
             if (day != kInvalidDate) {
                 if (day < out.earliest) out.earliest = day;
@@ -526,7 +633,7 @@ bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
 
     std::string out;
     size_t size = identification.size() * kSectionCount + 1024;
-    for (const SectionText& s : sections) size += s.lines.size() + 128;
+    for (const SectionText& s : sections) size += s.used + 128;
     out.reserve(size);
     for (int section = 0; section < kSectionCount; ++section) {
         const SectionText& s = sections[section];
@@ -537,7 +644,7 @@ bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
         out += kCrLf;
         out += layout.header;
         out += kCrLf;
-        out += s.lines;
+        out.append(s.lines, 0, s.used);
         out += "Entries=" + IntegerText(s.count) + std::string(kCrLf);
         if (layout.hasDates) {
             out += "From=" + FormatDate(kRecordDateTemplate, s.earliest) + std::string(kCrLf);

@@ -164,6 +164,13 @@ struct Nutrients {
 Nutrients MapNutrients(std::string_view parseInfo, std::string_view data1, std::string_view data2,
                        std::string_view data3);
 
+// The same mapping as views into data1 .. data3, for writers that copy each value once.
+struct NutrientViews {
+    std::string_view carbs, bu, fat, protein, water, chol, fibres, kcal;
+};
+NutrientViews MapNutrientViews(std::string_view parseInfo, std::string_view data1,
+                               std::string_view data2, std::string_view data3);
+
 // A record passes when the filter is empty or contains "[" + USER trimmed of blanks + "]".
 bool PassesUserFilter(std::string_view usersFilter, std::string_view user);
 

@@ -31,14 +31,15 @@ RecordTemplate::RecordTemplate(std::string_view templateText) : text_(templateTe
             slot = static_cast<int>(names_.size());
             names_.push_back(name);
         }
-        if (open > literalStart) {
-            pieces_.push_back({text.substr(literalStart, open - literalStart), -1});
-        }
-        pieces_.push_back({{}, slot});
+        pieces_.push_back({text.substr(literalStart, open - literalStart), slot});
         i = literalStart = close + 1;
     }
     if (literalStart < text.size()) pieces_.push_back({text.substr(literalStart), -1});
-    for (const Piece& piece : pieces_) literalSize_ += piece.literal.size();
+    std::vector<int> uses(names_.size(), 0);
+    for (const Piece& piece : pieces_) {
+        literalSize_ += piece.literal.size();
+        if (piece.slot >= 0) mostUses_ = std::max(mostUses_, ++uses[static_cast<std::size_t>(piece.slot)]);
+    }
     // At most half full, so every search ends at an empty bucket.
     std::size_t size = 8;
     while (size < 2 * names_.size()) size *= 2;
@@ -65,23 +66,77 @@ int RecordTemplate::Slot(std::string_view placeholder) const {
     return -1;
 }
 
+namespace {
+
+// Record pieces are mostly a separator or a few digits: copied with fixed-size moves that
+// stay inline instead of a library call each.
+[[gnu::always_inline]] inline char* CopyText(const char* from, std::size_t size, char* to) {
+    if (size < 4) {
+        if (size > 0) {
+            to[0] = from[0];
+            to[size / 2] = from[size / 2];
+            to[size - 1] = from[size - 1];
+        }
+    } else if (size < 8) {  // two overlapping 4-byte moves
+        uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + size - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + size - 4, &tail, 4);
+    } else if (size <= 16) {  // two overlapping 8-byte moves
+        uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + size - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + size - 8, &tail, 8);
+    } else {
+        std::memcpy(to, from, size);
+    }
+    return to + size;
+}
+
+}  // namespace
+
+template <typename ValueOf>
+std::size_t RecordTemplate::SizeWith(ValueOf valueOf) const {
+    std::size_t size = literalSize_;
+    for (const Piece& piece : pieces_) {
+        if (piece.slot >= 0) size += valueOf(static_cast<std::size_t>(piece.slot)).size();
+    }
+    return size;
+}
+
+template <typename ValueOf>
+char* RecordTemplate::WriteWith(ValueOf valueOf, char* out) const {
+    for (const Piece& piece : pieces_) {
+        if (piece.literal.size() == 1) {  // the usual separator
+            *out++ = piece.literal[0];
+        } else {
+            out = CopyText(piece.literal.data(), piece.literal.size(), out);
+        }
+        if (piece.slot >= 0) {
+            const std::string_view value = valueOf(static_cast<std::size_t>(piece.slot));
+            out = CopyText(value.data(), value.size(), out);
+        }
+    }
+    return out;
+}
+
 void RecordTemplate::Join(const std::vector<std::string>& values, std::string& out) const {
-    // One size check and plain copies: a string append per piece costs more than the copy.
-    auto text = [&values](const Piece& piece) {
-        if (piece.slot < 0) return piece.literal;
-        const std::size_t slot = static_cast<std::size_t>(piece.slot);
+    auto valueOf = [&values](std::size_t slot) {
         return slot < values.size() ? std::string_view(values[slot]) : std::string_view();
     };
-    std::size_t size = 0;
-    for (const Piece& piece : pieces_) size += text(piece).size();
     const std::size_t start = out.size();
-    out.resize(start + size);
-    char* cursor = &out[0] + start;
-    for (const Piece& piece : pieces_) {
-        const std::string_view part = text(piece);
-        if (!part.empty()) std::memcpy(cursor, part.data(), part.size());
-        cursor += part.size();
-    }
+    out.resize(start + SizeWith(valueOf));
+    WriteWith(valueOf, &out[0] + start);
+}
+
+std::size_t RecordTemplate::JoinedSize(const std::string_view* values) const {
+    return SizeWith([values](std::size_t slot) { return values[slot]; });
+}
+
+char* RecordTemplate::JoinTo(const std::string_view* values, char* out) const {
+    return WriteWith([values](std::size_t slot) { return values[slot]; }, out);
 }
 
 RecordValues& RecordValues::Set(int slot, std::string_view value) {
@@ -107,11 +162,6 @@ void RecordValues::Clear() {
 
 std::string RecordValues::Line() const {
     std::string out;
-    out.reserve(layout_->LiteralSize() + [this] {
-        std::size_t size = 0;
-        for (const std::string& value : values_) size += value.size();
-        return size;
-    }());
     layout_->Join(values_, out);
     return out;
 }

@@ -20,21 +20,35 @@ class RecordTemplate {
     // The slot of a placeholder such as "[DATE]"; -1 when the template lacks it.
     int Slot(std::string_view placeholder) const;
     int SlotCount() const { return static_cast<int>(names_.size()); }
-    // Characters of the template outside its slots (a slot used twice counts once less).
+    // Characters of the template outside its placeholders: what a join writes besides values.
     std::size_t LiteralSize() const { return literalSize_; }
+    // The most places one slot is written at (1 unless a placeholder repeats, 0 without any).
+    int MostUsesOfASlot() const { return mostUses_; }
 
     // Appends the template to `out` with every slot's value; slots never set stay empty.
     void Join(const std::vector<std::string>& values, std::string& out) const;
 
+    // The same from views, for writers that keep their values where they are: `values` holds
+    // SlotCount() views, values[slot] for every slot. JoinedSize is the number of characters
+    // JoinTo writes at `out` (which must have room for them); JoinTo returns the end.
+    std::size_t JoinedSize(const std::string_view* values) const;
+    char* JoinTo(const std::string_view* values, char* out) const;
+
   private:
+    // Literal text followed by a slot's value; the last piece may have no slot (-1).
     struct Piece {
         std::string_view literal;  // into text_
-        int slot;                  // -1 for a literal piece
+        int slot;
     };
+    template <typename ValueOf>
+    std::size_t SizeWith(ValueOf valueOf) const;
+    template <typename ValueOf>
+    char* WriteWith(ValueOf valueOf, char* out) const;
     std::string text_;
     std::vector<std::string_view> names_;  // into text_
     std::vector<Piece> pieces_;
     std::size_t literalSize_ = 0;
+    int mostUses_ = 0;
     // Open-addressing table of the names: slot + 1 per bucket, 0 for an empty bucket.
     std::vector<int> buckets_;
     static std::size_t Hash(std::string_view name);

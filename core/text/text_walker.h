@@ -17,6 +17,13 @@ std::vector<std::string_view> SplitItems(std::string_view text, char separator);
 // sees them: "a\rb\r" gives a, b; "a\rb" gives a alone (the unterminated rest is dropped).
 std::vector<std::string_view> SplitTerminated(std::string_view text, char separator);
 
+// The first `count` items of `text` (as SplitItems gives them) into fields[0 .. count - 1],
+// "" for those the text lacks. The walk stops after the last wanted item, so a reader of a
+// few leading fields pays for those alone. Returns how many items the text had, at most
+// `count`. `fields` must hold `count` views.
+int SplitLeadingItems(std::string_view text, char separator, std::string_view* fields,
+                      int count);
+
 // Walks the items of a text one by one without allocating.
 // Items are the same as SplitItems; a text always has at least one item.
 class ItemCursor {
