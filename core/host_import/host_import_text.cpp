@@ -12,7 +12,6 @@
 #include "core/format/units.h"
 #include "core/frame/program_state.h"
 #include "core/records/import_record.h"
-#include "core/records/record_template.h"
 #include "core/records/transfer_block.h"
 #include "core/text/list_ops.h"
 #include "core/text/text_ops.h"
@@ -42,45 +41,29 @@ enum Section {
 
 struct SectionLayout {
     std::string_view name;
-    std::string_view header;        // column header line, written as it stands
-    std::string_view lineTemplate;  // also the list of placeholders cleared afterwards
+    std::string_view header;  // column header line, written as it stands
     bool hasDates;
 };
 
-// The host reads the column header lines exactly as they are, typing errors included.
+// The host reads the column header lines exactly as they are, typing errors included. The
+// record lines under them are written by the section writers further down.
 constexpr std::array<SectionLayout, kSectionCount> kSections = {{
-    {"[GLUCOSE]", "0=DDMMYYYY|HHMM|BG|EVENT|EVENT_DESC|COMMENT|CONTROL|SKIP|FLAGS",
-     "[NO]=[DATE]|[TIME]|[BG]|[EVENT]|[EVENT_DESC]|[COMMENT]|[CONTROL]|[SKIP]|[FLAGS]", true},
-    {"[INSULIN]", "0=DDMMYYYY|HHMM|I1|I2|RAPID|TYPE|EVENT|EVENT_DESC|COMMENT|SKIP",
-     "[NO]=[DATE]|[TIME]|[I1]|[I2]|[RAPID]|[TYPE]|[EVENT]|[EVENT_DESC]|[COMMENT]|[SKIP]|"
-     "[FLAGS]",
-     true},
+    {"[GLUCOSE]", "0=DDMMYYYY|HHMM|BG|EVENT|EVENT_DESC|COMMENT|CONTROL|SKIP|FLAGS", true},
+    {"[INSULIN]", "0=DDMMYYYY|HHMM|I1|I2|RAPID|TYPE|EVENT|EVENT_DESC|COMMENT|SKIP", true},
     {"[INTAKES]",
      "0=DDMMYYYY|HHMM|BU|CARBO|FAT|PROTEIN|WATER|CHOL|FIBRES|KCAL|DESC|EVENT|EVENT_DESC|"
      "COMMENT|SKIP",
-     "[NO]=[DATE]|[TIME]|[BU]|[CARBS]|[FAT]|[PROTEIN]|[WATER]|[CHOL]|[FIBRES]|[KCAL]|[DESC]|"
-     "[EVENT]|[EVENT_DESC]|[COMMENT]|[SKIP]",
      true},
-    {"[EXERCISE]", "0=DDMMYYYY|HHMM|MMM|DESC|EVENT|DESC_EVENT|COMMENT|SKIP",
-     "[NO]=[DATE]|[TIME]|[DURATION]|[DESC]|[EVENT]|[DESC_EVENT]|[COMMENT]|[SKIP]", true},
+    {"[EXERCISE]", "0=DDMMYYYY|HHMM|MMM|DESC|EVENT|DESC_EVENT|COMMENT|SKIP", true},
     {"[LAB]",
      "0=DDMMYYYY|HHMM|HBA|HBAC|ALBU|CHOL|LDL|HDL|TRI|CREAT|KET|GLUC_NUE|GLUC_PP|QUICK|INR|"
      "COMMENT|SKIP",
-     "[NO]=[DATE]|[TIME]|[HBA]|[HBAC]|[ALBU]|[CHOL]|[LDL]|[HDL]|[TRI]|[CREAT]|[KET]|"
-     "[GLUC_NUE]|[GLUC_PP]|[QUICK]|[INR]|[COMMENT]|[SKIP]",
      true},
-    {"[PRESSURE]", "0=DDMMYYYY|HHMM|SYS|DIA|PULSE|MAP|EVENT|EVENT_DESC|COMMENT|SKIP",
-     "[NO]=[DATE]|[TIME]|[SYS]|[DIA]|[PULSE]|[MAP]||[EVENT]|[DESC_EVENT]|[COMMENT]|[SKIP]", true},
-    {"[WEIGHT]", "0=DDMMYYYY|KG|BODYFAT|COMMENT|SKIP",
-     "[NO]=[DATE]|[WEIGHT]|[BODYFAT]|[COMMENT]|[SKIP]", true},
-    {"[IP]", "0=DDMMYYYY|HHMM|TYPE|RATE|PROFILE|ADD|DESC|EVENT|SEVENT|COMMENT|SKIP",
-     "[NO]=[DATE]|[TIME]|[TYPE]|[RATE]|[PROFILE]|[TEMP]|[DESC]|[EVENT]|[SEVENT]|[COMMENT]|"
-     "[SKIP]|[FLAGS]",
-     true},
-    {"[EVENTS]", "0=DDMMYYYY|HHMM|EVENT|TYPEOFEVENT|DEVICESEERIALID|IMPORTID|COMMENT|SKIP",
-     "[NO]=[DATE]|[TIME]|[EVENT]|[TYPEOFEVENT]|[DEVICESERIALID]|[IMPORTID]|[COMMENT]|[SKIP]", true},
-    {"[PUMP CONFIGURATION]", "NO=DATATYPE|DESC|DATA1|DATA2|DATA3",
-     "[NO]=[DATATYPE]|[DESC]|[DATA1]|[DATA2]|[DATA3]", false},
+    {"[PRESSURE]", "0=DDMMYYYY|HHMM|SYS|DIA|PULSE|MAP|EVENT|EVENT_DESC|COMMENT|SKIP", true},
+    {"[WEIGHT]", "0=DDMMYYYY|KG|BODYFAT|COMMENT|SKIP", true},
+    {"[IP]", "0=DDMMYYYY|HHMM|TYPE|RATE|PROFILE|ADD|DESC|EVENT|SEVENT|COMMENT|SKIP", true},
+    {"[EVENTS]", "0=DDMMYYYY|HHMM|EVENT|TYPEOFEVENT|DEVICESEERIALID|IMPORTID|COMMENT|SKIP", true},
+    {"[PUMP CONFIGURATION]", "NO=DATATYPE|DESC|DATA1|DATA2|DATA3", false},
 }};
 
 constexpr std::string_view kSettingKeys[] = {"METERNAME",
@@ -225,100 +208,86 @@ int64_t RoundHalfEven(double value) {
     return static_cast<int64_t>(rounded);
 }
 
-// The placeholders the writer fills, looked up once per section's line template.
-enum HostField {
-    kOutBg,
-    kOutBodyfat,
-    kOutBu,
-    kOutCarbs,
-    kOutChol,
-    kOutComment,
-    kOutControl,
-    kOutData1,
-    kOutData2,
-    kOutData3,
-    kOutDatatype,
-    kOutDate,
-    kOutDesc,
-    kOutDeviceserialid,
-    kOutDia,
-    kOutDuration,
-    kOutEvent,
-    kOutEventDesc,
-    kOutFat,
-    kOutFibres,
-    kOutFlags,
-    kOutI1,
-    kOutI2,
-    kOutImportid,
-    kOutKcal,
-    kOutKet,
-    kOutNo,
-    kOutProtein,
-    kOutPulse,
-    kOutRapid,
-    kOutRate,
-    kOutSkip,
-    kOutSys,
-    kOutTemp,
-    kOutTime,
-    kOutType,
-    kOutTypeofevent,
-    kOutWater,
-    kOutWeight,
-    kHostFieldCount
-};
-constexpr std::array<std::string_view, kHostFieldCount> kHostFieldNames = {
-    "[BG]",
-    "[BODYFAT]",
-    "[BU]",
-    "[CARBS]",
-    "[CHOL]",
-    "[COMMENT]",
-    "[CONTROL]",
-    "[DATA1]",
-    "[DATA2]",
-    "[DATA3]",
-    "[DATATYPE]",
-    "[DATE]",
-    "[DESC]",
-    "[DEVICESERIALID]",
-    "[DIA]",
-    "[DURATION]",
-    "[EVENT]",
-    "[EVENT_DESC]",
-    "[FAT]",
-    "[FIBRES]",
-    "[FLAGS]",
-    "[I1]",
-    "[I2]",
-    "[IMPORTID]",
-    "[KCAL]",
-    "[KET]",
-    "[NO]",
-    "[PROTEIN]",
-    "[PULSE]",
-    "[RAPID]",
-    "[RATE]",
-    "[SKIP]",
-    "[SYS]",
-    "[TEMP]",
-    "[TIME]",
-    "[TYPE]",
-    "[TYPEOFEVENT]",
-    "[WATER]",
-    "[WEIGHT]",
-};
-using HostSlots = std::array<int, kHostFieldCount>;
+// A section's record lines, written in place: `lines` grows ahead of `used`.
+struct SectionText {
+    std::string lines;
+    std::size_t used = 0;
+    int count = 0;
+    DateValue earliest = 0;
+    DateValue latest = 0;
+    // `count` as decimal digits, counted up in place.
+    char number[16] = {};
+    std::size_t numberSize = 0;
 
-// Texts a record line needs that are not in the record itself; they live until the line is
-// written.
-struct LineScratch {
-    std::string bg, desc, number;
+    std::string_view NextNumber() {
+        ++count;
+        std::size_t i = numberSize;
+        while (i > 0 && number[i - 1] == '9') number[--i] = '0';
+        if (i > 0) {
+            ++number[i - 1];
+        } else {  // 9 .. 9 becomes 10 .. 0
+            number[numberSize++] = '0';
+            number[0] = '1';
+        }
+        return std::string_view(number, numberSize);
+    }
+};
+
+// Writes one record line at the end of a section's text: the record number, "=", the columns
+// with "|" between them, CR LF. Empty columns at the end of a line are left out.
+class LineWriter {
+  public:
+    LineWriter(SectionText& section, std::string_view number) : section_(section) {
+        Reserve(number.size());
+        lineStart_ = at_;
+        at_ = CopyText(number, at_);
+    }
+    [[gnu::always_inline]] LineWriter& operator<<(std::string_view column) {
+        Reserve(column.size() + 1);
+        *at_++ = separator_;
+        separator_ = '|';
+        at_ = CopyText(column, at_);
+        return *this;
+    }
+    // A column whose value is `letter` (unless 0) followed by `value`.
+    LineWriter& Prefixed(char letter, std::string_view value) {
+        Reserve(value.size() + 2);
+        *at_++ = separator_;
+        separator_ = '|';
+        if (letter != 0 && !value.empty()) *at_++ = letter;
+        at_ = CopyText(value, at_);
+        return *this;
+    }
+    void Finish() {
+        while (at_ > lineStart_ && at_[-1] == '|') --at_;
+        Reserve(kCrLf.size());
+        at_ = CopyText(kCrLf, at_);
+        section_.used = static_cast<std::size_t>(at_ - &section_.lines[0]);
+    }
+
+  private:
+    [[gnu::always_inline]] void Reserve(std::size_t size) {
+        if (static_cast<std::size_t>(end_ - at_) < size) Grow(size);
+    }
+    void Grow(std::size_t size) {
+        std::string& lines = section_.lines;
+        const std::size_t used = at_ ? static_cast<std::size_t>(at_ - &lines[0]) : section_.used;
+        const std::size_t lineStart = lineStart_ ? static_cast<std::size_t>(lineStart_ - &lines[0]) : 0;
+        if (lines.size() - used < size) lines.resize(std::max(2 * lines.size(), used + size + 4096));
+        at_ = &lines[0] + used;
+        lineStart_ = lineStart_ ? &lines[0] + lineStart : nullptr;
+        end_ = &lines[0] + lines.size();
+    }
+
+    SectionText& section_;
+    char* lineStart_ = nullptr;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+    char separator_ = '=';
 };
 
 // The pump type column: the first bolus kind named in FLAGS decides (a standard bolus before
-// the others), as the first value given to a column always has.
+// the others).
 std::string_view BolusType(std::string_view flags) {
     if (HasFlag(flags, flag::kStandardBolus)) return "2";
     if (HasFlag(flags, flag::kScrollBolus)) return "3";
@@ -331,144 +300,130 @@ bool HasDelayedBolus(std::string_view flags) {
            HasFlag(flags, flag::kMultiwaveBolus);
 }
 
-// Puts the section's values of one record into `line` (one view per slot of the section's
-// line template, all empty on entry), in the order the host's columns need. Returns at least
-// the number of characters they have together.
-std::size_t FillLine(int section, const RecordView& r, std::string_view counter,
-                     std::string_view meterId, const HostSlots& slots, LineScratch& scratch,
-                     std::string_view* line) {
-    std::size_t size = 0;
-    auto fill = [line, &slots, &size](HostField field, std::string_view value) {
-        if (slots[field] >= 0) {
-            line[slots[field]] = value;
-            size += value.size();
-        }
-    };
-    fill(kOutNo, counter);
-    if (section == kPumpConfigurationSection) {
-        fill(kOutDatatype, r[kDatatype]);
-        scratch.desc = Upper(r[kDesc]);
-        fill(kOutDesc, scratch.desc);
-        fill(kOutData1, r[kData1]);
-        fill(kOutData2, r[kData2]);
-        fill(kOutData3, r[kData3]);
-        return size;
-    }
-    fill(kOutDate, r[kDate]);
-    fill(kOutTime, r[kTime]);
+// A field when its integer value is positive, else "".
+std::string_view Positive(std::string_view text) {
+    return V(text) > 0 ? text : std::string_view();
+}
+
+// The columns of one record line per section, in the host's order; each writer names its
+// section's columns. DATE and TIME lead in every section but the weights (DATE alone) and
+// the pump configuration.
+
+// DATE|TIME|BG|EVENT|EVENT_DESC|COMMENT|CONTROL|SKIP|FLAGS
+void WriteGlucose(LineWriter& line, const RecordView& r) {
     const std::string_view flags = r[kFlags];
-    switch (section) {
-        case kGlucoseSection: {
-            char letter = 0;  // the last kind named wins
-            if (!flags.empty()) {
-                if (HasFlag(flags, flag::kPlasma)) letter = 'P';
-                if (HasFlag(flags, flag::kCapillar)) letter = 'K';
-                if (HasFlag(flags, flag::kWholeBlood)) letter = 'F';
-                if (HasFlag(flags, flag::kCgm)) letter = 'C';
-            }
-            const std::string_view value =
-                V(r[kData1]) > 0 ? r[kData1] : V(r[kGluc]) > 0 ? r[kGluc] : std::string_view();
-            if (letter != 0 && !value.empty()) {
-                scratch.bg.assign(1, letter).append(value);
-                fill(kOutBg, scratch.bg);
-            } else {
-                fill(kOutBg, value);
-            }
-            fill(kOutEvent, r[kEvent] == "0" ? std::string_view() : TrimSeparators(r[kEvent], '^'));
-            fill(kOutComment, TrimSeparators(r[kComment], '^'));
-            std::string_view control, skip;
-            if (flags.empty()) {
-            } else if (HasFlag(flags, flag::kSkip) || HasFlag(flags, flag::kNoCalc)) {
-                control = "3", skip = "1";
-            } else if (HasFlag(flags, flag::kDel)) {
-                control = "2", skip = "1";
-            } else if (HasFlag(flags, flag::kCtrl)) {
-                control = "1", skip = "1";
-            }
-            fill(kOutControl, control);
-            fill(kOutSkip, skip);
-            break;
+    char letter = 0;  // the last kind named wins
+    std::string_view control, skip;
+    if (!flags.empty()) {
+        if (HasFlag(flags, flag::kPlasma)) letter = 'P';
+        if (HasFlag(flags, flag::kCapillar)) letter = 'K';
+        if (HasFlag(flags, flag::kWholeBlood)) letter = 'F';
+        if (HasFlag(flags, flag::kCgm)) letter = 'C';
+        if (HasFlag(flags, flag::kSkip) || HasFlag(flags, flag::kNoCalc)) {
+            control = "3", skip = "1";
+        } else if (HasFlag(flags, flag::kDel)) {
+            control = "2", skip = "1";
+        } else if (HasFlag(flags, flag::kCtrl)) {
+            control = "1", skip = "1";
         }
-        case kInsulinSection:
-            if (V(r[kData1]) > 0) fill(kOutI1, r[kData1]);
-            if (V(r[kData2]) > 0) fill(kOutI2, r[kData2]);
-            if (V(r[kData3]) > 0) fill(kOutRapid, r[kData3]);
-            if (V(r[kDesc]) > 0) fill(kOutType, r[kDesc]);
-            fill(kOutEvent, EventOrEmpty(r[kEvent]));
-            fill(kOutComment, r[kComment]);
-            fill(kOutSkip, SkipWhenDeleted(flags));
-            break;
-        case kIntakesSection: {
-            const NutrientViews n =
-                MapNutrientViews(r[kParseInfo], r[kData1], r[kData2], r[kData3]);
-            fill(kOutCarbs, n.carbs);
-            fill(kOutBu, n.bu);
-            fill(kOutFat, n.fat);
-            fill(kOutProtein, n.protein);
-            fill(kOutWater, n.water);
-            fill(kOutChol, n.chol);
-            fill(kOutFibres, n.fibres);
-            fill(kOutKcal, n.kcal);
-            fill(kOutDesc, r[kDesc]);
-            fill(kOutEvent, r[kEvent]);
-            fill(kOutComment, r[kComment]);
-            fill(kOutSkip, SkipWhenDeleted(flags));
-            break;
-        }
-        case kExerciseSection:
-            fill(kOutDuration, r[kData1]);
-            fill(kOutEvent, EventOrEmpty(r[kEvent]));
-            fill(kOutDesc, r[kDesc]);
-            fill(kOutComment, r[kComment]);
-            fill(kOutSkip, SkipWhenDeleted(flags));
-            break;
-        case kLabSection:
-            // Ketones in mg/dl, written in mmol/l.
-            scratch.number = ZeroPaddedDecimal(MmolFromMgdl(RoundHalfEven(D(r[kData1]))), 3, 1);
-            fill(kOutKet, scratch.number);
-            fill(kOutEvent, EventOrEmpty(r[kEvent]));
-            fill(kOutComment, r[kComment]);
-            break;
-        case kPressureSection:
-            fill(kOutSys, r[kData1]);
-            if (V(r[kData2]) > 0) fill(kOutDia, r[kData2]);
-            if (V(r[kData3]) > 0) fill(kOutPulse, r[kData3]);
-            fill(kOutEvent, EventOrEmpty(r[kEvent]));
-            fill(kOutComment, r[kComment]);
-            break;
-        case kWeightSection:
-            // Grams, written in kilograms.
-            scratch.number = ZeroPaddedDecimal(D(r[kData1]) / 1000.0, 3, 1);
-            fill(kOutWeight, scratch.number);
-            if (V(r[kData2]) > 0) fill(kOutBodyfat, r[kData2]);
-            fill(kOutComment, r[kComment]);
-            break;
-        case kPumpSection:
-            fill(kOutRate, r[kData1]);
-            if (V(r[kDatatype]) == datatype::kPumpBolus) {
-                if (!flags.empty()) {
-                    fill(kOutType, BolusType(flags));
-                    if (HasDelayedBolus(flags)) fill(kOutTemp, r[kData3]);
-                }
-            } else {
-                fill(kOutType, "1");
-                fill(kOutTemp, r[kData2]);
-            }
-            fill(kOutEvent, EventOrEmpty(r[kEvent]));
-            fill(kOutComment, r[kComment]);
-            fill(kOutDesc, r[kDesc]);
-            fill(kOutSkip, SkipWhenDeleted(flags));
-            break;
-        case kEventsSection:
-            fill(kOutEvent, r[kData1]);
-            fill(kOutTypeofevent, r[kData2]);
-            fill(kOutComment, r[kComment]);
-            fill(kOutDeviceserialid, meterId);
-            break;
-        default:
-            break;
     }
-    return size;
+    const std::string_view bg = V(r[kData1]) > 0 ? r[kData1] : Positive(r[kGluc]);
+    line << r[kDate] << r[kTime];
+    line.Prefixed(letter, bg);
+    line << (r[kEvent] == "0" ? std::string_view() : TrimSeparators(r[kEvent], '^')) << ""
+         << TrimSeparators(r[kComment], '^') << control << skip << "";
+}
+
+// DATE|TIME|I1|I2|RAPID|TYPE|EVENT|EVENT_DESC|COMMENT|SKIP|FLAGS
+void WriteInsulin(LineWriter& line, const RecordView& r) {
+    line << r[kDate] << r[kTime] << Positive(r[kData1]) << Positive(r[kData2])
+         << Positive(r[kData3]) << Positive(r[kDesc]) << EventOrEmpty(r[kEvent]) << ""
+         << r[kComment] << SkipWhenDeleted(r[kFlags]) << "";
+}
+
+// DATE|TIME|BU|CARBS|FAT|PROTEIN|WATER|CHOL|FIBRES|KCAL|DESC|EVENT|EVENT_DESC|COMMENT|SKIP
+void WriteIntake(LineWriter& line, const RecordView& r) {
+    const NutrientViews n = MapNutrientViews(r[kParseInfo], r[kData1], r[kData2], r[kData3]);
+    line << r[kDate] << r[kTime] << n.bu << n.carbs << n.fat << n.protein << n.water << n.chol
+         << n.fibres << n.kcal << r[kDesc] << r[kEvent] << "" << r[kComment]
+         << SkipWhenDeleted(r[kFlags]);
+}
+
+// DATE|TIME|DURATION|DESC|EVENT|DESC_EVENT|COMMENT|SKIP
+void WriteExercise(LineWriter& line, const RecordView& r) {
+    line << r[kDate] << r[kTime] << r[kData1] << r[kDesc] << EventOrEmpty(r[kEvent]) << ""
+         << r[kComment] << SkipWhenDeleted(r[kFlags]);
+}
+
+// DATE|TIME|HBA|HBAC|ALBU|CHOL|LDL|HDL|TRI|CREAT|KET|GLUC_NUE|GLUC_PP|QUICK|INR|COMMENT|SKIP
+void WriteKetones(LineWriter& line, const RecordView& r) {
+    // Ketones in mg/dl, written in mmol/l.
+    const std::string ket = ZeroPaddedDecimal(MmolFromMgdl(RoundHalfEven(D(r[kData1]))), 3, 1);
+    line << r[kDate] << r[kTime] << "" << "" << "" << "" << "" << "" << "" << "" << ket << ""
+         << "" << "" << "" << r[kComment] << "";
+}
+
+// DATE|TIME|SYS|DIA|PULSE|MAP||EVENT|DESC_EVENT|COMMENT|SKIP (an unnamed column after MAP)
+void WritePressure(LineWriter& line, const RecordView& r) {
+    line << r[kDate] << r[kTime] << r[kData1] << Positive(r[kData2]) << Positive(r[kData3]) << ""
+         << "" << EventOrEmpty(r[kEvent]) << "" << r[kComment] << "";
+}
+
+// DATE|WEIGHT|BODYFAT|COMMENT|SKIP
+void WriteWeight(LineWriter& line, const RecordView& r) {
+    // Grams, written in kilograms.
+    const std::string weight = ZeroPaddedDecimal(D(r[kData1]) / 1000.0, 3, 1);
+    line << r[kDate] << weight << Positive(r[kData2]) << r[kComment] << "";
+}
+
+// DATE|TIME|TYPE|RATE|PROFILE|TEMP|DESC|EVENT|SEVENT|COMMENT|SKIP|FLAGS
+void WritePump(LineWriter& line, const RecordView& r, int datatypeCode) {
+    const std::string_view flags = r[kFlags];
+    std::string_view type, temp;
+    if (datatypeCode != datatype::kPumpBolus) {
+        type = "1", temp = r[kData2];
+    } else if (!flags.empty()) {
+        type = BolusType(flags);
+        if (HasDelayedBolus(flags)) temp = r[kData3];
+    }
+    line << r[kDate] << r[kTime] << type << r[kData1] << "" << temp << r[kDesc]
+         << EventOrEmpty(r[kEvent]) << "" << r[kComment] << SkipWhenDeleted(flags) << "";
+}
+
+// DATE|TIME|EVENT|TYPEOFEVENT|DEVICESERIALID|IMPORTID|COMMENT|SKIP
+void WritePumpEvent(LineWriter& line, const RecordView& r, std::string_view meterId) {
+    line << r[kDate] << r[kTime] << r[kData1] << r[kData2] << meterId << "" << r[kComment] << "";
+}
+
+// DATATYPE|DESC|DATA1|DATA2|DATA3
+void WritePumpConfiguration(LineWriter& line, const RecordView& r) {
+    line << r[kDatatype] << Upper(r[kDesc]) << r[kData1] << r[kData2] << r[kData3];
+}
+
+void WriteLine(LineWriter& line, int section, int datatypeCode, const RecordView& r,
+               std::string_view meterId) {
+    switch (section) {
+        case kGlucoseSection:
+            return WriteGlucose(line, r);
+        case kInsulinSection:
+            return WriteInsulin(line, r);
+        case kIntakesSection:
+            return WriteIntake(line, r);
+        case kExerciseSection:
+            return WriteExercise(line, r);
+        case kLabSection:
+            return WriteKetones(line, r);
+        case kPressureSection:
+            return WritePressure(line, r);
+        case kWeightSection:
+            return WriteWeight(line, r);
+        case kPumpSection:
+            return WritePump(line, r, datatypeCode);
+        case kEventsSection:
+            return WritePumpEvent(line, r, meterId);
+        default:
+            return WritePumpConfiguration(line, r);
+    }
 }
 
 bool Included(int section, const RecordView& r) {
@@ -484,20 +439,6 @@ bool Included(int section, const RecordView& r) {
             return V(r[kData1]) > 0;
     }
 }
-
-// A section's record lines, written in place: `lines` grows ahead of `used`.
-struct SectionText {
-    std::string lines;
-    std::size_t used = 0;
-    int count = 0;
-    DateValue earliest = 0;
-    DateValue latest = 0;
-
-    char* Room(std::size_t size) {
-        if (lines.size() - used < size) lines.resize(std::max(2 * lines.size(), used + size + 4096));
-        return &lines[used];
-    }
-};
 
 // The day of a record's DATE; records come in runs of one day, so the last answer is kept.
 class RecordDays {
@@ -539,19 +480,6 @@ bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
     const std::string meterId = transfer.HeaderValue("METERID");
     std::array<SectionText, kSectionCount> sections;
     for (SectionText& s : sections) s.earliest = exportMoment;
-
-    // Each section's line template turned once into pieces and slots.
-    std::vector<RecordTemplate> layouts;
-    layouts.reserve(kSectionCount);
-    for (const SectionLayout& layout : kSections) layouts.emplace_back(layout.lineTemplate);
-    std::vector<HostSlots> slots(kSectionCount);
-    std::size_t slotsAtMost = 0;
-    for (size_t s = 0; s < layouts.size(); ++s) {
-        for (int f = 0; f < kHostFieldCount; ++f) slots[s][f] = layouts[s].Slot(kHostFieldNames[f]);
-        slotsAtMost = std::max(slotsAtMost, static_cast<std::size_t>(layouts[s].SlotCount()));
-    }
-    std::vector<std::string_view> lineValues(slotsAtMost);
-    LineScratch scratch;
     RecordDays days;
 
     // Fields 1 .. `common` of each record, split once and only as far as needed; PARSEINFO
@@ -580,7 +508,8 @@ bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
         const RecordView r{fields.data(), positions.data()};
 
         if (!usersFilter.empty() && !PassesUserFilter(usersFilter, r[kUser])) return;
-        const int section = SectionOf(V(r[kDatatype]));
+        const int datatypeCode = V(r[kDatatype]);
+        const int section = SectionOf(datatypeCode);
         if (section < 0 || !Included(section, r)) return;
         if (section == kIntakesSection && all > common) {
             SplitLeadingItems(ItemsAfter(record.text, items, common, found), '|', items + common,
@@ -588,26 +517,10 @@ bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
         }
 
         const SectionLayout& layout = kSections[section];
-        const RecordTemplate& lineTemplate = layouts[static_cast<size_t>(section)];
         SectionText& out = sections[section];
-        ++out.count;
-        char counter[16];
-        const std::string_view counterText(
-            counter, static_cast<std::size_t>(
-                         std::to_chars(counter, counter + sizeof counter, out.count).ptr - counter));
-        std::fill_n(lineValues.begin(), lineTemplate.SlotCount(), std::string_view());
-        const std::size_t valueSize =
-            FillLine(section, r, counterText, meterId, slots[static_cast<size_t>(section)],
-                     scratch, lineValues.data());
-        const std::size_t lineSize =
-            lineTemplate.LiteralSize() +
-            valueSize * static_cast<std::size_t>(lineTemplate.MostUsesOfASlot());
-        char* const start = out.Room(lineSize + kCrLf.size());
-        char* end = lineTemplate.JoinTo(lineValues.data(), start);
-        while (end > start && end[-1] == '|') --end;  // empty trailing columns are left out
-        *end++ = kCrLf[0];
-        *end++ = kCrLf[1];
-        out.used = static_cast<std::size_t>(end - &out.lines[0]);
+        LineWriter line(out, out.NextNumber());
+        WriteLine(line, section, datatypeCode, r, meterId);
+        line.Finish();
         if (layout.hasDates) {
             const DateValue day = days.Of(r[kDate]);
             // An impossible date would put 1969 into the range; it stays out of it.

@@ -23,10 +23,6 @@ bool TimeHasSeconds(int datatypeCode) {
            datatypeCode == datatype::kPumpEvent;
 }
 
-bool HasFlag(std::string_view flags, std::string_view word) {
-    return !word.empty() && flags.find(word) != std::string_view::npos;
-}
-
 void AddFlag(std::string& flags, std::string_view word) {
     flags = AddToList(flags, word, "^");
 }

@@ -129,7 +129,9 @@ inline constexpr std::string_view kCarbs = "CARBS";
 
 // Consumers test for a flag word with a plain substring search of the FLAGS text
 // ("SKIP" is also found inside a longer word that contains it).
-bool HasFlag(std::string_view flags, std::string_view word);
+inline bool HasFlag(std::string_view flags, std::string_view word) {
+    return !word.empty() && flags.find(word) != std::string_view::npos;
+}
 
 // Adds a word to a "^" list with AddToList (used for FLAGS and COMMENT).
 void AddFlag(std::string& flags, std::string_view word);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/records/import_record.h"
+#include "core/text/text_walker.h"
 
 namespace vessilo {
 
@@ -34,11 +35,12 @@ RecordTemplate::RecordTemplate(std::string_view templateText) : text_(templateTe
         pieces_.push_back({text.substr(literalStart, open - literalStart), slot});
         i = literalStart = close + 1;
     }
-    if (literalStart < text.size()) pieces_.push_back({text.substr(literalStart), -1});
+    tail_ = text.substr(literalStart);
+    literalSize_ = tail_.size();
     std::vector<int> uses(names_.size(), 0);
     for (const Piece& piece : pieces_) {
         literalSize_ += piece.literal.size();
-        if (piece.slot >= 0) mostUses_ = std::max(mostUses_, ++uses[static_cast<std::size_t>(piece.slot)]);
+        mostUses_ = std::max(mostUses_, ++uses[static_cast<std::size_t>(piece.slot)]);
     }
     // At most half full, so every search ends at an empty bucket.
     std::size_t size = 8;
@@ -66,43 +68,10 @@ int RecordTemplate::Slot(std::string_view placeholder) const {
     return -1;
 }
 
-namespace {
-
-// Record pieces are mostly a separator or a few digits: copied with fixed-size moves that
-// stay inline instead of a library call each.
-[[gnu::always_inline]] inline char* CopyText(const char* from, std::size_t size, char* to) {
-    if (size < 4) {
-        if (size > 0) {
-            to[0] = from[0];
-            to[size / 2] = from[size / 2];
-            to[size - 1] = from[size - 1];
-        }
-    } else if (size < 8) {  // two overlapping 4-byte moves
-        uint32_t head, tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + size - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + size - 4, &tail, 4);
-    } else if (size <= 16) {  // two overlapping 8-byte moves
-        uint64_t head, tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + size - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + size - 8, &tail, 8);
-    } else {
-        std::memcpy(to, from, size);
-    }
-    return to + size;
-}
-
-}  // namespace
-
 template <typename ValueOf>
 std::size_t RecordTemplate::SizeWith(ValueOf valueOf) const {
     std::size_t size = literalSize_;
-    for (const Piece& piece : pieces_) {
-        if (piece.slot >= 0) size += valueOf(static_cast<std::size_t>(piece.slot)).size();
-    }
+    for (const Piece& piece : pieces_) size += valueOf(static_cast<std::size_t>(piece.slot)).size();
     return size;
 }
 
@@ -112,14 +81,11 @@ char* RecordTemplate::WriteWith(ValueOf valueOf, char* out) const {
         if (piece.literal.size() == 1) {  // the usual separator
             *out++ = piece.literal[0];
         } else {
-            out = CopyText(piece.literal.data(), piece.literal.size(), out);
+            out = CopyText(piece.literal, out);
         }
-        if (piece.slot >= 0) {
-            const std::string_view value = valueOf(static_cast<std::size_t>(piece.slot));
-            out = CopyText(value.data(), value.size(), out);
-        }
+        out = CopyText(valueOf(static_cast<std::size_t>(piece.slot)), out);
     }
-    return out;
+    return CopyText(tail_, out);
 }
 
 void RecordTemplate::Join(const std::vector<std::string>& values, std::string& out) const {

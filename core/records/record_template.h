@@ -35,7 +35,8 @@ class RecordTemplate {
     char* JoinTo(const std::string_view* values, char* out) const;
 
   private:
-    // Literal text followed by a slot's value; the last piece may have no slot (-1).
+    // Literal text followed by a slot's value; the template's text after its last slot is
+    // tail_.
     struct Piece {
         std::string_view literal;  // into text_
         int slot;
@@ -47,6 +48,7 @@ class RecordTemplate {
     std::string text_;
     std::vector<std::string_view> names_;  // into text_
     std::vector<Piece> pieces_;
+    std::string_view tail_;  // into text_
     std::size_t literalSize_ = 0;
     int mostUses_ = 0;
     // Open-addressing table of the names: slot + 1 per bucket, 0 for an empty bucket.
