@@ -58,8 +58,7 @@ void BM_HistoryToHostImportFile(benchmark::State& state) {
 void BM_HostImportTextAlone(benchmark::State& state) {
     const std::string& path = CapacityHistoryFile(static_cast<int>(state.range(0)));
     PrepareHistoryRun();
-    const std::string transfer =
-        vessilo::CompleteTransferAnswer(vessilo::ImportHistory(0, path));
+    const std::string transfer = vessilo::CompleteTransferAnswer(vessilo::ImportHistory(0, path));
     std::string text;
     for (auto _ : state) {
         vessilo::BuildHostImportText(transfer, "", vessilo::Now(), text);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -185,7 +184,7 @@ bool NotNegative(std::string_view text) {
     return true;
 }
 
-// Views into the record: values are copied once, into the line's slot.
+// The text without leading and trailing separators, as a view into it.
 std::string_view TrimSeparators(std::string_view text, char separator) {
     const size_t first = text.find_first_not_of(separator);
     if (first == std::string_view::npos) return {};
@@ -249,6 +248,10 @@ class LineWriter {
         at_ = CopyText(column, at_);
         return *this;
     }
+    LineWriter& Empty(int columns) {
+        for (int k = 0; k < columns; ++k) *this << std::string_view();
+        return *this;
+    }
     // A column whose value is `letter` (unless 0) followed by `value`.
     LineWriter& Prefixed(char letter, std::string_view value) {
         Reserve(value.size() + 2);
@@ -272,8 +275,11 @@ class LineWriter {
     void Grow(std::size_t size) {
         std::string& lines = section_.lines;
         const std::size_t used = at_ ? static_cast<std::size_t>(at_ - &lines[0]) : section_.used;
-        const std::size_t lineStart = lineStart_ ? static_cast<std::size_t>(lineStart_ - &lines[0]) : 0;
-        if (lines.size() - used < size) lines.resize(std::max(2 * lines.size(), used + size + 4096));
+        const std::size_t lineStart =
+            lineStart_ ? static_cast<std::size_t>(lineStart_ - &lines[0]) : 0;
+        if (lines.size() - used < size) {
+            lines.resize(std::max(2 * lines.size(), used + size + 4096));
+        }
         at_ = &lines[0] + used;
         lineStart_ = lineStart_ ? &lines[0] + lineStart : nullptr;
         end_ = &lines[0] + lines.size();
@@ -359,8 +365,9 @@ void WriteExercise(LineWriter& line, const RecordView& r) {
 void WriteKetones(LineWriter& line, const RecordView& r) {
     // Ketones in mg/dl, written in mmol/l.
     const std::string ket = ZeroPaddedDecimal(MmolFromMgdl(RoundHalfEven(D(r[kData1]))), 3, 1);
-    line << r[kDate] << r[kTime] << "" << "" << "" << "" << "" << "" << "" << "" << ket << ""
-         << "" << "" << "" << r[kComment] << "";
+    line << r[kDate] << r[kTime];
+    line.Empty(8) << ket;
+    line.Empty(4) << r[kComment] << "";
 }
 
 // DATE|TIME|SYS|DIA|PULSE|MAP||EVENT|DESC_EVENT|COMMENT|SKIP (an unnamed column after MAP)

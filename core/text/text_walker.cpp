@@ -74,13 +74,13 @@ void WalkItems(const char* text, const char* end, char separator, Item item) {
 
 }  // namespace
 
-int SplitLeadingItems(std::string_view text, char separator, std::string_view* fields,
-                      int count) {
+int SplitLeadingItems(std::string_view text, char separator, std::string_view* fields, int count) {
     int found = 0;
     if (count > 0) {
         WalkItems(text.data(), text.data() + text.size(), separator,
                   [fields, count, &found](const char* start, const char* stop) {
-                      fields[found++] = std::string_view(start, static_cast<std::size_t>(stop - start));
+                      fields[found++] =
+                          std::string_view(start, static_cast<std::size_t>(stop - start));
                       return found < count;
                   });
     }

@@ -23,8 +23,7 @@ std::vector<std::string_view> SplitTerminated(std::string_view text, char separa
 // "" for those the text lacks. The walk stops after the last wanted item, so a reader of a
 // few leading fields pays for those alone. Returns how many items the text had, at most
 // `count`. `fields` must hold `count` views.
-int SplitLeadingItems(std::string_view text, char separator, std::string_view* fields,
-                      int count);
+int SplitLeadingItems(std::string_view text, char separator, std::string_view* fields, int count);
 
 // Copies `text` to `out` (which has room for it) and returns the end of the copy. Record
 // fields and separators are a few characters: those are moved inline, with no library call.
