@@ -37,11 +37,7 @@ RecordTemplate::RecordTemplate(std::string_view templateText) : text_(templateTe
     }
     tail_ = text.substr(literalStart);
     literalSize_ = tail_.size();
-    std::vector<int> uses(names_.size(), 0);
-    for (const Piece& piece : pieces_) {
-        literalSize_ += piece.literal.size();
-        mostUses_ = std::max(mostUses_, ++uses[static_cast<std::size_t>(piece.slot)]);
-    }
+    for (const Piece& piece : pieces_) literalSize_ += piece.literal.size();
     // At most half full, so every search ends at an empty bucket.
     std::size_t size = 8;
     while (size < 2 * names_.size()) size *= 2;
@@ -95,14 +91,6 @@ void RecordTemplate::Join(const std::vector<std::string>& values, std::string& o
     const std::size_t start = out.size();
     out.resize(start + SizeWith(valueOf));
     WriteWith(valueOf, &out[0] + start);
-}
-
-std::size_t RecordTemplate::JoinedSize(const std::string_view* values) const {
-    return SizeWith([values](std::size_t slot) { return values[slot]; });
-}
-
-char* RecordTemplate::JoinTo(const std::string_view* values, char* out) const {
-    return WriteWith([values](std::size_t slot) { return values[slot]; }, out);
 }
 
 RecordValues& RecordValues::Set(int slot, std::string_view value) {

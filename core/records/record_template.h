@@ -22,17 +22,9 @@ class RecordTemplate {
     int SlotCount() const { return static_cast<int>(names_.size()); }
     // Characters of the template outside its placeholders: what a join writes besides values.
     std::size_t LiteralSize() const { return literalSize_; }
-    // The most places one slot is written at (1 unless a placeholder repeats, 0 without any).
-    int MostUsesOfASlot() const { return mostUses_; }
 
     // Appends the template to `out` with every slot's value; slots never set stay empty.
     void Join(const std::vector<std::string>& values, std::string& out) const;
-
-    // The same from views, for writers that keep their values where they are: `values` holds
-    // SlotCount() views, values[slot] for every slot. JoinedSize is the number of characters
-    // JoinTo writes at `out` (which must have room for them); JoinTo returns the end.
-    std::size_t JoinedSize(const std::string_view* values) const;
-    char* JoinTo(const std::string_view* values, char* out) const;
 
   private:
     // Literal text followed by a slot's value; the template's text after its last slot is
@@ -50,7 +42,6 @@ class RecordTemplate {
     std::vector<Piece> pieces_;
     std::string_view tail_;  // into text_
     std::size_t literalSize_ = 0;
-    int mostUses_ = 0;
     // Open-addressing table of the names: slot + 1 per bucket, 0 for an empty bucket.
     std::vector<int> buckets_;
     static std::size_t Hash(std::string_view name);

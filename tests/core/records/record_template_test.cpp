@@ -4,7 +4,6 @@
 
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/records/import_record.h"
@@ -24,8 +23,6 @@ TEST(RecordTemplate, SlotsFirstValueWinsAndValuesStayVerbatim) {
     values.Clear();
     EXPECT_EQ(values.Line(), "=|x[a]|||[");
     EXPECT_EQ(layout.LiteralSize(), std::string("=|x[a]|||[").size());
-    EXPECT_EQ(layout.MostUsesOfASlot(), 2);  // [DATE]
-    EXPECT_EQ(RecordTemplate("plain").MostUsesOfASlot(), 0);
 }
 
 // For values without brackets the slot builder gives what fill-by-replace-all and clearing
@@ -50,25 +47,17 @@ TEST(RecordTemplate, SameAsReplaceAllForPlainValues) {
         const RecordTemplate layout(text);
         RecordValues values(layout);
         std::string expected = text;
-        std::vector<std::string_view> views(static_cast<size_t>(layout.SlotCount()));
-        std::vector<bool> set(views.size(), false);
         for (size_t f = pick(20); f > 0; --f) {
             const std::string& name = names[pick(names.size())];
             const std::string& value = texts[pick(texts.size())];
             values.Set(name, value);
             FillPlaceholder(expected, name, value);
-            const int slot = layout.Slot(name);
-            if (slot >= 0 && !set[static_cast<size_t>(slot)]) {
-                views[static_cast<size_t>(slot)] = value;
-                set[static_cast<size_t>(slot)] = true;
-            }
         }
-        const std::string line = values.Line();
-        ASSERT_EQ(line, ClearPlaceholders(expected, list)) << text;
-        // The same join from views.
-        std::string joined(layout.JoinedSize(views.data()), '?');
-        ASSERT_EQ(layout.JoinTo(views.data(), &joined[0]), &joined[0] + joined.size());
-        ASSERT_EQ(joined, line) << text;
+        ASSERT_EQ(values.Line(), ClearPlaceholders(expected, list)) << text;
+        // Appended after other text, the same line.
+        std::string appended = "x";
+        values.AppendLine(appended);
+        ASSERT_EQ(appended, "x" + ClearPlaceholders(expected, list)) << text;
     }
 }
 
