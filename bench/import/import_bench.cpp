@@ -53,6 +53,20 @@ void BM_HistoryToHostImportFile(benchmark::State& state) {
     }
 }
 
+// The host import file's text alone, from a completed transfer result made once: the writer's
+// own share of the way.
+void BM_HostImportTextAlone(benchmark::State& state) {
+    const std::string& path = CapacityHistoryFile(static_cast<int>(state.range(0)));
+    PrepareHistoryRun();
+    const std::string transfer = vessilo::CompleteTransferAnswer(vessilo::ImportHistory(0, path));
+    std::string text;
+    for (auto _ : state) {
+        vessilo::BuildHostImportText(transfer, "", vessilo::Now(), text);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["lines"] = static_cast<double>(vessilo::Count(transfer, "\r"));
+}
+
 // The library alone, for comparison: loading it, the file and every line.
 void BM_LibraryLines(benchmark::State& state) {
     const std::string& path = CapacityHistoryFile(static_cast<int>(state.range(0)));
@@ -66,6 +80,7 @@ void BM_LibraryLines(benchmark::State& state) {
 BENCHMARK(BM_LibraryLines)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryToHostImportText)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryToHostImportFile)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostImportTextAlone)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

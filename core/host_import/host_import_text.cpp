@@ -1,5 +1,6 @@
 #include "core/host_import/host_import_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -10,10 +11,10 @@
 #include "core/format/units.h"
 #include "core/frame/program_state.h"
 #include "core/records/import_record.h"
-#include "core/records/record_template.h"
 #include "core/records/transfer_block.h"
 #include "core/text/list_ops.h"
 #include "core/text/text_ops.h"
+#include "core/text/text_walker.h"
 
 namespace vessilo {
 
@@ -39,45 +40,29 @@ enum Section {
 
 struct SectionLayout {
     std::string_view name;
-    std::string_view header;        // column header line, written as it stands
-    std::string_view lineTemplate;  // also the list of placeholders cleared afterwards
+    std::string_view header;  // column header line, written as it stands
     bool hasDates;
 };
 
-// The host reads the column header lines exactly as they are, typing errors included.
+// The host reads the column header lines exactly as they are, typing errors included. The
+// record lines under them are written by the section writers further down.
 constexpr std::array<SectionLayout, kSectionCount> kSections = {{
-    {"[GLUCOSE]", "0=DDMMYYYY|HHMM|BG|EVENT|EVENT_DESC|COMMENT|CONTROL|SKIP|FLAGS",
-     "[NO]=[DATE]|[TIME]|[BG]|[EVENT]|[EVENT_DESC]|[COMMENT]|[CONTROL]|[SKIP]|[FLAGS]", true},
-    {"[INSULIN]", "0=DDMMYYYY|HHMM|I1|I2|RAPID|TYPE|EVENT|EVENT_DESC|COMMENT|SKIP",
-     "[NO]=[DATE]|[TIME]|[I1]|[I2]|[RAPID]|[TYPE]|[EVENT]|[EVENT_DESC]|[COMMENT]|[SKIP]|"
-     "[FLAGS]",
-     true},
+    {"[GLUCOSE]", "0=DDMMYYYY|HHMM|BG|EVENT|EVENT_DESC|COMMENT|CONTROL|SKIP|FLAGS", true},
+    {"[INSULIN]", "0=DDMMYYYY|HHMM|I1|I2|RAPID|TYPE|EVENT|EVENT_DESC|COMMENT|SKIP", true},
     {"[INTAKES]",
      "0=DDMMYYYY|HHMM|BU|CARBO|FAT|PROTEIN|WATER|CHOL|FIBRES|KCAL|DESC|EVENT|EVENT_DESC|"
      "COMMENT|SKIP",
-     "[NO]=[DATE]|[TIME]|[BU]|[CARBS]|[FAT]|[PROTEIN]|[WATER]|[CHOL]|[FIBRES]|[KCAL]|[DESC]|"
-     "[EVENT]|[EVENT_DESC]|[COMMENT]|[SKIP]",
      true},
-    {"[EXERCISE]", "0=DDMMYYYY|HHMM|MMM|DESC|EVENT|DESC_EVENT|COMMENT|SKIP",
-     "[NO]=[DATE]|[TIME]|[DURATION]|[DESC]|[EVENT]|[DESC_EVENT]|[COMMENT]|[SKIP]", true},
+    {"[EXERCISE]", "0=DDMMYYYY|HHMM|MMM|DESC|EVENT|DESC_EVENT|COMMENT|SKIP", true},
     {"[LAB]",
      "0=DDMMYYYY|HHMM|HBA|HBAC|ALBU|CHOL|LDL|HDL|TRI|CREAT|KET|GLUC_NUE|GLUC_PP|QUICK|INR|"
      "COMMENT|SKIP",
-     "[NO]=[DATE]|[TIME]|[HBA]|[HBAC]|[ALBU]|[CHOL]|[LDL]|[HDL]|[TRI]|[CREAT]|[KET]|"
-     "[GLUC_NUE]|[GLUC_PP]|[QUICK]|[INR]|[COMMENT]|[SKIP]",
      true},
-    {"[PRESSURE]", "0=DDMMYYYY|HHMM|SYS|DIA|PULSE|MAP|EVENT|EVENT_DESC|COMMENT|SKIP",
-     "[NO]=[DATE]|[TIME]|[SYS]|[DIA]|[PULSE]|[MAP]||[EVENT]|[DESC_EVENT]|[COMMENT]|[SKIP]", true},
-    {"[WEIGHT]", "0=DDMMYYYY|KG|BODYFAT|COMMENT|SKIP",
-     "[NO]=[DATE]|[WEIGHT]|[BODYFAT]|[COMMENT]|[SKIP]", true},
-    {"[IP]", "0=DDMMYYYY|HHMM|TYPE|RATE|PROFILE|ADD|DESC|EVENT|SEVENT|COMMENT|SKIP",
-     "[NO]=[DATE]|[TIME]|[TYPE]|[RATE]|[PROFILE]|[TEMP]|[DESC]|[EVENT]|[SEVENT]|[COMMENT]|"
-     "[SKIP]|[FLAGS]",
-     true},
-    {"[EVENTS]", "0=DDMMYYYY|HHMM|EVENT|TYPEOFEVENT|DEVICESEERIALID|IMPORTID|COMMENT|SKIP",
-     "[NO]=[DATE]|[TIME]|[EVENT]|[TYPEOFEVENT]|[DEVICESERIALID]|[IMPORTID]|[COMMENT]|[SKIP]", true},
-    {"[PUMP CONFIGURATION]", "NO=DATATYPE|DESC|DATA1|DATA2|DATA3",
-     "[NO]=[DATATYPE]|[DESC]|[DATA1]|[DATA2]|[DATA3]", false},
+    {"[PRESSURE]", "0=DDMMYYYY|HHMM|SYS|DIA|PULSE|MAP|EVENT|EVENT_DESC|COMMENT|SKIP", true},
+    {"[WEIGHT]", "0=DDMMYYYY|KG|BODYFAT|COMMENT|SKIP", true},
+    {"[IP]", "0=DDMMYYYY|HHMM|TYPE|RATE|PROFILE|ADD|DESC|EVENT|SEVENT|COMMENT|SKIP", true},
+    {"[EVENTS]", "0=DDMMYYYY|HHMM|EVENT|TYPEOFEVENT|DEVICESEERIALID|IMPORTID|COMMENT|SKIP", true},
+    {"[PUMP CONFIGURATION]", "NO=DATATYPE|DESC|DATA1|DATA2|DATA3", false},
 }};
 
 constexpr std::string_view kSettingKeys[] = {"METERNAME",
@@ -150,19 +135,56 @@ constexpr std::array<std::string_view, kRecordFieldCount> kRecordFieldNames = {
     "GLUC",  "DATA1", "DATA2", "DATA3",    "DATE",      "TIME", "COMMENT",
     "EVENT", "FLAGS", "USER",  "DATATYPE", "PARSEINFO", "DESC"};
 
+// The rest of `text` after the first `count` of its items, of which SplitLeadingItems found
+// `found` into `items`.
+std::string_view ItemsAfter(std::string_view text, const std::string_view* items, int count,
+                            int found) {
+    if (count == 0) return text;
+    if (found < count) return {};
+    const std::string_view last = items[count - 1];
+    const std::size_t end = static_cast<std::size_t>(last.data() - text.data()) + last.size();
+    return end < text.size() ? text.substr(end + 1) : std::string_view();
+}
+
+// A record's fields by name: the record's split fields through the positions its data part's
+// field-name line gives (position 0, a name the line lacks, is always "").
 struct RecordView {
-    std::array<std::string_view, kRecordFieldCount> field;
-    std::string_view operator[](RecordField f) const { return field[f]; }
+    const std::string_view* fields;
+    const int* positions;
+    std::string_view operator[](RecordField f) const { return fields[positions[f]]; }
 };
 
+// ReadInteger cut to 32 bits, as the host's integer fields are read; plain digits (nearly
+// every field) without the general reader.
 int V(std::string_view text) {
+    if (text.size() <= 9) {
+        int value = 0;
+        bool digits = true;
+        for (const char c : text) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c - '0');
+        }
+        if (digits) return value;
+    }
     return static_cast<int32_t>(ReadInteger(text));
 }
 double D(std::string_view text) {
     return ReadDecimal(text);
 }
 
-// Views into the record: values are copied once, into the line's slot.
+// D(text) >= 0: only a leading minus (after blanks) can make the decimal reading negative.
+bool NotNegative(std::string_view text) {
+    for (const char c : text) {
+        if (c == ' ' || (c >= '\t' && c <= '\r')) continue;
+        return c != '-' || D(text) >= 0;
+    }
+    return true;
+}
+
+// The text without leading and trailing separators, as a view into it.
 std::string_view TrimSeparators(std::string_view text, char separator) {
     const size_t first = text.find_first_not_of(separator);
     if (first == std::string_view::npos) return {};
@@ -175,7 +197,7 @@ std::string_view EventOrEmpty(std::string_view eventText) {
 }
 
 std::string_view SkipWhenDeleted(std::string_view flags) {
-    return HasFlag(flags, flag::kDel) ? "1" : "";
+    return !flags.empty() && HasFlag(flags, flag::kDel) ? "1" : "";
 }
 
 // Rounds to the nearest integer, a half to the even neighbour.
@@ -185,230 +207,229 @@ int64_t RoundHalfEven(double value) {
     return static_cast<int64_t>(rounded);
 }
 
-// The placeholders the writer fills, looked up once per section's line template.
-enum HostField {
-    kOutBg,
-    kOutBodyfat,
-    kOutBu,
-    kOutCarbs,
-    kOutChol,
-    kOutComment,
-    kOutControl,
-    kOutData1,
-    kOutData2,
-    kOutData3,
-    kOutDatatype,
-    kOutDate,
-    kOutDesc,
-    kOutDeviceserialid,
-    kOutDia,
-    kOutDuration,
-    kOutEvent,
-    kOutEventDesc,
-    kOutFat,
-    kOutFibres,
-    kOutFlags,
-    kOutI1,
-    kOutI2,
-    kOutImportid,
-    kOutKcal,
-    kOutKet,
-    kOutNo,
-    kOutProtein,
-    kOutPulse,
-    kOutRapid,
-    kOutRate,
-    kOutSkip,
-    kOutSys,
-    kOutTemp,
-    kOutTime,
-    kOutType,
-    kOutTypeofevent,
-    kOutWater,
-    kOutWeight,
-    kHostFieldCount
-};
-constexpr std::array<std::string_view, kHostFieldCount> kHostFieldNames = {
-    "[BG]",
-    "[BODYFAT]",
-    "[BU]",
-    "[CARBS]",
-    "[CHOL]",
-    "[COMMENT]",
-    "[CONTROL]",
-    "[DATA1]",
-    "[DATA2]",
-    "[DATA3]",
-    "[DATATYPE]",
-    "[DATE]",
-    "[DESC]",
-    "[DEVICESERIALID]",
-    "[DIA]",
-    "[DURATION]",
-    "[EVENT]",
-    "[EVENT_DESC]",
-    "[FAT]",
-    "[FIBRES]",
-    "[FLAGS]",
-    "[I1]",
-    "[I2]",
-    "[IMPORTID]",
-    "[KCAL]",
-    "[KET]",
-    "[NO]",
-    "[PROTEIN]",
-    "[PULSE]",
-    "[RAPID]",
-    "[RATE]",
-    "[SKIP]",
-    "[SYS]",
-    "[TEMP]",
-    "[TIME]",
-    "[TYPE]",
-    "[TYPEOFEVENT]",
-    "[WATER]",
-    "[WEIGHT]",
-};
-using HostSlots = std::array<int, kHostFieldCount>;
+// A section's record lines, written in place: `lines` grows ahead of `used`.
+struct SectionText {
+    std::string lines;
+    std::size_t used = 0;
+    int count = 0;
+    DateValue earliest = 0;
+    DateValue latest = 0;
+    // `count` as decimal digits, counted up in place.
+    char number[16] = {};
+    std::size_t numberSize = 0;
 
-// Fills the section's placeholders of one record, in the order the host's columns need.
-void FillLine(int section, const RecordView& r, const std::string& counter,
-              const std::string& meterId, const HostSlots& slots, RecordValues& line) {
-    auto fill = [&line, &slots](HostField field, std::string_view value) {
-        line.Set(slots[field], value);
-    };
-    fill(kOutNo, counter);
-    if (section == kPumpConfigurationSection) {
-        fill(kOutDatatype, r[kDatatype]);
-        fill(kOutDesc, Upper(r[kDesc]));
-        fill(kOutData1, r[kData1]);
-        fill(kOutData2, r[kData2]);
-        fill(kOutData3, r[kData3]);
-        return;
+    std::string_view NextNumber() {
+        ++count;
+        std::size_t i = numberSize;
+        while (i > 0 && number[i - 1] == '9') number[--i] = '0';
+        if (i > 0) {
+            ++number[i - 1];
+        } else {  // 9 .. 9 becomes 10 .. 0
+            number[numberSize++] = '0';
+            number[0] = '1';
+        }
+        return std::string_view(number, numberSize);
     }
-    fill(kOutDate, r[kDate]);
-    fill(kOutTime, r[kTime]);
+};
+
+// Writes one record line at the end of a section's text: the record number, "=", the columns
+// with "|" between them, CR LF. Empty columns at the end of a line are left out.
+class LineWriter {
+  public:
+    LineWriter(SectionText& section, std::string_view number) : section_(section) {
+        Reserve(number.size());
+        lineStart_ = at_;
+        at_ = CopyText(number, at_);
+    }
+    [[gnu::always_inline]] LineWriter& operator<<(std::string_view column) {
+        Reserve(column.size() + 1);
+        *at_++ = separator_;
+        separator_ = '|';
+        at_ = CopyText(column, at_);
+        return *this;
+    }
+    LineWriter& Empty(int columns) {
+        for (int k = 0; k < columns; ++k) *this << std::string_view();
+        return *this;
+    }
+    // A column whose value is `letter` (unless 0) followed by `value`.
+    LineWriter& Prefixed(char letter, std::string_view value) {
+        Reserve(value.size() + 2);
+        *at_++ = separator_;
+        separator_ = '|';
+        if (letter != 0 && !value.empty()) *at_++ = letter;
+        at_ = CopyText(value, at_);
+        return *this;
+    }
+    void Finish() {
+        while (at_ > lineStart_ && at_[-1] == '|') --at_;
+        Reserve(kCrLf.size());
+        at_ = CopyText(kCrLf, at_);
+        section_.used = static_cast<std::size_t>(at_ - &section_.lines[0]);
+    }
+
+  private:
+    [[gnu::always_inline]] void Reserve(std::size_t size) {
+        if (static_cast<std::size_t>(end_ - at_) < size) Grow(size);
+    }
+    void Grow(std::size_t size) {
+        std::string& lines = section_.lines;
+        const std::size_t used = at_ ? static_cast<std::size_t>(at_ - &lines[0]) : section_.used;
+        const std::size_t lineStart =
+            lineStart_ ? static_cast<std::size_t>(lineStart_ - &lines[0]) : 0;
+        if (lines.size() - used < size) {
+            lines.resize(std::max(2 * lines.size(), used + size + 4096));
+        }
+        at_ = &lines[0] + used;
+        lineStart_ = lineStart_ ? &lines[0] + lineStart : nullptr;
+        end_ = &lines[0] + lines.size();
+    }
+
+    SectionText& section_;
+    char* lineStart_ = nullptr;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+    char separator_ = '=';
+};
+
+// The pump type column: the first bolus kind named in FLAGS decides (a standard bolus before
+// the others).
+std::string_view BolusType(std::string_view flags) {
+    if (HasFlag(flags, flag::kStandardBolus)) return "2";
+    if (HasFlag(flags, flag::kScrollBolus)) return "3";
+    if (HasFlag(flags, flag::kExtendedBolus) || HasFlag(flags, flag::kMultiwaveBolus)) return "4";
+    return {};
+}
+
+bool HasDelayedBolus(std::string_view flags) {
+    return HasFlag(flags, flag::kScrollBolus) || HasFlag(flags, flag::kExtendedBolus) ||
+           HasFlag(flags, flag::kMultiwaveBolus);
+}
+
+// A field when its integer value is positive, else "".
+std::string_view Positive(std::string_view text) {
+    return V(text) > 0 ? text : std::string_view();
+}
+
+// The columns of one record line per section, in the host's order; each writer names its
+// section's columns. DATE and TIME lead in every section but the weights (DATE alone) and
+// the pump configuration.
+
+// DATE|TIME|BG|EVENT|EVENT_DESC|COMMENT|CONTROL|SKIP|FLAGS
+void WriteGlucose(LineWriter& line, const RecordView& r) {
     const std::string_view flags = r[kFlags];
+    char letter = 0;  // the last kind named wins
+    std::string_view control, skip;
+    if (!flags.empty()) {
+        if (HasFlag(flags, flag::kPlasma)) letter = 'P';
+        if (HasFlag(flags, flag::kCapillar)) letter = 'K';
+        if (HasFlag(flags, flag::kWholeBlood)) letter = 'F';
+        if (HasFlag(flags, flag::kCgm)) letter = 'C';
+        if (HasFlag(flags, flag::kSkip) || HasFlag(flags, flag::kNoCalc)) {
+            control = "3", skip = "1";
+        } else if (HasFlag(flags, flag::kDel)) {
+            control = "2", skip = "1";
+        } else if (HasFlag(flags, flag::kCtrl)) {
+            control = "1", skip = "1";
+        }
+    }
+    const std::string_view bg = V(r[kData1]) > 0 ? r[kData1] : Positive(r[kGluc]);
+    line << r[kDate] << r[kTime];
+    line.Prefixed(letter, bg);
+    line << (r[kEvent] == "0" ? std::string_view() : TrimSeparators(r[kEvent], '^')) << ""
+         << TrimSeparators(r[kComment], '^') << control << skip << "";
+}
+
+// DATE|TIME|I1|I2|RAPID|TYPE|EVENT|EVENT_DESC|COMMENT|SKIP|FLAGS
+void WriteInsulin(LineWriter& line, const RecordView& r) {
+    line << r[kDate] << r[kTime] << Positive(r[kData1]) << Positive(r[kData2])
+         << Positive(r[kData3]) << Positive(r[kDesc]) << EventOrEmpty(r[kEvent]) << ""
+         << r[kComment] << SkipWhenDeleted(r[kFlags]) << "";
+}
+
+// DATE|TIME|BU|CARBS|FAT|PROTEIN|WATER|CHOL|FIBRES|KCAL|DESC|EVENT|EVENT_DESC|COMMENT|SKIP
+void WriteIntake(LineWriter& line, const RecordView& r) {
+    const NutrientViews n = MapNutrientViews(r[kParseInfo], r[kData1], r[kData2], r[kData3]);
+    line << r[kDate] << r[kTime] << n.bu << n.carbs << n.fat << n.protein << n.water << n.chol
+         << n.fibres << n.kcal << r[kDesc] << r[kEvent] << "" << r[kComment]
+         << SkipWhenDeleted(r[kFlags]);
+}
+
+// DATE|TIME|DURATION|DESC|EVENT|DESC_EVENT|COMMENT|SKIP
+void WriteExercise(LineWriter& line, const RecordView& r) {
+    line << r[kDate] << r[kTime] << r[kData1] << r[kDesc] << EventOrEmpty(r[kEvent]) << ""
+         << r[kComment] << SkipWhenDeleted(r[kFlags]);
+}
+
+// DATE|TIME|HBA|HBAC|ALBU|CHOL|LDL|HDL|TRI|CREAT|KET|GLUC_NUE|GLUC_PP|QUICK|INR|COMMENT|SKIP
+void WriteKetones(LineWriter& line, const RecordView& r) {
+    // Ketones in mg/dl, written in mmol/l.
+    const std::string ket = ZeroPaddedDecimal(MmolFromMgdl(RoundHalfEven(D(r[kData1]))), 3, 1);
+    line << r[kDate] << r[kTime];
+    line.Empty(8) << ket;
+    line.Empty(4) << r[kComment] << "";
+}
+
+// DATE|TIME|SYS|DIA|PULSE|MAP||EVENT|DESC_EVENT|COMMENT|SKIP (an unnamed column after MAP)
+void WritePressure(LineWriter& line, const RecordView& r) {
+    line << r[kDate] << r[kTime] << r[kData1] << Positive(r[kData2]) << Positive(r[kData3]) << ""
+         << "" << EventOrEmpty(r[kEvent]) << "" << r[kComment] << "";
+}
+
+// DATE|WEIGHT|BODYFAT|COMMENT|SKIP
+void WriteWeight(LineWriter& line, const RecordView& r) {
+    // Grams, written in kilograms.
+    const std::string weight = ZeroPaddedDecimal(D(r[kData1]) / 1000.0, 3, 1);
+    line << r[kDate] << weight << Positive(r[kData2]) << r[kComment] << "";
+}
+
+// DATE|TIME|TYPE|RATE|PROFILE|TEMP|DESC|EVENT|SEVENT|COMMENT|SKIP|FLAGS
+void WritePump(LineWriter& line, const RecordView& r, int datatypeCode) {
+    const std::string_view flags = r[kFlags];
+    std::string_view type, temp;
+    if (datatypeCode != datatype::kPumpBolus) {
+        type = "1", temp = r[kData2];
+    } else if (!flags.empty()) {
+        type = BolusType(flags);
+        if (HasDelayedBolus(flags)) temp = r[kData3];
+    }
+    line << r[kDate] << r[kTime] << type << r[kData1] << "" << temp << r[kDesc]
+         << EventOrEmpty(r[kEvent]) << "" << r[kComment] << SkipWhenDeleted(flags) << "";
+}
+
+// DATE|TIME|EVENT|TYPEOFEVENT|DEVICESERIALID|IMPORTID|COMMENT|SKIP
+void WritePumpEvent(LineWriter& line, const RecordView& r, std::string_view meterId) {
+    line << r[kDate] << r[kTime] << r[kData1] << r[kData2] << meterId << "" << r[kComment] << "";
+}
+
+// DATATYPE|DESC|DATA1|DATA2|DATA3
+void WritePumpConfiguration(LineWriter& line, const RecordView& r) {
+    line << r[kDatatype] << Upper(r[kDesc]) << r[kData1] << r[kData2] << r[kData3];
+}
+
+void WriteLine(LineWriter& line, int section, int datatypeCode, const RecordView& r,
+               std::string_view meterId) {
     switch (section) {
-        case kGlucoseSection: {
-            std::string letter;
-            if (HasFlag(flags, flag::kPlasma)) letter = "P";
-            if (HasFlag(flags, flag::kCapillar)) letter = "K";
-            if (HasFlag(flags, flag::kWholeBlood)) letter = "F";
-            if (HasFlag(flags, flag::kCgm)) letter = "C";
-            if (V(r[kData1]) > 0) {
-                fill(kOutBg, letter + std::string(r[kData1]));
-            } else if (V(r[kGluc]) > 0) {
-                fill(kOutBg, letter + std::string(r[kGluc]));
-            }
-            fill(kOutEvent, r[kEvent] == "0" ? std::string_view() : TrimSeparators(r[kEvent], '^'));
-            fill(kOutEventDesc, "");
-            fill(kOutFlags, "");
-            fill(kOutComment, TrimSeparators(r[kComment], '^'));
-            std::string_view control, skip;
-            if (HasFlag(flags, flag::kSkip) || HasFlag(flags, flag::kNoCalc)) {
-                control = "3", skip = "1";
-            } else if (HasFlag(flags, flag::kDel)) {
-                control = "2", skip = "1";
-            } else if (HasFlag(flags, flag::kCtrl)) {
-                control = "1", skip = "1";
-            }
-            fill(kOutControl, control);
-            fill(kOutSkip, skip);
-            break;
-        }
+        case kGlucoseSection:
+            return WriteGlucose(line, r);
         case kInsulinSection:
-            if (V(r[kData1]) > 0) fill(kOutI1, r[kData1]);
-            if (V(r[kData2]) > 0) fill(kOutI2, r[kData2]);
-            if (V(r[kData3]) > 0) fill(kOutRapid, r[kData3]);
-            if (V(r[kDesc]) > 0) fill(kOutType, r[kDesc]);
-            fill(kOutEvent, EventOrEmpty(r[kEvent]));
-            fill(kOutEventDesc, "");
-            fill(kOutFlags, "");
-            fill(kOutComment, r[kComment]);
-            fill(kOutSkip, SkipWhenDeleted(flags));
-            break;
-        case kIntakesSection: {
-            const Nutrients n = MapNutrients(r[kParseInfo], r[kData1], r[kData2], r[kData3]);
-            fill(kOutCarbs, n.carbs);
-            fill(kOutBu, n.bu);
-            fill(kOutFat, n.fat);
-            fill(kOutProtein, n.protein);
-            fill(kOutWater, n.water);
-            fill(kOutChol, n.chol);
-            fill(kOutFibres, n.fibres);
-            fill(kOutKcal, n.kcal);
-            fill(kOutDesc, r[kDesc]);
-            fill(kOutEvent, r[kEvent]);
-            fill(kOutEventDesc, "");
-            fill(kOutComment, r[kComment]);
-            fill(kOutSkip, SkipWhenDeleted(flags));
-            break;
-        }
+            return WriteInsulin(line, r);
+        case kIntakesSection:
+            return WriteIntake(line, r);
         case kExerciseSection:
-            fill(kOutDuration, r[kData1]);
-            fill(kOutEvent, EventOrEmpty(r[kEvent]));
-            fill(kOutDesc, r[kDesc]);
-            fill(kOutComment, r[kComment]);
-            fill(kOutSkip, SkipWhenDeleted(flags));
-            break;
+            return WriteExercise(line, r);
         case kLabSection:
-            // Ketones in mg/dl, written in mmol/l.
-            fill(kOutKet, ZeroPaddedDecimal(MmolFromMgdl(RoundHalfEven(D(r[kData1]))), 3, 1));
-            fill(kOutEvent, EventOrEmpty(r[kEvent]));
-            fill(kOutComment, r[kComment]);
-            fill(kOutSkip, "");
-            break;
+            return WriteKetones(line, r);
         case kPressureSection:
-            fill(kOutSys, r[kData1]);
-            if (V(r[kData2]) > 0) fill(kOutDia, r[kData2]);
-            if (V(r[kData3]) > 0) fill(kOutPulse, r[kData3]);
-            fill(kOutEvent, EventOrEmpty(r[kEvent]));
-            fill(kOutComment, r[kComment]);
-            fill(kOutSkip, "");
-            break;
+            return WritePressure(line, r);
         case kWeightSection:
-            // Grams, written in kilograms.
-            fill(kOutWeight, ZeroPaddedDecimal(D(r[kData1]) / 1000.0, 3, 1));
-            if (V(r[kData2]) > 0) fill(kOutBodyfat, r[kData2]);
-            fill(kOutComment, r[kComment]);
-            fill(kOutSkip, "");
-            break;
+            return WriteWeight(line, r);
         case kPumpSection:
-            fill(kOutRate, r[kData1]);
-            if (V(r[kDatatype]) == datatype::kPumpBolus) {
-                if (HasFlag(flags, flag::kStandardBolus)) fill(kOutType, "2");
-                if (HasFlag(flags, flag::kScrollBolus)) {
-                    fill(kOutType, "3");
-                    fill(kOutTemp, r[kData3]);
-                }
-                if (HasFlag(flags, flag::kExtendedBolus)) {
-                    fill(kOutType, "4");
-                    fill(kOutTemp, r[kData3]);
-                }
-                if (HasFlag(flags, flag::kMultiwaveBolus)) {
-                    fill(kOutType, "4");
-                    fill(kOutTemp, r[kData3]);
-                }
-            } else {
-                fill(kOutType, "1");
-                fill(kOutTemp, r[kData2]);
-            }
-            fill(kOutEvent, EventOrEmpty(r[kEvent]));
-            fill(kOutFlags, "");
-            fill(kOutComment, r[kComment]);
-            fill(kOutDesc, r[kDesc]);
-            fill(kOutSkip, SkipWhenDeleted(flags));
-            break;
+            return WritePump(line, r, datatypeCode);
         case kEventsSection:
-            fill(kOutEvent, r[kData1]);
-            fill(kOutTypeofevent, r[kData2]);
-            fill(kOutComment, r[kComment]);
-            fill(kOutDeviceserialid, meterId);
-            fill(kOutImportid, "");
-            break;
+            return WritePumpEvent(line, r, meterId);
         default:
-            break;
+            return WritePumpConfiguration(line, r);
     }
 }
 
@@ -420,17 +441,28 @@ bool Included(int section, const RecordView& r) {
         case kPumpConfigurationSection:
             return !r[kData1].empty();
         case kPumpSection:
-            return D(r[kData1]) >= 0;
+            return NotNegative(r[kData1]);
         default:
             return V(r[kData1]) > 0;
     }
 }
 
-struct SectionText {
-    std::string lines;
-    int count = 0;
-    DateValue earliest = 0;
-    DateValue latest = 0;
+// The day of a record's DATE; records come in runs of one day, so the last answer is kept.
+class RecordDays {
+  public:
+    DateValue Of(std::string_view date) {
+        if (date != lastDate_ || !known_) {
+            lastDate_ = date;
+            lastDay_ = RecordDateValue(date, "0000");
+            known_ = true;
+        }
+        return lastDay_;
+    }
+
+  private:
+    std::string_view lastDate_;  // into the block
+    DateValue lastDay_ = 0;
+    bool known_ = false;
 };
 
 }  // namespace
@@ -455,54 +487,49 @@ bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
     const std::string meterId = transfer.HeaderValue("METERID");
     std::array<SectionText, kSectionCount> sections;
     for (SectionText& s : sections) s.earliest = exportMoment;
+    RecordDays days;
 
-    // Each section's line template turned once into pieces and slots.
-    std::vector<RecordTemplate> layouts;
-    layouts.reserve(kSectionCount);
-    for (const SectionLayout& layout : kSections) layouts.emplace_back(layout.lineTemplate);
-    std::vector<RecordValues> values;
-    values.reserve(kSectionCount);
-    std::vector<HostSlots> slots(kSectionCount);
-    for (size_t s = 0; s < layouts.size(); ++s) {
-        values.emplace_back(layouts[s]);
-        for (int f = 0; f < kHostFieldCount; ++f) slots[s][f] = layouts[s].Slot(kHostFieldNames[f]);
-    }
-    std::string line;
-
+    // Fields 1 .. `common` of each record, split once and only as far as needed; PARSEINFO
+    // (read for intakes alone) and USER (read with a users filter alone) may stand further
+    // right and are split only for the records that read them. fields[0] stays "" for the
+    // names the field-name line lacks.
     std::array<int, kRecordFieldCount> positions{};
-    int previousLine = -1;
-    transfer.ForEachRecord([&](const TransferBlock::Record& record) {
+    std::vector<std::string_view> fields;
+    int part = 0, common = 0, all = 0;
+    transfer.ForEachRecordLine([&](const TransferBlock::RecordLine& record) {
         reportUpTo(record.lineNumber);
-        // Records of one data part follow each other line by line; a gap means a new
-        // "BEGIN DATA" and with it a new field-name line.
-        if (record.lineNumber != previousLine + 1) {
+        if (record.part != part) {  // a new data part comes with its own field-name line
+            part = record.part;
+            common = all = 0;
             for (int f = 0; f < kRecordFieldCount; ++f) {
                 positions[f] = record.layout->Position(kRecordFieldNames[f]);
+                all = std::max(all, positions[f]);
+                if (f != kParseInfo && (f != kUser || !usersFilter.empty())) {
+                    common = std::max(common, positions[f]);
+                }
             }
+            fields.assign(static_cast<std::size_t>(all) + 1, std::string_view());
         }
-        previousLine = record.lineNumber;
+        std::string_view* const items = fields.data() + 1;
+        const int found = SplitLeadingItems(record.text, '|', items, common);
+        const RecordView r{fields.data(), positions.data()};
 
-        RecordView r;
-        for (int f = 0; f < kRecordFieldCount; ++f) r.field[f] = record.fields->Field(positions[f]);
-        if (!PassesUserFilter(usersFilter, r[kUser])) return;
-        const int section = SectionOf(V(r[kDatatype].empty() ? "0" : r[kDatatype]));
+        if (!usersFilter.empty() && !PassesUserFilter(usersFilter, r[kUser])) return;
+        const int datatypeCode = V(r[kDatatype]);
+        const int section = SectionOf(datatypeCode);
         if (section < 0 || !Included(section, r)) return;
+        if (section == kIntakesSection && all > common) {
+            SplitLeadingItems(ItemsAfter(record.text, items, common, found), '|', items + common,
+                              all - common);
+        }
 
         const SectionLayout& layout = kSections[section];
         SectionText& out = sections[section];
-        ++out.count;
-        RecordValues& lineValues = values[static_cast<size_t>(section)];
-        lineValues.Clear();
-        FillLine(section, r, IntegerText(out.count), meterId, slots[static_cast<size_t>(section)],
-                 lineValues);
-        line.clear();
-        lineValues.AppendLine(line);
-        size_t end = line.size();
-        while (end > 0 && line[end - 1] == '|') --end;
-        out.lines.append(line, 0, end);
-        out.lines += kCrLf;
+        LineWriter line(out, out.NextNumber());
+        WriteLine(line, section, datatypeCode, r, meterId);
+        line.Finish();
         if (layout.hasDates) {
-            const DateValue day = RecordDateValue(r[kDate], "0000");
+            const DateValue day = days.Of(r[kDate]);
             // An impossible date would put 1969 into the range; it stays out of it.
             if (day != kInvalidDate) {
                 if (day < out.earliest) out.earliest = day;
@@ -526,7 +553,7 @@ bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
 
     std::string out;
     size_t size = identification.size() * kSectionCount + 1024;
-    for (const SectionText& s : sections) size += s.lines.size() + 128;
+    for (const SectionText& s : sections) size += s.used + 128;
     out.reserve(size);
     for (int section = 0; section < kSectionCount; ++section) {
         const SectionText& s = sections[section];
@@ -537,7 +564,7 @@ bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
         out += kCrLf;
         out += layout.header;
         out += kCrLf;
-        out += s.lines;
+        out.append(s.lines, 0, s.used);
         out += "Entries=" + IntegerText(s.count) + std::string(kCrLf);
         if (layout.hasDates) {
             out += "From=" + FormatDate(kRecordDateTemplate, s.earliest) + std::string(kCrLf);

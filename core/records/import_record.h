@@ -129,7 +129,9 @@ inline constexpr std::string_view kCarbs = "CARBS";
 
 // Consumers test for a flag word with a plain substring search of the FLAGS text
 // ("SKIP" is also found inside a longer word that contains it).
-bool HasFlag(std::string_view flags, std::string_view word);
+inline bool HasFlag(std::string_view flags, std::string_view word) {
+    return !word.empty() && flags.find(word) != std::string_view::npos;
+}
 
 // Adds a word to a "^" list with AddToList (used for FLAGS and COMMENT).
 void AddFlag(std::string& flags, std::string_view word);
@@ -163,6 +165,13 @@ struct Nutrients {
 // parts of DATA n; unknown names are ignored, a later name overwrites an earlier one.
 Nutrients MapNutrients(std::string_view parseInfo, std::string_view data1, std::string_view data2,
                        std::string_view data3);
+
+// The same mapping as views into data1 .. data3, for writers that copy each value once.
+struct NutrientViews {
+    std::string_view carbs, bu, fat, protein, water, chol, fibres, kcal;
+};
+NutrientViews MapNutrientViews(std::string_view parseInfo, std::string_view data1,
+                               std::string_view data2, std::string_view data3);
 
 // A record passes when the filter is empty or contains "[" + USER trimmed of blanks + "]".
 bool PassesUserFilter(std::string_view usersFilter, std::string_view user);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/records/import_record.h"
+#include "core/text/text_walker.h"
 
 namespace vessilo {
 
@@ -31,13 +32,11 @@ RecordTemplate::RecordTemplate(std::string_view templateText) : text_(templateTe
             slot = static_cast<int>(names_.size());
             names_.push_back(name);
         }
-        if (open > literalStart) {
-            pieces_.push_back({text.substr(literalStart, open - literalStart), -1});
-        }
-        pieces_.push_back({{}, slot});
+        pieces_.push_back({text.substr(literalStart, open - literalStart), slot});
         i = literalStart = close + 1;
     }
-    if (literalStart < text.size()) pieces_.push_back({text.substr(literalStart), -1});
+    tail_ = text.substr(literalStart);
+    literalSize_ = tail_.size();
     for (const Piece& piece : pieces_) literalSize_ += piece.literal.size();
     // At most half full, so every search ends at an empty bucket.
     std::size_t size = 8;
@@ -65,23 +64,33 @@ int RecordTemplate::Slot(std::string_view placeholder) const {
     return -1;
 }
 
+template <typename ValueOf>
+std::size_t RecordTemplate::SizeWith(ValueOf valueOf) const {
+    std::size_t size = literalSize_;
+    for (const Piece& piece : pieces_) size += valueOf(static_cast<std::size_t>(piece.slot)).size();
+    return size;
+}
+
+template <typename ValueOf>
+char* RecordTemplate::WriteWith(ValueOf valueOf, char* out) const {
+    for (const Piece& piece : pieces_) {
+        if (piece.literal.size() == 1) {  // the usual separator
+            *out++ = piece.literal[0];
+        } else {
+            out = CopyText(piece.literal, out);
+        }
+        out = CopyText(valueOf(static_cast<std::size_t>(piece.slot)), out);
+    }
+    return CopyText(tail_, out);
+}
+
 void RecordTemplate::Join(const std::vector<std::string>& values, std::string& out) const {
-    // One size check and plain copies: a string append per piece costs more than the copy.
-    auto text = [&values](const Piece& piece) {
-        if (piece.slot < 0) return piece.literal;
-        const std::size_t slot = static_cast<std::size_t>(piece.slot);
+    auto valueOf = [&values](std::size_t slot) {
         return slot < values.size() ? std::string_view(values[slot]) : std::string_view();
     };
-    std::size_t size = 0;
-    for (const Piece& piece : pieces_) size += text(piece).size();
     const std::size_t start = out.size();
-    out.resize(start + size);
-    char* cursor = &out[0] + start;
-    for (const Piece& piece : pieces_) {
-        const std::string_view part = text(piece);
-        if (!part.empty()) std::memcpy(cursor, part.data(), part.size());
-        cursor += part.size();
-    }
+    out.resize(start + SizeWith(valueOf));
+    WriteWith(valueOf, &out[0] + start);
 }
 
 RecordValues& RecordValues::Set(int slot, std::string_view value) {
@@ -107,11 +116,6 @@ void RecordValues::Clear() {
 
 std::string RecordValues::Line() const {
     std::string out;
-    out.reserve(layout_->LiteralSize() + [this] {
-        std::size_t size = 0;
-        for (const std::string& value : values_) size += value.size();
-        return size;
-    }());
     layout_->Join(values_, out);
     return out;
 }

@@ -20,20 +20,27 @@ class RecordTemplate {
     // The slot of a placeholder such as "[DATE]"; -1 when the template lacks it.
     int Slot(std::string_view placeholder) const;
     int SlotCount() const { return static_cast<int>(names_.size()); }
-    // Characters of the template outside its slots (a slot used twice counts once less).
+    // Characters of the template outside its placeholders: what a join writes besides values.
     std::size_t LiteralSize() const { return literalSize_; }
 
     // Appends the template to `out` with every slot's value; slots never set stay empty.
     void Join(const std::vector<std::string>& values, std::string& out) const;
 
   private:
+    // Literal text followed by a slot's value; the template's text after its last slot is
+    // tail_.
     struct Piece {
         std::string_view literal;  // into text_
-        int slot;                  // -1 for a literal piece
+        int slot;
     };
+    template <typename ValueOf>
+    std::size_t SizeWith(ValueOf valueOf) const;
+    template <typename ValueOf>
+    char* WriteWith(ValueOf valueOf, char* out) const;
     std::string text_;
     std::vector<std::string_view> names_;  // into text_
     std::vector<Piece> pieces_;
+    std::string_view tail_;  // into text_
     std::size_t literalSize_ = 0;
     // Open-addressing table of the names: slot + 1 per bucket, 0 for an empty bucket.
     std::vector<int> buckets_;

@@ -52,14 +52,22 @@ class TransferBlock {
         }
     };
 
+    // A record line before any splitting, for readers that want a few fields only.
+    struct RecordLine {
+        int lineNumber = 0;                    // 1-based line of the block
+        int part = 0;                          // 1 for the first data part, 2 for the next ...
+        const RecordLayout* layout = nullptr;  // of that data part
+        std::string_view text;                 // without its CR
+    };
+
     // Visits every import record in order: after a "BEGIN DATA" line the next line is a
     // field-name line and later lines are records, until an "END DATA" line. Lines outside
-    // a data part are skipped. `visit` is called as visit(const Record&).
+    // a data part are skipped. `visit` is called as visit(const RecordLine&).
     template <typename Visit>
-    void ForEachRecord(Visit visit) const {
+    void ForEachRecordLine(Visit visit) const {
         RecordLayout layout;
-        FieldSplit split;
         int dataStart = 0;
+        int part = 0;
         for (int i = 1; i <= LineCount(); ++i) {
             std::string_view line = lines_[static_cast<std::size_t>(i - 1)];
             if (line == "BEGIN DATA") {
@@ -70,15 +78,30 @@ class TransferBlock {
             if (dataStart <= 0 || i < dataStart) continue;
             if (i == dataStart) {
                 layout = RecordLayout(line);
+                ++part;
                 continue;
             }
-            split.Reset(line, '|');
-            Record record;
+            RecordLine record;
             record.lineNumber = i;
+            record.part = part;
             record.layout = &layout;
+            record.text = line;
+            visit(static_cast<const RecordLine&>(record));
+        }
+    }
+
+    // The same records split at "|": `visit` is called as visit(const Record&).
+    template <typename Visit>
+    void ForEachRecord(Visit visit) const {
+        FieldSplit split;
+        ForEachRecordLine([&split, &visit](const RecordLine& line) {
+            split.Reset(line.text, '|');
+            Record record;
+            record.lineNumber = line.lineNumber;
+            record.layout = line.layout;
             record.fields = &split;
             visit(static_cast<const Record&>(record));
-        }
+        });
     }
 
   private:

@@ -1,5 +1,8 @@
 #include "core/text/text_walker.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace vessilo {
 
 std::vector<std::string_view> SplitItems(std::string_view text, char separator) {
@@ -27,6 +30,64 @@ std::vector<std::string_view> SplitTerminated(std::string_view text, char separa
     }
 }
 
+namespace {
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool kWordWalk = true;
+#else
+constexpr bool kWordWalk = false;
+#endif
+
+// One bit (the high bit of the byte) for every byte of `word` equal to `separator`.
+inline uint64_t SeparatorBits(uint64_t word, char separator) {
+    constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fu;
+    const uint64_t x = word ^ (0x0101010101010101u * static_cast<unsigned char>(separator));
+    // A byte's high bit ends up set when any of its bits is: no carry crosses bytes.
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// Calls `item(start, stop)` for the items of [text, end) in order until it returns false.
+// Fields of a record are a few characters, often none: eight bytes are tested at a time and
+// every separator found in them is handed out, with no search call per field.
+template <typename Item>
+void WalkItems(const char* text, const char* end, char separator, Item item) {
+    const char* start = text;
+    const char* at = text;
+    if (kWordWalk) {
+        for (; end - at >= 8; at += 8) {
+            uint64_t word;
+            std::memcpy(&word, at, 8);
+            for (uint64_t bits = SeparatorBits(word, separator); bits != 0; bits &= bits - 1) {
+                const char* const stop = at + __builtin_ctzll(bits) / 8;
+                if (!item(start, stop)) return;
+                start = stop + 1;
+            }
+        }
+    }
+    for (; at != end; ++at) {
+        if (*at != separator) continue;
+        if (!item(start, at)) return;
+        start = at + 1;
+    }
+    item(start, end);
+}
+
+}  // namespace
+
+int SplitLeadingItems(std::string_view text, char separator, std::string_view* fields, int count) {
+    int found = 0;
+    if (count > 0) {
+        WalkItems(text.data(), text.data() + text.size(), separator,
+                  [fields, count, &found](const char* start, const char* stop) {
+                      fields[found++] =
+                          std::string_view(start, static_cast<std::size_t>(stop - start));
+                      return found < count;
+                  });
+    }
+    for (int k = found; k < count; ++k) fields[k] = std::string_view();
+    return found;
+}
+
 bool ItemCursor::Next(std::string_view& item) {
     if (done_) return false;
     std::size_t end = text_.find(separator_, pos_);
@@ -42,16 +103,11 @@ bool ItemCursor::Next(std::string_view& item) {
 
 void FieldSplit::Reset(std::string_view line, char separator) {
     items_.clear();
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t end = line.find(separator, start);
-        if (end == std::string_view::npos) {
-            items_.push_back(line.substr(start));
-            return;
-        }
-        items_.push_back(line.substr(start, end - start));
-        start = end + 1;
-    }
+    WalkItems(line.data(), line.data() + line.size(), separator,
+              [this](const char* start, const char* stop) {
+                  items_.emplace_back(start, static_cast<std::size_t>(stop - start));
+                  return true;
+              });
 }
 
 }  // namespace vessilo

@@ -67,6 +67,17 @@ TEST(ImportRecord, NutrientMapping) {
     EXPECT_EQ(n.kcal, "400");
     EXPECT_EQ(n.chol, "7");
     EXPECT_EQ(n.carbs, "");
+
+    // Alternating PARSEINFO texts each keep their own names; a later name overwrites.
+    for (int k = 0; k < 2; ++k) {
+        const NutrientViews a = MapNutrientViews("DATA1=carbs^carbs#DATA2=bu", "1^2", "3", "");
+        EXPECT_EQ(a.carbs, "2");
+        EXPECT_EQ(a.bu, "3");
+        const NutrientViews b = MapNutrientViews("DATA3=fibres^kcal", "1", "2", "^5^6");
+        EXPECT_EQ(b.fibres, "");
+        EXPECT_EQ(b.kcal, "5");
+        EXPECT_EQ(b.carbs, "");
+    }
 }
 
 TEST(ImportRecord, SelectedUsersFilter) {

@@ -22,6 +22,7 @@ TEST(RecordTemplate, SlotsFirstValueWinsAndValuesStayVerbatim) {
     EXPECT_EQ(values.Line(), "7=[NO]|x[ab]|[NO]||[");
     values.Clear();
     EXPECT_EQ(values.Line(), "=|x[a]|||[");
+    EXPECT_EQ(layout.LiteralSize(), std::string("=|x[a]|||[").size());
 }
 
 // For values without brackets the slot builder gives what fill-by-replace-all and clearing
@@ -53,6 +54,10 @@ TEST(RecordTemplate, SameAsReplaceAllForPlainValues) {
             FillPlaceholder(expected, name, value);
         }
         ASSERT_EQ(values.Line(), ClearPlaceholders(expected, list)) << text;
+        // Appended after other text, the same line.
+        std::string appended = "x";
+        values.AppendLine(appended);
+        ASSERT_EQ(appended, "x" + ClearPlaceholders(expected, list)) << text;
     }
 }
 

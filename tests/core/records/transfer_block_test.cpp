@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/records/import_record.h"
@@ -51,6 +52,12 @@ TEST(TransferBlock, DataPartsAndBoundaries) {
     const std::string two =
         Block("a||||||1\rEND DATA\rskipped||||||9\rBEGIN DATA\rDATATYPE|NO\r2|b\r");
     EXPECT_EQ(DataTypes(TransferBlock(two)), (std::vector<std::string>{"1", "2"}));
+    std::vector<std::pair<int, int>> parts;  // line number, data part
+    TransferBlock(two).ForEachRecordLine([&](const TransferBlock::RecordLine& line) {
+        parts.push_back({line.lineNumber, line.part});
+        EXPECT_EQ(line.text.find('\r'), std::string_view::npos);
+    });
+    EXPECT_EQ(parts, (std::vector<std::pair<int, int>>{{5, 1}, {10, 2}}));
     // Text after the last CR is not a line.
     EXPECT_EQ(DataTypes(TransferBlock(Block("x||||||3\rtail||||||4"))),
               (std::vector<std::string>{"3"}));
