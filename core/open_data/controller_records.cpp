@@ -77,16 +77,11 @@ class Builder {
 
     void Finish() {
         // In document order first: the durations run to the next record in that order.
-        const std::vector<size_t> order = SortOrder(data_);
+        const std::vector<OrderedRecord> order = SortOrderWithTimes(data_);
         std::vector<Datum> sorted;
-        std::vector<bool> sortedEnds;
         sorted.reserve(data_.size());
-        sortedEnds.reserve(data_.size());
-        for (size_t i : order) {
-            sorted.push_back(std::move(data_[i]));
-            sortedEnds.push_back(endsBasal_[i]);
-        }
-        FillBasalDurations(sorted, sortedEnds);
+        for (const OrderedRecord& record : order) sorted.push_back(std::move(data_[record.index]));
+        FillBasalDurations(sorted, order);
         if (document_.data.empty()) {
             document_.data = std::move(sorted);
         } else {
@@ -108,17 +103,17 @@ class Builder {
   private:
     // The interval of each basal record lasts until the next record that ends one, or
     // until the newest history or alarm record of the file (the moment of the download).
-    void FillBasalDurations(std::vector<Datum>& data, const std::vector<bool>& endsBasal) const {
+    void FillBasalDurations(std::vector<Datum>& data, const std::vector<OrderedRecord>& order) const {
         // Walking backwards, the next record that ends an interval is always known.
         std::optional<int64_t> end = newest_ ? std::optional<int64_t>(CivilSeconds(*newest_))
                                              : std::nullopt;
         for (size_t k = data.size(); k-- > 0;) {
-            const int64_t start = CivilSeconds(data[k].deviceTime);
+            const int64_t start = order[k].seconds;
             if (auto* basal = std::get_if<Basal>(&data[k].payload)) {
                 const int64_t seconds = end ? std::clamp<int64_t>(*end - start, 0, int64_t{86400} * 60) : 0;
                 basal->durationMs = seconds * 1000;
             }
-            if (endsBasal[k]) end = start;
+            if (endsBasal_[order[k].index]) end = start;
         }
     }
 
@@ -398,6 +393,8 @@ class Builder {
         bool endsBasal;
     };
     const AlarmFacts& FactsOf(std::string_view name) {
+        // Alarms of one name often follow each other.
+        if (lastFacts_ != nullptr && name == lastFactsName_) return *lastFacts_;
         auto known = alarmFacts_.find(name);
         if (known == alarmFacts_.end()) {
             known = alarmFacts_
@@ -405,6 +402,8 @@ class Builder {
                                                                AlarmText(name), EndsBasal(name)})
                         .first;
         }
+        lastFactsName_ = known->first;
+        lastFacts_ = &known->second;
         return known->second;
     }
 
@@ -541,6 +540,8 @@ class Builder {
     std::vector<Datum> data_;      // in the order made
     std::vector<bool> endsBasal_;  // beside each: it ends the interval of the basal rate before
     std::map<std::string, AlarmFacts, std::less<>> alarmFacts_;  // by the alarm's raw name
+    std::string_view lastFactsName_;  // into alarmFacts_, whose entries never move
+    const AlarmFacts* lastFacts_ = nullptr;
     std::map<std::string, std::string, std::less<>> typeNames_;  // raw name to UTF-8
     PumpSettings settings_;
     bool hasSettings_ = false;

@@ -29,6 +29,7 @@ class Table {
         EndRow();
     }
     void Cell(std::string_view text) {
+        if (text.empty()) return Empty();  // most text cells of a row: no scan to set up
         // Room for every quote doubled and the two around.
         char* at = PlainCell(2 * text.size() + 2);
         const size_t plain = word::CopyPlain(

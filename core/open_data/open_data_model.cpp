@@ -28,6 +28,27 @@ int LogRank(const std::string& log) {
     return 4;
 }
 
+// Sorts by insertion unless that takes more than `budget` moves; false (and the items
+// still a permutation of the input) when it gave up.
+template <typename Item, typename Before>
+bool InsertionSortWithin(std::vector<Item>& items, Before before, size_t budget) {
+    size_t moves = 0;
+    for (size_t i = 1; i < items.size(); ++i) {
+        if (!before(items[i], items[i - 1])) continue;
+        Item item = items[i];
+        size_t j = i;
+        for (; j > 0 && before(item, items[j - 1]); --j) {
+            items[j] = items[j - 1];
+            if (++moves > budget) {
+                items[j - 1] = item;  // put back: j-1 held a copy that moved up
+                return false;
+            }
+        }
+        items[j] = item;
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* TypeName(const Payload& payload) { return std::visit(TypeNamer{}, payload); }
@@ -42,7 +63,7 @@ const char* DeliveryName(Basal::Delivery delivery) {
     return kNames[static_cast<int>(delivery)];
 }
 
-std::vector<size_t> SortOrder(const std::vector<Datum>& data) {
+std::vector<OrderedRecord> SortOrderWithTimes(const std::vector<Datum>& data) {
     // Keys computed once and indices sorted: records are large, and a full file has ten
     // thousand of them.
     struct Key {
@@ -58,13 +79,28 @@ std::vector<size_t> SortOrder(const std::vector<Datum>& data) {
         keys.push_back({clock.Seconds(data[i].deviceTime), LogRank(data[i].origin.log),
                         data[i].origin.record, i});
     }
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    const auto before = [](const Key& a, const Key& b) {
         return std::tie(a.seconds, a.rank, a.record, a.index) <
                std::tie(b.seconds, b.rank, b.record, b.index);
-    });
-    std::vector<size_t> order;
+    };
+    // The controller's records come newest first: reversed, they are in order or nearly so,
+    // which an insertion pass puts right at once. Its moves are capped, so that any other
+    // order costs at most a few passes more than the full sort it falls back to. The keys
+    // are unique (the index ends them), so every way of sorting gives the same order.
+    std::reverse(keys.begin(), keys.end());
+    if (!InsertionSortWithin(keys, before, 8 * keys.size() + 64)) {
+        std::sort(keys.begin(), keys.end(), before);
+    }
+    std::vector<OrderedRecord> order;
     order.reserve(keys.size());
-    for (const Key& key : keys) order.push_back(key.index);
+    for (const Key& key : keys) order.push_back({key.index, key.seconds});
+    return order;
+}
+
+std::vector<size_t> SortOrder(const std::vector<Datum>& data) {
+    std::vector<size_t> order;
+    order.reserve(data.size());
+    for (const OrderedRecord& record : SortOrderWithTimes(data)) order.push_back(record.index);
     return order;
 }
 

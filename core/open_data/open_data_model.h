@@ -187,6 +187,13 @@ const char* DeliveryName(Basal::Delivery delivery);
 void SortData(std::vector<Datum>& data);
 // The same order as indices into `data`, for callers that keep something beside each record.
 std::vector<size_t> SortOrder(const std::vector<Datum>& data);
+// The same with each record's device time in seconds (CivilSeconds), worked out for the
+// order anyway, for callers that need both.
+struct OrderedRecord {
+    size_t index;
+    int64_t seconds;
+};
+std::vector<OrderedRecord> SortOrderWithTimes(const std::vector<Datum>& data);
 
 // Seconds since 1970-01-01 00:00:00 of a device time read as if it were UTC.
 int64_t CivilSeconds(const DeviceTime& time);
