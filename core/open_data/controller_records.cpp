@@ -77,11 +77,12 @@ class Builder {
 
     void Finish() {
         // In document order first: the durations run to the next record in that order.
-        const std::vector<OrderedRecord> order = SortOrderWithTimes(data_);
-        std::vector<Datum> sorted;
-        sorted.reserve(data_.size());
-        for (const OrderedRecord& record : order) sorted.push_back(std::move(data_[record.index]));
-        FillBasalDurations(sorted, order);
+        std::vector<OrderedRecord> order = SortOrderWithTimes(data_);
+        FillBasalDurations(order);
+        // Into that order in place: a second list of the records would double the memory
+        // the model touches.
+        Permute(data_, order);
+        std::vector<Datum>& sorted = data_;
         if (document_.data.empty()) {
             document_.data = std::move(sorted);
         } else {
@@ -103,13 +104,14 @@ class Builder {
   private:
     // The interval of each basal record lasts until the next record that ends one, or
     // until the newest history or alarm record of the file (the moment of the download).
-    void FillBasalDurations(std::vector<Datum>& data, const std::vector<OrderedRecord>& order) const {
+    // `order` lists the records in document order.
+    void FillBasalDurations(const std::vector<OrderedRecord>& order) {
         // Walking backwards, the next record that ends an interval is always known.
         std::optional<int64_t> end = newest_ ? std::optional<int64_t>(CivilSeconds(*newest_))
                                              : std::nullopt;
-        for (size_t k = data.size(); k-- > 0;) {
+        for (size_t k = order.size(); k-- > 0;) {
             const int64_t start = order[k].seconds;
-            if (auto* basal = std::get_if<Basal>(&data[k].payload)) {
+            if (auto* basal = std::get_if<Basal>(&data_[order[k].index].payload)) {
                 const int64_t seconds = end ? std::clamp<int64_t>(*end - start, 0, int64_t{86400} * 60) : 0;
                 basal->durationMs = seconds * 1000;
             }
@@ -117,14 +119,38 @@ class Builder {
         }
     }
 
-    // The payload goes straight into its place in the new record.
+    // Puts data[order[k].index] at k for every k, following the cycles of the permutation;
+    // `order` is used up.
+    static void Permute(std::vector<Datum>& data, std::vector<OrderedRecord>& order) {
+        for (size_t start = 0; start < order.size(); ++start) {
+            if (order[start].index == start) continue;
+            Datum held = std::move(data[start]);
+            size_t k = start;
+            for (;;) {
+                const size_t from = order[k].index;
+                order[k].index = k;  // done
+                if (from == start) {
+                    data[k] = std::move(held);
+                    break;
+                }
+                data[k] = std::move(data[from]);
+                k = from;
+            }
+        }
+    }
+
+    // A new record whose payload the caller fills in its place.
     template <typename T>
-    void Add(const DeviceTime& time, Origin origin, T&& payload, bool endsBasal = false) {
+    T& Place(const DeviceTime& time, Origin origin, bool endsBasal = false) {
         Datum& datum = data_.emplace_back();
         datum.deviceTime = time;
         datum.origin = std::move(origin);
-        datum.payload.emplace<std::decay_t<T>>(std::forward<T>(payload));
         endsBasal_.push_back(endsBasal);
+        return datum.payload.emplace<T>();
+    }
+    template <typename T>
+    void Add(const DeviceTime& time, Origin origin, T&& payload, bool endsBasal = false) {
+        Place<std::decay_t<T>>(time, std::move(origin), endsBasal) = std::forward<T>(payload);
     }
 
   public:
@@ -374,14 +400,13 @@ class Builder {
     void Alarm(const DeviceTime& time, const Origin& origin, const std::string& category,
                std::string_view name, OptionalInt number) {
         const AlarmFacts& facts = FactsOf(name);
-        DeviceEvent event;
+        DeviceEvent& event = Place<DeviceEvent>(time, origin, facts.endsBasal);
         event.kind = DeviceEvent::Kind::Alarm;
         event.alarmName = facts.name;
         event.alarmNumber = number;
         event.alarmType = facts.type;
         event.alarmText = facts.text;
         event.category = category;
-        Add(time, origin, std::move(event), facts.endsBasal);
     }
 
     // What an alarm name means, looked up once per distinct name: a full history holds

@@ -319,26 +319,22 @@ char* TimeWriter::Utc(char* at, int64_t ms) {
 }
 
 TextSink::TextSink(std::string& out, size_t expected) : out_(&out) {
-    const size_t size = std::max<size_t>(expected, 256);
-    buffer_.reset(new char[size]);
-    at_ = buffer_.get();
-    end_ = at_ + size;
+    const size_t start = out.size();
+    out.resize(start + std::max<size_t>(expected, 256));
+    at_ = &out[0] + start;
+    end_ = &out[0] + out.size();
 }
 
 void TextSink::Grow(size_t n) {
-    const size_t used = static_cast<size_t>(at_ - buffer_.get());
-    const size_t size = std::max(2 * static_cast<size_t>(end_ - buffer_.get()), used + n);
-    std::unique_ptr<char[]> bigger(new char[size]);
-    std::memcpy(bigger.get(), buffer_.get(), used);
-    buffer_ = std::move(bigger);
-    at_ = buffer_.get() + used;
-    end_ = buffer_.get() + size;
+    const size_t used = static_cast<size_t>(at_ - &(*out_)[0]);
+    out_->resize(std::max(2 * out_->size(), used + n));
+    at_ = &(*out_)[0] + used;
+    end_ = &(*out_)[0] + out_->size();
 }
 
 void TextSink::Close() {
     if (out_ == nullptr) return;
-    out_->append(buffer_.get(), static_cast<size_t>(at_ - buffer_.get()));
-    buffer_.reset();
+    out_->resize(static_cast<size_t>(at_ - &(*out_)[0]));
     out_ = nullptr;
 }
 

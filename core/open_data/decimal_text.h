@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -168,9 +167,9 @@ class TextSink {
   private:
     void Grow(size_t n);
 
+    // The text is written in place at the end of the string, which is sized ahead and cut to
+    // what was written when the sink closes: no second buffer to fill and copy.
     std::string* out_;
-    // Not zero-filled, unlike a string resized for writing in place.
-    std::unique_ptr<char[]> buffer_;
     char* at_ = nullptr;
     char* end_ = nullptr;
 };

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/command_line.h"
 #include "programs/vessilo-import/batch_import.h"
@@ -12,6 +15,13 @@
 #include "programs/vessilo-import/zone_database.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // One import builds a few large texts and record lists one after the other. Kept in the
+    // heap instead of fresh mappings each, freed memory serves the next one, which spares
+    // the kernel thousands of page faults: most of an export's time, not its instructions.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     vessilo::batch::Parsed parsed = vessilo::batch::ParseCommandLine(arguments);
     if (parsed.error.empty() && !parsed.options.timezone.empty()) {
