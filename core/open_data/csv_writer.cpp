@@ -18,8 +18,8 @@ std::string JoinedText(const std::vector<std::string>& items) {
 // The characters that make a cell need quotes.
 constexpr word::ByteSet kQuoted(",\"\r\n");
 
-// More than any usual row takes (an alarm row is about 130 bytes).
-constexpr size_t kUsualRowBytes = 256;
+// About the longest usual rows (an alarm row takes some 125 bytes); a longer table grows.
+constexpr size_t kUsualRowBytes = 128;
 
 // One CSV file under construction.
 class Table {
@@ -125,7 +125,7 @@ class Table {
         rowStarted_ = false;
     }
     // Room for `rows` rows of a usual size (a longer one still fits: the sink grows).
-    void ExpectRows() { sink_.Space(rows * kUsualRowBytes); }
+    void ExpectRows() { sink_.Reserve(rows * kUsualRowBytes); }
     size_t rows = 0;
 
     std::pair<std::string, std::string> Take() {

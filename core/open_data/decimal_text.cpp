@@ -318,16 +318,33 @@ char* TimeWriter::Utc(char* at, int64_t ms) {
     return at;
 }
 
+namespace {
+// The string is sized ahead of the writing in steps of this much within its reserved room:
+// resizing fills with zeros, and every page filled early is one the kernel must provide.
+constexpr size_t kSinkStep = 64 * 1024;
+}  // namespace
+
 TextSink::TextSink(std::string& out, size_t expected) : out_(&out) {
     const size_t start = out.size();
-    out.resize(start + std::max<size_t>(expected, 256));
+    const size_t room = std::max<size_t>(expected, 256);
+    out.reserve(start + room);
+    out.resize(start + std::min(room, kSinkStep));
     at_ = &out[0] + start;
     end_ = &out[0] + out.size();
 }
 
+void TextSink::Reserve(size_t n) {
+    const size_t used = static_cast<size_t>(at_ - &(*out_)[0]);
+    out_->reserve(used + n);
+    at_ = &(*out_)[0] + used;
+    end_ = &(*out_)[0] + out_->size();
+}
+
 void TextSink::Grow(size_t n) {
     const size_t used = static_cast<size_t>(at_ - &(*out_)[0]);
-    out_->resize(std::max(2 * out_->size(), used + n));
+    size_t size = std::max(used + n, out_->size() + kSinkStep);
+    if (size > out_->capacity()) size = std::max(size, 2 * out_->size());
+    out_->resize(size);
     at_ = &(*out_)[0] + used;
     end_ = &(*out_)[0] + out_->size();
 }

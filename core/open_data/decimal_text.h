@@ -162,6 +162,9 @@ class TextSink {
     void Time(const DeviceTime& time) { at_ = PutDeviceTime(Space(kTimeRoom), time); }
     void Utc(int64_t utcMilliseconds) { at_ = PutUtc(Space(kTimeRoom), utcMilliseconds); }
 
+    // Room for `n` more bytes, taken from the system only as they are written.
+    void Reserve(size_t n);
+
     void Close();
 
   private:
