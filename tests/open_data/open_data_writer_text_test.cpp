@@ -182,6 +182,44 @@ TEST(OpenDataWriterTexts, NumbersOfEverySizeAsPrintfWritesThem) {
 
 // Logs one after another, each mostly in order oldest or newest first, or all shuffled: the order is always the one
 // a stable sort by time, log and record number gives.
+// The sink writes in place at the end of its string, sized a step ahead and cut when it
+// closes: whatever the expected size, the room reserved and the pieces, the string ends as
+// its earlier text followed by exactly the pieces written.
+TEST(OpenDataWriterTexts, SinkEndsWithExactlyWhatWasWritten) {
+    std::mt19937 random(77);
+    for (int round = 0; round < 300; ++round) {
+        std::string out(random() % 3 == 0 ? std::string(random() % 5000, 'x') : std::string());
+        std::string expected = out;
+        {
+            TextSink sink(out, random() % 2 == 0 ? 0 : random() % 300000);
+            for (int piece = static_cast<int>(random() % 400); piece > 0; --piece) {
+                switch (random() % 4) {
+                    case 0: {
+                        const std::string text(random() % (random() % 10 == 0 ? 100000 : 40),
+                                               static_cast<char>('a' + random() % 26));
+                        sink.Put(text);
+                        expected += text;
+                        break;
+                    }
+                    case 1: {
+                        const int64_t value = static_cast<int64_t>(random() % 100000) - 5000;
+                        sink.Whole(value);
+                        expected += std::to_string(value);
+                        break;
+                    }
+                    case 2:
+                        sink.Reserve(random() % 200000);
+                        break;
+                    default:
+                        sink.Put(',');
+                        expected += ',';
+                }
+            }
+        }
+        ASSERT_EQ(out, expected) << "round " << round;
+    }
+}
+
 TEST(OpenDataOrder, RunsAndShuffledRecordsSortAsAStableSortWould) {
     std::mt19937 random(3);
     static const char* const kLogs[] = {"history", "alarm", "summary", "settings", "meter", "x"};
