@@ -42,11 +42,7 @@ void WriteSummaryLine(std::string& out, const DayDate& date, const Totals& t, in
 
     LineWriter line(out);
     line.Text("Insulin Summary\t");
-    line.Int(date.month);
-    line.Char('/');
-    line.Int(date.day);
-    line.Char('/');
-    line.Int(date.year);
+    line.Date(date.month, date.day, date.year);
     if (error || total == 0 || basalTotal == 0) {
         line.Text("\tTotal Basal\t\tBasal Confirmed\t\tPercent Basal\t\t");
     } else {

@@ -66,24 +66,6 @@ void AppendFlagColumns(LineWriter& out, uint16_t flags) {
     out.Char('\t');
 }
 
-// "hh:mm:ss"
-void AppendTime(LineWriter& out, int hour, int minute, int second) {
-    out.TwoDigits(hour);
-    out.Char(':');
-    out.TwoDigits(minute);
-    out.Char(':');
-    out.TwoDigits(second);
-}
-
-// "month/day/year"
-void AppendDate(LineWriter& out, int month, int day, int year) {
-    out.Int(month);
-    out.Char('/');
-    out.Int(day);
-    out.Char('/');
-    out.Int(year);
-}
-
 // "%01d.%02d" of the rate's truncated quotient and remainder (no case for negatives).
 void AppendRate(LineWriter& out, int32_t rate) {
     out.Int(rate / 100);
@@ -120,9 +102,9 @@ void AppendBasalDetails(LineWriter& out, const ByteView& v) {
 void AppendAlarmDetails(LineWriter& out, const ByteView& v) {
     const int alarmType = v.S16LE(28);
     out.Text("Alarm Date\t");
-    AppendDate(out, v.U8(21), v.U8(20), v.S16LE(22));
+    out.Date(v.U8(21), v.U8(20), v.S16LE(22));
     out.Text("\tAlarm Time\t");
-    AppendTime(out, v.U8(26), v.U8(25), v.U8(24));
+    out.Clock(v.U8(26), v.U8(25), v.U8(24));
     out.Text("\tDescription\t");
     AppendAlarmDescription(out, alarmType);
     out.Char('\t');
@@ -331,9 +313,9 @@ void CInsulinHistory::AppendRecord(std::string& out, RecordNumber number) const 
     line.Text("History\t");
     line.Int(Wrap32(number));
     line.Char('\t');
-    AppendDate(line, record.Month(), record.Day(), record.Year());
+    line.Date(record.Month(), record.Day(), record.Year());
     line.Char('\t');
-    AppendTime(line, record.Hour(), record.Minute(), record.Second());
+    line.Clock(record.Hour(), record.Minute(), record.Second());
     line.Char('\t');
     line.Int(record.Elapsed());
     line.Char('\t');
@@ -356,7 +338,7 @@ void CInsulinHistory::AppendRecord(std::string& out, RecordNumber number) const 
             break;
         case kTypeDateChange:
             line.Text("To\t");
-            AppendDate(line, v.U8(21), v.U8(20), v.S16LE(22));
+            line.Date(v.U8(21), v.U8(20), v.S16LE(22));
             break;
         case kTypeBolus: {
             const int immediate = v.S16LE(28);

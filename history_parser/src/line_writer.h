@@ -165,6 +165,22 @@ class LineWriter {
         }
         TwoDigits(fraction);
     }
+    // "month/day/year", each without padding.
+    void Date(int64_t month, int64_t day, int64_t year) {
+        Int(month);
+        Char('/');
+        Int(day);
+        Char('/');
+        Int(year);
+    }
+    // "hh:mm:ss".
+    void Clock(int64_t hour, int64_t minute, int64_t second) {
+        TwoDigits(hour);
+        Char(':');
+        TwoDigits(minute);
+        Char(':');
+        TwoDigits(second);
+    }
     // Minutes as "hh:mm" (each part taken modulo 256, as the controller prints it).
     void Duration(int16_t minutes) {
         auto byte = [](int value) { return ((value % 256) + 256) % 256; };
