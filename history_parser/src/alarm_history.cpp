@@ -31,14 +31,8 @@ void CAlarmHistory::AppendRecord(std::string& out, RecordNumber number) const {
     const int type = alarm.AlarmType();
     LineWriter line(out);
     line.Text("Pump Alarm\t");
-    line.Int(Wrap32(number));
-    line.Char('\t');
-    line.Date(alarm.AlarmMonth(), alarm.AlarmDay(), alarm.AlarmYear());
-    line.Char('\t');
-    line.Clock(alarm.AlarmHour(), alarm.AlarmMinute(), alarm.AlarmSecond());
-    line.Char('\t');
-    line.Int(alarm.Elapsed());
-    line.Char('\t');
+    line.RecordStamp(Wrap32(number), alarm.AlarmMonth(), alarm.AlarmDay(), alarm.AlarmYear(),
+                     alarm.AlarmHour(), alarm.AlarmMinute(), alarm.AlarmSecond(), alarm.Elapsed());
     line.Text(HistoryTypeText(AlarmCategory(type)));
     line.Text("\t\t\t\t\tDescription\t");
     AppendAlarmDescription(line, type);

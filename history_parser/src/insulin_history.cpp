@@ -311,14 +311,8 @@ void CInsulinHistory::AppendRecord(std::string& out, RecordNumber number) const 
     const ByteView& v = record.View();
     LineWriter line(out);
     line.Text("History\t");
-    line.Int(Wrap32(number));
-    line.Char('\t');
-    line.Date(record.Month(), record.Day(), record.Year());
-    line.Char('\t');
-    line.Clock(record.Hour(), record.Minute(), record.Second());
-    line.Char('\t');
-    line.Int(record.Elapsed());
-    line.Char('\t');
+    line.RecordStamp(Wrap32(number), record.Month(), record.Day(), record.Year(), record.Hour(),
+                     record.Minute(), record.Second(), record.Elapsed());
     line.Text(HistoryTypeText(type));
     line.Char('\t');
     AppendFlagColumns(line, record.Flags());

@@ -181,6 +181,19 @@ class LineWriter {
         Char(':');
         TwoDigits(second);
     }
+    // What a log record's line holds after its kind: number, date, clock and elapsed
+    // seconds, each followed by a TAB.
+    void RecordStamp(int64_t number, int64_t month, int64_t day, int64_t year, int64_t hour,
+                     int64_t minute, int64_t second, int64_t elapsed) {
+        Int(number);
+        Char('\t');
+        Date(month, day, year);
+        Char('\t');
+        Clock(hour, minute, second);
+        Char('\t');
+        Int(elapsed);
+        Char('\t');
+    }
     // Minutes as "hh:mm" (each part taken modulo 256, as the controller prints it).
     void Duration(int16_t minutes) {
         auto byte = [](int value) { return ((value % 256) + 256) % 256; };
