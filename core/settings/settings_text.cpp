@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/text/codepage1252.h"
+#include "platform/portable/cp1252.h"
 
 namespace vessilo {
 
@@ -23,24 +24,6 @@ uint32_t UnitAt(std::string_view bytes, std::size_t i, SettingsEncoding encoding
     return byte(i);
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 std::string Utf8FromUtf16(std::string_view bytes, SettingsEncoding encoding) {
     std::string utf8;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
@@ -53,7 +36,7 @@ std::string Utf8FromUtf16(std::string_view bytes, SettingsEncoding encoding) {
             }
         }
         // A lone surrogate has no character: it reads as one the code page lacks.
-        AppendUtf8(utf8, unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
+        cp1252::AppendUtf8(utf8, unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
     }
     return utf8;
 }

@@ -11,7 +11,7 @@ namespace vessilo::cp1252 {
 uint32_t CodePoint(unsigned char c);
 // The byte for a code point, or -1 when the code page lacks it.
 int ByteFor(uint32_t codePoint);
-// Appends a code point below U+10000 as UTF-8.
+// Appends a code point (any up to U+10FFFF) as UTF-8.
 void AppendUtf8(std::string& out, uint32_t codePoint);
 // Case of a byte: ASCII and Latin-1 letters (not the multiplication and division signs, not
 // sharp s), S/Z caron, OE and Y diaeresis. Other bytes come back unchanged.

@@ -1,7 +1,6 @@
 #include "platform/dynamic_library.h"
 
 #include <dlfcn.h>
-#include <sys/stat.h>
 
 #include "platform/files.h"
 #include "platform/posix/native.h"
@@ -36,11 +35,6 @@ bool NoteLoad(void* handle) {
 #define VESSILO_SOVERSION "1"
 #endif
 
-bool IsRegularFile(const std::string& native) {
-    struct stat st;
-    return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string LoaderReason() {
     const char* reason = ::dlerror();
     return reason ? reason : "unknown reason";
@@ -54,7 +48,7 @@ void* LoadFromProgramFolderOrPath(const std::string& name, std::string& reason) 
     const size_t end = program.rfind('/');
     if (end != std::string::npos) {
         const std::string beside = program.substr(0, end + 1) + name;
-        if (IsRegularFile(beside)) {
+        if (posix::IsNativeRegularFile(beside)) {
             if (void* handle = ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
             besideReason = LoaderReason();
         }

@@ -405,6 +405,11 @@ NewFileResult PlaceNewFile(const std::string& folder, const std::string& bytes,
     return NewFileResult::AllTaken;
 }
 
+bool posix::IsNativeRegularFile(const std::string& native) {
+    struct stat st;
+    return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool FileExists(const std::string& path) {
     struct stat st;
     return StatNative(NativePath(path), st) && S_ISREG(st.st_mode);

@@ -42,11 +42,6 @@ namespace {
 #define VESSILO_INSTALL_LIBDIR "../lib"
 #endif
 
-bool IsFile(const std::string& native) {
-    struct stat st;
-    return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     const struct passwd* pw = ::getpwuid(::getuid());
@@ -71,7 +66,7 @@ std::string SettingsFilePath() {
     const std::string folder = slash == 0 ? "/" : program.substr(0, slash);
     const std::string libraryFromBin =
         std::string(VESSILO_INSTALL_LIBDIR) + "/libvessilo.so." VESSILO_SOVERSION;
-    if (!IsInstalledProgramFolder(folder, libraryFromBin, IsFile)) {
+    if (!IsInstalledProgramFolder(folder, libraryFromBin, posix::IsNativeRegularFile)) {
         return SettingsPathFor(ProgramPath());
     }
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
