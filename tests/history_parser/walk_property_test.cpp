@@ -110,16 +110,24 @@ bool SameReading(const Reading& ours, const Reading& theirs, const std::string& 
     return false;
 }
 
-TEST(ReferenceLibrary, UndamagedFilesGiveTheSameLines) {
+// Calls same(reference, seed) for every seed of the reference comparison, up to ten
+// differing files.
+template <typename Same>
+void CompareWithReference(Same same) {
     VessiloApi reference;
     uint64_t files = 0;
     if (!LoadReference(reference, files)) GTEST_SKIP() << "no reference library";
     int differing = 0;
     for (uint64_t seed = 1; seed <= files && differing < 10; ++seed) {
-        const hxf::Bytes bytes = hxf::RandomHistory(seed, UndamagedShape(seed)).Build();
-        if (!SameReading(ReadAll(bytes), ReadAll(reference, bytes), "seed " + std::to_string(seed)))
-            ++differing;
+        if (!same(reference, seed)) ++differing;
     }
+}
+
+TEST(ReferenceLibrary, UndamagedFilesGiveTheSameLines) {
+    CompareWithReference([](const VessiloApi& reference, uint64_t seed) {
+        const hxf::Bytes bytes = hxf::RandomHistory(seed, UndamagedShape(seed)).Build();
+        return SameReading(ReadAll(bytes), ReadAll(reference, bytes), "seed " + std::to_string(seed));
+    });
 }
 
 // Changes a built file the way damage does: record fields of any value (payload bytes of
@@ -168,21 +176,16 @@ hxf::Bytes Damage(hxf::Bytes bytes, std::mt19937_64& random) {
 }
 
 TEST(ReferenceLibrary, DamagedFilesGiveTheSameLines) {
-    VessiloApi reference;
-    uint64_t files = 0;
-    if (!LoadReference(reference, files)) GTEST_SKIP() << "no reference library";
-    int differing = 0;
-    for (uint64_t seed = 1; seed <= files && differing < 10; ++seed) {
+    CompareWithReference([](const VessiloApi& reference, uint64_t seed) {
         hxf::RandomShape shape = UndamagedShape(seed);
         shape.crcDamage = seed % 3 == 0;
         std::mt19937_64 random(seed);
         const hxf::Bytes bytes = Damage(hxf::RandomHistory(seed, shape).Build(), random);
         // Now and then a buffer that cuts the longer lines.
         const int size = seed % 4 == 0 ? 1 + static_cast<int>(random() % 200) : 1024;
-        if (!SameReading(ReadAll(bytes, size), ReadAll(reference, bytes, size),
-                         "seed " + std::to_string(seed) + ", buffer " + std::to_string(size)))
-            ++differing;
-    }
+        return SameReading(ReadAll(bytes, size), ReadAll(reference, bytes, size),
+                           "seed " + std::to_string(seed) + ", buffer " + std::to_string(size));
+    });
 }
 
 }  // namespace
