@@ -64,33 +64,26 @@ int RecordTemplate::Slot(std::string_view placeholder) const {
     return -1;
 }
 
-template <typename ValueOf>
-std::size_t RecordTemplate::SizeWith(ValueOf valueOf) const {
+void RecordTemplate::Join(const std::vector<std::string>& values, std::string& out) const {
+    auto valueOf = [&values](int slot) {
+        const std::size_t k = static_cast<std::size_t>(slot);
+        return k < values.size() ? std::string_view(values[k]) : std::string_view();
+    };
+    // One size pass, then plain copies: a string append per piece costs more than the copy.
     std::size_t size = literalSize_;
-    for (const Piece& piece : pieces_) size += valueOf(static_cast<std::size_t>(piece.slot)).size();
-    return size;
-}
-
-template <typename ValueOf>
-char* RecordTemplate::WriteWith(ValueOf valueOf, char* out) const {
+    for (const Piece& piece : pieces_) size += valueOf(piece.slot).size();
+    const std::size_t start = out.size();
+    out.resize(start + size);
+    char* cursor = &out[0] + start;
     for (const Piece& piece : pieces_) {
         if (piece.literal.size() == 1) {  // the usual separator
-            *out++ = piece.literal[0];
+            *cursor++ = piece.literal[0];
         } else {
-            out = CopyText(piece.literal, out);
+            cursor = CopyText(piece.literal, cursor);
         }
-        out = CopyText(valueOf(static_cast<std::size_t>(piece.slot)), out);
+        cursor = CopyText(valueOf(piece.slot), cursor);
     }
-    return CopyText(tail_, out);
-}
-
-void RecordTemplate::Join(const std::vector<std::string>& values, std::string& out) const {
-    auto valueOf = [&values](std::size_t slot) {
-        return slot < values.size() ? std::string_view(values[slot]) : std::string_view();
-    };
-    const std::size_t start = out.size();
-    out.resize(start + SizeWith(valueOf));
-    WriteWith(valueOf, &out[0] + start);
+    CopyText(tail_, cursor);
 }
 
 RecordValues& RecordValues::Set(int slot, std::string_view value) {

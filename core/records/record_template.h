@@ -33,10 +33,6 @@ class RecordTemplate {
         std::string_view literal;  // into text_
         int slot;
     };
-    template <typename ValueOf>
-    std::size_t SizeWith(ValueOf valueOf) const;
-    template <typename ValueOf>
-    char* WriteWith(ValueOf valueOf, char* out) const;
     std::string text_;
     std::vector<std::string_view> names_;  // into text_
     std::vector<Piece> pieces_;
