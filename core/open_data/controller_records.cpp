@@ -618,9 +618,9 @@ void ControllerRecordsBuilder::Finish() { state_->builder.Finish(); }
 std::size_t ControllerRecordsBuilder::LinesAdded() const { return state_->lines; }
 
 void AddControllerRecords(const std::vector<std::string_view>& lines, Document& document) {
-    Builder builder(document);
+    ControllerRecordsBuilder builder(document);
     builder.Reserve(lines.size());
-    for (std::string_view line : lines) builder.Line(line);
+    for (std::string_view line : lines) builder.Add(line);
     builder.Finish();
 }
 
