@@ -31,13 +31,25 @@ std::string HostImportText(const std::string& lines) {
     return text;
 }
 
+// Counts what the writers stream, as they stream into the batch importer's files.
+struct CountedOutput final : vessilo::open_data::TextOutput {
+    void Write(const char* bytes, size_t size) override {
+        benchmark::DoNotOptimize(bytes);
+        this->bytes += size;
+    }
+    size_t bytes = 0;
+};
+
 size_t OpenDataBytes(const std::string& lines) {
     vessilo::open_data::Document document;
     vessilo::open_data::AddControllerRecords(vessilo::SplitTerminated(lines, '\r'), document);
     vessilo::open_data::PlaceDocument(vessilo::open_data::FixedOffsetZone(60), document);
-    size_t bytes = vessilo::open_data::WriteJson(document).size();
-    for (const auto& file : vessilo::open_data::WriteCsvFiles(document)) bytes += file.second.size();
-    return bytes;
+    CountedOutput output;
+    vessilo::open_data::WriteJson(document, output);
+    vessilo::open_data::WriteCsvFiles(document, [&output](const char*) -> vessilo::open_data::TextOutput& {
+        return output;
+    });
+    return output.bytes;
 }
 
 void BM_BatchImport(benchmark::State& state) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <iterator>
 
 #include "core/open_data/decimal_text.h"
 
@@ -18,13 +20,10 @@ std::string JoinedText(const std::vector<std::string>& items) {
 // The characters that make a cell need quotes.
 constexpr word::ByteSet kQuoted(",\"\r\n");
 
-// About the longest usual rows (an alarm row takes some 125 bytes); a longer table grows.
-constexpr size_t kUsualRowBytes = 128;
-
-// One CSV file under construction.
+// One CSV file, written as its rows are made.
 class Table {
   public:
-    Table(const char* name, std::vector<const char*> columns) : name_(name), sink_(out_) {
+    Table(TextOutput& out, const std::vector<const char*>& columns) : sink_(out) {
         for (const char* column : columns) Cell(column);
         EndRow();
     }
@@ -124,14 +123,7 @@ class Table {
         sink_.Literal("\r\n");
         rowStarted_ = false;
     }
-    // Room for `rows` rows of a usual size (a longer one still fits: the sink grows).
-    void ExpectRows() { sink_.Reserve(rows * kUsualRowBytes); }
-    size_t rows = 0;
-
-    std::pair<std::string, std::string> Take() {
-        sink_.Close();
-        return {name_, std::move(out_)};
-    }
+    void Close() { sink_.Close(); }
 
   private:
     static bool NeedsQuotes(std::string_view text) {
@@ -141,8 +133,6 @@ class Table {
         return false;
     }
 
-    std::string name_;
-    std::string out_;
     TextSink sink_;
     bool rowStarted_ = false;
 };
@@ -174,39 +164,35 @@ std::string HoursMinutes(int64_t ms) {
 }
 
 struct Tables {
-    Table glucose{"glucose.csv",
+    explicit Tables(const CsvOpener& open)
+        : glucose(open("glucose.csv"),
                   Columns({"value_mg_dl", "sub_type", "out_of_range", "threshold_mg_dl",
                            "control_solution", "excluded_from_statistics", "deleted",
-                           "temperature_warning", "tags"})};
-    Table boluses{"boluses.csv",
-                  Columns({"sub_type", "normal_u", "extended_u", "total_u", "duration_s"})};
-    Table calculator{"calculator.csv",
+                           "temperature_warning", "tags"})),
+          boluses(open("boluses.csv"),
+                  Columns({"sub_type", "normal_u", "extended_u", "total_u", "duration_s"})),
+          calculator(open("calculator.csv"),
                      Columns({"recommended_carb_u", "recommended_correction_u",
                               "recommended_net_u", "carb_input_g", "bg_input_mg_dl",
                               "insulin_on_board_u", "meal_insulin_on_board_u",
                               "carb_ratio_g_per_u", "sensitivity_mg_dl_per_u", "target_mg_dl",
                               "correct_above_mg_dl", "reverse_correction", "bolus_log",
-                              "bolus_record"})};
-    Table basal{"basal.csv", Columns({"delivery_type", "rate_u_per_h", "percent",
-                                      "duration_s", "expected_duration_s", "schedule_name"})};
-    Table food{"food.csv", Columns({"carbohydrate_g", "preset"})};
-    Table events{"events.csv",
+                              "bolus_record"})),
+          basal(open("basal.csv"), Columns({"delivery_type", "rate_u_per_h", "percent",
+                                            "duration_s", "expected_duration_s",
+                                            "schedule_name"})),
+          food(open("food.csv"), Columns({"carbohydrate_g", "preset"})),
+          events(open("events.csv"),
                  Columns({"sub_type", "alarm_type", "alarm_name", "alarm_number", "alarm_text",
                           "alarm_category", "status", "reason", "from_device_time",
                           "to_device_time", "time_remaining", "volume_remaining",
-                          "record_type"})};
-    Table totals{"daily_totals.csv",
+                          "record_type"})),
+          totals(open("daily_totals.csv"),
                  Columns({"date", "basal_u", "bolus_u", "total_u", "basal_confirmed",
-                          "bolus_confirmed", "in_progress", "error"})};
+                          "bolus_confirmed", "in_progress", "error"})) {}
+    Table glucose, boluses, calculator, basal, food, events, totals;
     TimeWriter times;
 
-    Table& For(const Smbg&) { return glucose; }
-    Table& For(const Bolus&) { return boluses; }
-    Table& For(const Wizard&) { return calculator; }
-    Table& For(const Basal&) { return basal; }
-    Table& For(const Food&) { return food; }
-    Table& For(const DeviceEvent&) { return events; }
-    Table& For(const DailyTotal&) { return totals; }
 };
 
 struct Rows {
@@ -329,64 +315,61 @@ void Schedule(Table& o, const std::string& name, const char* kind,
 
 }  // namespace
 
-std::vector<std::pair<std::string, std::string>> WriteCsvFiles(const Document& document) {
-    Tables tables;
-    // Room for every row at once: a table that grows copies itself each time.
-    for (const Datum& datum : document.data) {
-        std::visit([&](const auto& payload) { ++tables.For(payload).rows; }, datum.payload);
+void WriteCsvFiles(const Document& document, const CsvOpener& open) {
+    {
+        Tables tables(open);
+        for (const Datum& datum : document.data) std::visit(Rows{tables, datum}, datum.payload);
     }
-    for (Table* table : {&tables.glucose, &tables.boluses, &tables.calculator, &tables.basal,
-                         &tables.food, &tables.events, &tables.totals}) {
-        table->ExpectRows();
-    }
-    for (const Datum& datum : document.data) std::visit(Rows{tables, datum}, datum.payload);
-
-    Table settings("settings.csv", {"name", "value"});
-    Table schedules("schedules.csv", {"schedule", "kind", "start", "value", "units"});
-    if (const auto& s = document.pumpSettings) {
-        if (s->activeSchedule) {
-            settings.Cell("activeSchedule");
-            settings.Cell(*s->activeSchedule);
-            settings.EndRow();
-        }
-        for (const auto& [name, value] : s->deviceSettings) {
-            settings.Cell(name);
-            settings.Cell(value);
-            settings.EndRow();
-        }
-        for (const auto& [name, entries] : s->basalSchedules) {
-            Schedule(schedules, name, "basal", entries, "U/h");
-        }
-        Schedule(schedules, "", "carbRatio", s->carbRatio, "g/U");
-        Schedule(schedules, "", "insulinSensitivity", s->insulinSensitivity, "mg/dL per U");
-        for (const TargetEntry& e : s->bgTarget) {
-            for (const auto& [kind, value] : {std::pair{"bgTarget", e.target},
-                                              std::pair{"bgCorrectAbove", e.high}}) {
-                if (!value) continue;
-                schedules.Cell("");
-                schedules.Cell(kind);
-                schedules.Cell(HoursMinutes(e.startMs));
-                schedules.Whole(*value);
-                schedules.Cell("mg/dL");
-                schedules.EndRow();
+    {
+        Table settings(open("settings.csv"), {"name", "value"});
+        Table schedules(open("schedules.csv"), {"schedule", "kind", "start", "value", "units"});
+        if (const auto& s = document.pumpSettings) {
+            if (s->activeSchedule) {
+                settings.Cell("activeSchedule");
+                settings.Cell(*s->activeSchedule);
+                settings.EndRow();
+            }
+            for (const auto& [name, value] : s->deviceSettings) {
+                settings.Cell(name);
+                settings.Cell(value);
+                settings.EndRow();
+            }
+            for (const auto& [name, entries] : s->basalSchedules) {
+                Schedule(schedules, name, "basal", entries, "U/h");
+            }
+            Schedule(schedules, "", "carbRatio", s->carbRatio, "g/U");
+            Schedule(schedules, "", "insulinSensitivity", s->insulinSensitivity, "mg/dL per U");
+            for (const TargetEntry& e : s->bgTarget) {
+                for (const auto& [kind, value] : {std::pair{"bgTarget", e.target},
+                                                  std::pair{"bgCorrectAbove", e.high}}) {
+                    if (!value) continue;
+                    schedules.Cell("");
+                    schedules.Cell(kind);
+                    schedules.Cell(HoursMinutes(e.startMs));
+                    schedules.Whole(*value);
+                    schedules.Cell("mg/dL");
+                    schedules.EndRow();
+                }
             }
         }
     }
-    Table problems("problems.csv", {"log", "record", "reason"});
+    Table problems(open("problems.csv"), {"log", "record", "reason"});
     for (const Problem& p : document.problems) {
         problems.Cell(p.log);
         problems.Cell(p.record);
         problems.Cell(p.reason);
         problems.EndRow();
     }
-    std::vector<std::pair<std::string, std::string>> files;
-    files.reserve(10);
-    for (Table* table : {&tables.glucose, &tables.boluses, &tables.calculator, &tables.basal,
-                         &tables.food, &tables.events, &tables.totals, &settings, &schedules,
-                         &problems}) {
-        files.push_back(table->Take());
-    }
-    return files;
+}
+
+std::vector<std::pair<std::string, std::string>> WriteCsvFiles(const Document& document) {
+    std::deque<std::pair<std::string, std::string>> files;
+    std::deque<StringOutput> outputs;
+    WriteCsvFiles(document, [&](const char* name) -> TextOutput& {
+        files.emplace_back(name, std::string());
+        return outputs.emplace_back(files.back().second);
+    });
+    return {std::make_move_iterator(files.begin()), std::make_move_iterator(files.end())};
 }
 
 }  // namespace vessilo::open_data

@@ -324,7 +324,7 @@ namespace {
 constexpr size_t kSinkStep = 64 * 1024;
 }  // namespace
 
-TextSink::TextSink(std::string& out, size_t expected) : out_(&out) {
+TextSink::TextSink(std::string& out, size_t expected) : string_(&out) {
     const size_t start = out.size();
     const size_t room = std::max<size_t>(expected, 256);
     out.reserve(start + room);
@@ -333,26 +333,58 @@ TextSink::TextSink(std::string& out, size_t expected) : out_(&out) {
     end_ = &out[0] + out.size();
 }
 
+TextSink::TextSink(TextOutput& out, size_t buffer)
+    : output_(&out), buffer_(new char[std::max<size_t>(buffer, 256)]),
+      bufferSize_(std::max<size_t>(buffer, 256)) {
+    at_ = buffer_.get();
+    end_ = at_ + bufferSize_;
+}
+
 void TextSink::Reserve(size_t n) {
-    const size_t used = static_cast<size_t>(at_ - &(*out_)[0]);
-    out_->reserve(used + n);
-    at_ = &(*out_)[0] + used;
-    end_ = &(*out_)[0] + out_->size();
+    if (string_ == nullptr) return;
+    const size_t used = static_cast<size_t>(at_ - &(*string_)[0]);
+    string_->reserve(used + n);
+    at_ = &(*string_)[0] + used;
+    end_ = &(*string_)[0] + string_->size();
+}
+
+void TextSink::Flush() {
+    const size_t used = static_cast<size_t>(at_ - buffer_.get());
+    if (used > 0) output_->Write(buffer_.get(), used);
+    at_ = buffer_.get();
 }
 
 void TextSink::Grow(size_t n) {
-    const size_t used = static_cast<size_t>(at_ - &(*out_)[0]);
-    size_t size = std::max(used + n, out_->size() + kSinkStep);
-    if (size > out_->capacity()) size = std::max(size, 2 * out_->size());
-    out_->resize(size);
-    at_ = &(*out_)[0] + used;
-    end_ = &(*out_)[0] + out_->size();
+    if (output_ != nullptr) {
+        Flush();
+        if (n > bufferSize_) {
+            // One piece longer than the buffer (a very long text): a buffer that holds it.
+            bufferSize_ = n;
+            buffer_.reset(new char[n]);
+            at_ = buffer_.get();
+        }
+        end_ = at_ + bufferSize_;
+        return;
+    }
+    const size_t used = static_cast<size_t>(at_ - &(*string_)[0]);
+    size_t size = std::max(used + n, string_->size() + kSinkStep);
+    if (size > string_->capacity()) size = std::max(size, 2 * string_->size());
+    string_->resize(size);
+    at_ = &(*string_)[0] + used;
+    end_ = &(*string_)[0] + string_->size();
 }
 
 void TextSink::Close() {
-    if (out_ == nullptr) return;
-    out_->resize(static_cast<size_t>(at_ - &(*out_)[0]));
-    out_ = nullptr;
+    if (output_ != nullptr) {
+        Flush();
+        output_ = nullptr;
+        buffer_.reset();
+        at_ = end_ = nullptr;
+    }
+    if (string_ != nullptr) {
+        string_->resize(static_cast<size_t>(at_ - &(*string_)[0]));
+        string_ = nullptr;
+    }
 }
 
 }  // namespace vessilo::open_data

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -124,13 +125,35 @@ class TimeWriter {
     char utcDate_[10] = {};
 };
 
-// Appends to a string through a plain pointer into a buffer of its own: the writers make a
-// hundred thousand small appends per document, and std::string::append costs a call and a
-// capacity check each. The string holds what was written once Close() (or the destructor)
-// has run.
+// Where a writer's text goes as it is made (a file, standard output, a string), a piece at
+// a time, so that no export needs its whole text in memory. An output that fails remembers
+// why and reports it itself; the writers do not stop for it.
+class TextOutput {
+  public:
+    virtual ~TextOutput() = default;
+    virtual void Write(const char* bytes, size_t size) = 0;
+};
+
+// Appends what it is given to a string.
+class StringOutput final : public TextOutput {
+  public:
+    explicit StringOutput(std::string& text) : text_(text) {}
+    void Write(const char* bytes, size_t size) override { text_.append(bytes, size); }
+
+  private:
+    std::string& text_;
+};
+
+// Appends to a string, or writes through an output, with a plain pointer into a buffer: the
+// writers make a hundred thousand small appends per document, and std::string::append costs
+// a call and a capacity check each. Everything written has reached the string or the output
+// once Close() (or the destructor) has run.
 class TextSink {
   public:
+    // Into `out` in place, after its present text; `expected` bytes are reserved ahead.
     explicit TextSink(std::string& out, size_t expected = 0);
+    // Through `out`, a buffer of `buffer` bytes at a time.
+    explicit TextSink(TextOutput& out, size_t buffer = 64 * 1024);
     ~TextSink() { Close(); }
     TextSink(const TextSink&) = delete;
     TextSink& operator=(const TextSink&) = delete;
@@ -162,17 +185,23 @@ class TextSink {
     void Time(const DeviceTime& time) { at_ = PutDeviceTime(Space(kTimeRoom), time); }
     void Utc(int64_t utcMilliseconds) { at_ = PutUtc(Space(kTimeRoom), utcMilliseconds); }
 
-    // Room for `n` more bytes, taken from the system only as they are written.
+    // Room for `n` more bytes of a string, taken from the system only as they are written;
+    // nothing for an output.
     void Reserve(size_t n);
 
     void Close();
 
   private:
     void Grow(size_t n);
+    void Flush();
 
-    // The text is written in place at the end of the string, which is sized ahead and cut to
-    // what was written when the sink closes: no second buffer to fill and copy.
-    std::string* out_;
+    // A string's text is written in place at its end, which is sized ahead and cut to what
+    // was written when the sink closes: no second buffer to fill and copy.
+    std::string* string_ = nullptr;
+    // An output's text goes through a buffer of the sink's own, not filled ahead.
+    TextOutput* output_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
+    size_t bufferSize_ = 0;
     char* at_ = nullptr;
     char* end_ = nullptr;
 };

@@ -467,12 +467,11 @@ void WriteSource(Object& top, const Source& s) {
 
 }  // namespace
 
-std::string WriteJson(const Document& document) {
+namespace {
+
+void WriteDocument(const Document& document, TextSink& out) {
     CommonParts parts(document.source.deviceId);
-    std::string json;
     {
-        // About 300 bytes a datum: one allocation for the whole document in most cases.
-        TextSink out(json, 1024 + document.data.size() * 320 + document.problems.size() * 120);
         Object top(out, true);
         top.Text("format", kFormatName);
         top.Whole("formatVersion", kFormatVersion);
@@ -547,7 +546,22 @@ std::string WriteJson(const Document& document) {
         top.End();
         out.Put('\n');
     }
+}
+
+}  // namespace
+
+std::string WriteJson(const Document& document) {
+    std::string json;
+    // About 300 bytes a datum: one allocation for the whole document in most cases.
+    TextSink out(json, 1024 + document.data.size() * 320 + document.problems.size() * 120);
+    WriteDocument(document, out);
+    out.Close();
     return json;
+}
+
+void WriteJson(const Document& document, TextOutput& output) {
+    TextSink out(output);
+    WriteDocument(document, out);
 }
 
 }  // namespace vessilo::open_data

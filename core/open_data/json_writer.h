@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/open_data/decimal_text.h"
 #include "core/open_data/open_data_model.h"
 
 namespace vessilo::open_data {
@@ -12,5 +13,7 @@ inline constexpr const char* kFormatName = "vessilo-open-data";
 inline constexpr int kFormatVersion = 1;
 
 std::string WriteJson(const Document& document);
+// The same bytes through `output`, a buffer at a time.
+void WriteJson(const Document& document, TextOutput& output);
 
 }  // namespace vessilo::open_data

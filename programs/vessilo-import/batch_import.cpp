@@ -202,6 +202,20 @@ void ReportProgress(std::FILE* messages, Status& status) {
     };
 }
 
+// Standard output for the JSON; the first failure is kept.
+struct StreamOutput final : open_data::TextOutput {
+    explicit StreamOutput(std::FILE* file) : file(file) {}
+    void Write(const char* bytes, size_t size) override {
+        if (!failed && std::fwrite(bytes, 1, size, file) != size) {
+            failed = true;
+            error = errno;
+        }
+    }
+    std::FILE* file;
+    bool failed = false;
+    int error = 0;
+};
+
 // The exports, before the host import file: when they fail the host gets nothing either,
 // so a second run does not hand it the same data twice.
 bool WriteExports(const Options& options, open_data::Document& document, std::FILE* messages,
@@ -215,35 +229,32 @@ bool WriteExports(const Options& options, open_data::Document& document, std::FI
         document.timezone.name = batch::RecordedZoneName(options.timezone);
         batch::PlaceInNamedZone(options.timezone, document);
     }
+    // Each export goes to its file as it is written: no whole text is held in memory.
     batch::StagedFiles files;
-    std::string failure;
-    if (!options.csvFolder.empty()) {
-        failure = files.Folder(options.csvFolder);
-        for (const auto& [name, bytes] : open_data::WriteCsvFiles(document)) {
-            if (failure.empty()) failure = files.Stage(options.csvFolder + "/" + name, bytes);
-        }
+    if (!options.csvFolder.empty() && files.Folder(options.csvFolder).empty()) {
+        open_data::WriteCsvFiles(document, [&](const char* name) -> open_data::TextOutput& {
+            return files.Open(options.csvFolder + "/" + name);
+        });
     }
-    std::string json;
-    if (!options.jsonPath.empty()) json = open_data::WriteJson(document);
-    if (failure.empty() && !options.jsonPath.empty() && options.jsonPath != "-") {
-        failure = files.Stage(options.jsonPath, json);
+    if (files.Failure().empty() && !options.jsonPath.empty() && options.jsonPath != "-") {
+        open_data::WriteJson(document, files.Open(options.jsonPath));
     }
-    if (failure.empty() && !options.reportPath.empty()) {
+    if (files.Failure().empty() && !options.reportPath.empty()) {
         report::ReportOptions report{report::ChooseReportLanguage(
             options.language, Program().editionKey, Program().settingsPath)};
-        failure = files.Stage(options.reportPath, report::RenderReport(document, report));
+        files.Stage(options.reportPath, report::RenderReport(document, report));
     }
-    if (failure.empty()) failure = files.Commit();
-    if (!failure.empty()) {
+    if (const std::string failure = files.Commit(); !failure.empty()) {
         Say(messages, "could not write the export: " + failure + "; nothing was written");
         return false;
     }
     if (!options.csvFolder.empty()) written.push_back(options.csvFolder);
     if (options.jsonPath == "-") {
-        if (std::fwrite(json.data(), 1, json.size(), result) != json.size() ||
-            std::fflush(result) != 0) {
+        StreamOutput out(result);
+        open_data::WriteJson(document, out);
+        if (out.failed || std::fflush(result) != 0 || std::ferror(result)) {
             Say(messages, std::string("could not write the JSON to standard output: ") +
-                              std::strerror(errno));
+                              std::strerror(out.failed ? out.error : errno));
             return false;
         }
     } else if (!options.jsonPath.empty()) {

@@ -80,18 +80,23 @@ sys.exit(1 if bad else 0)
 PY
 
 # Failed exports: status 1, a message naming the target and the reason, nothing left
-# behind: no CSV folder, no host import file, no temporary file.
+# behind: no CSV folder, no host import file, no temporary file. The last case fails while
+# the JSON is being written (a file size limit of 8 kB), after the CSV files were written.
 rm -f "$work/import"/*
 touch "$work/not-a-folder"
 cases=(
     "--json $work/missing/out.json --csv $work/csv-a|$work/missing|No such file or directory|$work/csv-a"
     "--csv $work/not-a-folder --json $work/b.json|$work/not-a-folder exists and is not a folder||$work/b.json"
     "--json $work/files|$work/files is a folder||"
+    "--csv $work/csv-c --json $work/c.json|$work/c.json|File too large|$work/csv-c|8"
 )
 for case in "${cases[@]}"; do
-    IFS='|' read -r options target reason leftover <<<"$case"
+    IFS='|' read -r options target reason leftover limit <<<"$case"
     # shellcheck disable=SC2086
-    "$batch" $options HELVOR5 2 "$work/files/week.hxf" >"$work/stdout" 2>"$work/stderr"
+    (
+        [ -z "$limit" ] || { ulimit -f "$limit" && trap '' XFSZ; }
+        exec "$batch" $options HELVOR5 2 "$work/files/week.hxf"
+    ) >"$work/stdout" 2>"$work/stderr"
     status=$?
     [ "$status" -eq 1 ] || fail "$options: status $status"
     grep -qF "$target" "$work/stderr" || fail "$options: message does not name $target: $(cat "$work/stderr")"

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <memory>
 #include <random>
 #include <string>
 #include <tuple>
@@ -183,40 +184,54 @@ TEST(OpenDataWriterTexts, NumbersOfEverySizeAsPrintfWritesThem) {
 // Logs one after another, each mostly in order oldest or newest first, or all shuffled: the order is always the one
 // a stable sort by time, log and record number gives.
 // The sink writes in place at the end of its string, sized a step ahead and cut when it
-// closes: whatever the expected size, the room reserved and the pieces, the string ends as
-// its earlier text followed by exactly the pieces written.
+// closes, or through an output a buffer at a time: whatever the expected size, the buffer,
+// the room reserved and the pieces (some longer than the buffer), the text ends as its
+// earlier text followed by exactly the pieces written, and an output is never given an
+// empty piece.
 TEST(OpenDataWriterTexts, SinkEndsWithExactlyWhatWasWritten) {
+    struct Collected final : TextOutput {
+        std::string text;
+        void Write(const char* bytes, size_t size) override {
+            ASSERT_GT(size, 0u);
+            text.append(bytes, size);
+        }
+    };
     std::mt19937 random(77);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 600; ++round) {
+        const bool streamed = round % 2 == 1;
         std::string out(random() % 3 == 0 ? std::string(random() % 5000, 'x') : std::string());
         std::string expected = out;
+        Collected output;
+        output.text = out;
         {
-            TextSink sink(out, random() % 2 == 0 ? 0 : random() % 300000);
+            std::unique_ptr<TextSink> sink =
+                streamed ? std::make_unique<TextSink>(output, random() % 3000)
+                         : std::make_unique<TextSink>(out, random() % 2 == 0 ? 0 : random() % 300000);
             for (int piece = static_cast<int>(random() % 400); piece > 0; --piece) {
                 switch (random() % 4) {
                     case 0: {
                         const std::string text(random() % (random() % 10 == 0 ? 100000 : 40),
                                                static_cast<char>('a' + random() % 26));
-                        sink.Put(text);
+                        sink->Put(text);
                         expected += text;
                         break;
                     }
                     case 1: {
                         const int64_t value = static_cast<int64_t>(random() % 100000) - 5000;
-                        sink.Whole(value);
+                        sink->Whole(value);
                         expected += std::to_string(value);
                         break;
                     }
                     case 2:
-                        sink.Reserve(random() % 200000);
+                        sink->Reserve(random() % 200000);
                         break;
                     default:
-                        sink.Put(',');
+                        sink->Put(',');
                         expected += ',';
                 }
             }
         }
-        ASSERT_EQ(out, expected) << "round " << round;
+        ASSERT_EQ(streamed ? output.text : out, expected) << "round " << round;
     }
 }
 

@@ -39,7 +39,13 @@ TEST(SharedLines, ModelFromTheMappingsLinesIsTheModelFromTheText) {
         });
         EXPECT_EQ(builder.LinesAdded(), SplitTerminated(text, '\r').size()) << "seed " << seed;
         builder.Finish();
-        EXPECT_EQ(WriteJson(fromMapping), WriteJson(ControllerDocument(text))) << "seed " << seed;
+        const std::string json = WriteJson(fromMapping);
+        EXPECT_EQ(json, WriteJson(ControllerDocument(text))) << "seed " << seed;
+        // Streamed a buffer at a time, as the batch importer writes its files: the same bytes.
+        std::string streamed;
+        StringOutput output(streamed);
+        WriteJson(fromMapping, output);
+        EXPECT_EQ(streamed, json) << "seed " << seed;
     }
 }
 
