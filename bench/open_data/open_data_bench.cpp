@@ -1,11 +1,15 @@
 // What the open-data export adds to a batch import of a full-capacity controller file (7181
 // history and 3620 alarm records): the import alone (library, mapping, host import text),
 // the export alone from the same library lines (typed records, UTC times, JSON and CSV
-// texts), and both together as the batch importer runs them.
+// texts), and both together as the batch importer runs them (the import's parsed lines
+// shared with the export, the texts streamed as into files).
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "bench/import/capacity_run.h"
 #include "core/format/date.h"
@@ -22,10 +26,20 @@
 
 namespace {
 
+#if defined(__GLIBC__)
+// The heap as vessilo-import sets it: freed memory stays in the heap for the next stage.
+// Without it, whichever run frees its large texts first pays the kernel's page faults for
+// them again, and the figures compare the allocator's moods instead of the work.
+const bool kHeapKept = [] {
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    return true;
+}();
+#endif
+
 const std::string& CapacityFile() { return bench::CapacityHistoryFile(1); }
 
-std::string HostImportText(const std::string& lines) {
-    const std::string answer = vessilo::HistoryAnswer(lines, CapacityFile(), 1000);
+std::string HostImportText(const std::string& answer) {
     std::string text;
     vessilo::BuildHostImportText(vessilo::CompleteTransferAnswer(answer), "", vessilo::Now(), text);
     return text;
@@ -40,9 +54,8 @@ struct CountedOutput final : vessilo::open_data::TextOutput {
     size_t bytes = 0;
 };
 
-size_t OpenDataBytes(const std::string& lines) {
-    vessilo::open_data::Document document;
-    vessilo::open_data::AddControllerRecords(vessilo::SplitTerminated(lines, '\r'), document);
+// The exports of a model: its UTC times, the JSON and the CSV files.
+size_t ExportedBytes(vessilo::open_data::Document& document) {
     vessilo::open_data::PlaceDocument(vessilo::open_data::FixedOffsetZone(60), document);
     CountedOutput output;
     vessilo::open_data::WriteJson(document, output);
@@ -55,25 +68,39 @@ size_t OpenDataBytes(const std::string& lines) {
 void BM_BatchImport(benchmark::State& state) {
     bench::PrepareHistoryRun();
     for (auto _ : state) {
-        const std::string text = HostImportText(vessilo::ReadHistoryFile(CapacityFile()));
+        const std::string lines = vessilo::ReadHistoryFile(CapacityFile());
+        const std::string text = HostImportText(vessilo::HistoryAnswer(lines, CapacityFile(), 1000));
         benchmark::DoNotOptimize(text.data());
     }
 }
 
+// The export alone, its model made from the library's lines by a parse of its own.
 void BM_OpenDataExport(benchmark::State& state) {
     const std::string lines = vessilo::ReadHistoryFile(CapacityFile());
     size_t bytes = 0;
-    for (auto _ : state) bytes = OpenDataBytes(lines);
+    for (auto _ : state) {
+        vessilo::open_data::Document document;
+        vessilo::open_data::AddControllerRecords(vessilo::SplitTerminated(lines, '\r'), document);
+        bytes = ExportedBytes(document);
+    }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+// Both as the batch importer runs them: the mapping hands its parsed lines to the model.
 void BM_BatchImportWithExport(benchmark::State& state) {
     bench::PrepareHistoryRun();
     for (auto _ : state) {
         const std::string lines = vessilo::ReadHistoryFile(CapacityFile());
-        const std::string text = HostImportText(lines);
+        vessilo::open_data::Document document;
+        vessilo::open_data::ControllerRecordsBuilder builder(document);
+        builder.Reserve(lines.size() / 64);
+        const std::string answer = vessilo::HistoryAnswer(
+            lines, CapacityFile(), 1000,
+            [&builder](const vessilo::LibraryLine& line, std::string_view text) { builder.Add(line, text); });
+        builder.Finish();
+        const std::string text = HostImportText(answer);
         benchmark::DoNotOptimize(text.data());
-        benchmark::DoNotOptimize(OpenDataBytes(lines));
+        benchmark::DoNotOptimize(ExportedBytes(document));
     }
 }
 
