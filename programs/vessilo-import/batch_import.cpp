@@ -332,13 +332,17 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
     Say(messages, "read " + GetKeyValue("RECORDS", header, "^") + " records from " +
                       Cp1252ToUtf8(from));
 
-    open_data::Document document;
     std::vector<std::string> written;
+    std::pair<int, int> unreadOfExpected{0, 0};
     if (exporting) {
-        document = collector.Build(
+        open_data::Document document = collector.Build(
             DescribeSource(program.deviceNumber, collector.HistoryPath(), meter ? from : ""));
         document.exportedAtUtcMs = ExportMoment();
         if (!WriteExports(options, document, messages, result, written)) return batch::kExitFailed;
+        unreadOfExpected = Unread(document);
+        // The records are freed here: the host import file reuses their memory.
+    } else {
+        unreadOfExpected = Unread(open_data::Document());
     }
 
     std::string hostFile;
@@ -378,7 +382,7 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
         return batch::kExitFailed;
     }
 
-    const auto [unread, expected] = Unread(document);
+    const auto [unread, expected] = unreadOfExpected;
     if (unread > 0) {
         Say(messages, std::to_string(unread) + " of " + std::to_string(expected) + " " +
                           (meter ? "readings" : "records") +
