@@ -20,8 +20,8 @@ stage() {
         2>/dev/null | grep -m1 -E "$2" | awk -v name="$1" '{gsub(",", "", $1); printf "  %-34s %s\n", name, $1}'
 }
 echo "stages of the run with the exports:"
-stage "typed records (AddControllerRecords)" 'open_data::AddControllerRecords\('
-stage "  of which SortOrder" 'open_data::SortOrder\('
+stage "typed records, line by line" 'ControllerRecordsBuilder::Add\('
+stage "typed records, put in order" 'ControllerRecordsBuilder::Finish\('
 stage "exports written (WriteExports)" '::WriteExports\('
 stage "  zone placement" 'batch::PlaceInNamedZone\('
 stage "  JSON text" 'open_data::WriteJson'
