@@ -2,26 +2,20 @@
 // staff and scripts, plus the open-data exports (JSON, CSV). Shares all import and export
 // code with the wizard. `vessilo-import --help` describes the command line and exit status.
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "platform/command_line.h"
+#include "platform/heap.h"
 #include "programs/vessilo-import/batch_import.h"
 #include "programs/vessilo-import/command_line.h"
 #include "programs/vessilo-import/zone_database.h"
 
 int main(int argc, char** argv) {
-#if defined(__GLIBC__)
-    // One import builds a few large texts and record lists one after the other. Kept in the
-    // heap instead of fresh mappings each, freed memory serves the next one, which spares
-    // the kernel thousands of page faults: most of an export's time, not its instructions.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
-#endif
+    // A full controller history with its exports takes about 10 MB of heap: room to spare.
+    vessilo::PrepareHeap(std::size_t{64} << 20);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     vessilo::batch::Parsed parsed = vessilo::batch::ParseCommandLine(arguments);
     if (parsed.error.empty() && !parsed.options.timezone.empty()) {
