@@ -214,8 +214,8 @@ class Builder {
                 DeviceEvent event;
                 event.kind = DeviceEvent::Kind::Alarm;
                 event.alarmType = "occlusion";
-                event.alarmName = "OCCLUSION";
-                event.category = "OCCLUSION";
+                event.alarmName = occlusion_;
+                event.category = occlusion_;
                 return Add(time, origin, std::move(event));
             }
             case HistoryType::kTimeAdjust:
@@ -263,7 +263,7 @@ class Builder {
         }
     }
 
-    static DeviceEvent Status(const char* status, const char* reason) {
+    static DeviceEvent Status(StaticText status, StaticText reason) {
         DeviceEvent event;
         event.kind = DeviceEvent::Kind::Status;
         event.status = status;
@@ -272,7 +272,7 @@ class Builder {
     }
 
     void Unusable(const Origin& origin, const std::string& reason) {
-        document_.problems.push_back({origin.log, origin.record, reason, {}});
+        document_.problems.push_back({origin.log.str(), origin.record, reason, {}});
     }
 
     void Reading(const DeviceTime& time, const Origin& origin) {
@@ -301,8 +301,8 @@ class Builder {
         if (glucose->bgFlags == "Temp Error") smbg.temperatureWarning = true;
         smbg.excludedFromStatistics = !glucose->statistics;
         if (glucose->tag1 == "Control" || glucose->tag2 == "Control") smbg.controlSolution = true;
-        if (!glucose->tag1.empty()) smbg.tags.push_back(Utf8(glucose->tag1));
-        if (!glucose->tag2.empty()) smbg.tags.push_back(Utf8(glucose->tag2));
+        if (!glucose->tag1.empty()) smbg.tags.push_back(TagUtf8(glucose->tag1));
+        if (!glucose->tag2.empty()) smbg.tags.push_back(TagUtf8(glucose->tag2));
         Add(time, origin, std::move(smbg));
     }
 
@@ -388,16 +388,26 @@ class Builder {
         Add(time, origin, std::move(event));
     }
 
-    // The line's type name in UTF-8, converted once per distinct name.
-    const std::string& TypeNameUtf8() {
+    // The line's type name in UTF-8, converted once per distinct name and shared by every
+    // record that holds it.
+    const SharedText& TypeNameUtf8() {
         auto known = typeNames_.find(line_->typeName);
         if (known == typeNames_.end()) {
-            known = typeNames_.emplace(std::string(line_->typeName), Utf8(line_->typeName)).first;
+            known = typeNames_
+                        .emplace(std::string(line_->typeName), SharedText(Utf8(line_->typeName)))
+                        .first;
         }
         return known->second;
     }
 
-    void Alarm(const DeviceTime& time, const Origin& origin, const std::string& category,
+    // A reading's tag in UTF-8: converted once per distinct tag (a history has a handful).
+    const std::string& TagUtf8(std::string_view tag) {
+        auto known = tags_.find(tag);
+        if (known == tags_.end()) known = tags_.emplace(std::string(tag), Utf8(tag)).first;
+        return known->second;
+    }
+
+    void Alarm(const DeviceTime& time, const Origin& origin, const SharedText& category,
                std::string_view name, OptionalInt number) {
         const AlarmFacts& facts = FactsOf(name);
         DeviceEvent& event = Place<DeviceEvent>(time, origin, facts.endsBasal);
@@ -412,9 +422,9 @@ class Builder {
     // What an alarm name means, looked up once per distinct name: a full history holds
     // thousands of alarms with a handful of names.
     struct AlarmFacts {
-        std::string name;  // UTF-8
-        const char* type;
-        std::string text;
+        SharedText name;  // UTF-8
+        StaticText type;
+        SharedText text;
         bool endsBasal;
     };
     const AlarmFacts& FactsOf(std::string_view name) {
@@ -423,8 +433,10 @@ class Builder {
         auto known = alarmFacts_.find(name);
         if (known == alarmFacts_.end()) {
             known = alarmFacts_
-                        .emplace(std::string(name), AlarmFacts{Utf8(name), AlarmTypeFor(name),
-                                                               AlarmText(name), EndsBasal(name)})
+                        .emplace(std::string(name),
+                                 AlarmFacts{SharedText(Utf8(name)),
+                                            StaticText::FromStatic(AlarmTypeFor(name)),
+                                            SharedText(AlarmText(name)), EndsBasal(name)})
                         .first;
         }
         lastFactsName_ = known->first;
@@ -454,7 +466,7 @@ class Builder {
         return false;
     }
 
-    static std::string AlarmText(std::string_view name) {
+    static const char* AlarmText(std::string_view name) {
         static const std::pair<const char*, const char*> kTexts[] = {
             {"AlrmHAZ_PUMP_ALARM", "Nodu alarm"},
             {"AlrmHAZ_PUMP_AUTO_OFF",
@@ -567,7 +579,9 @@ class Builder {
     std::map<std::string, AlarmFacts, std::less<>> alarmFacts_;  // by the alarm's raw name
     std::string_view lastFactsName_;  // into alarmFacts_, whose entries never move
     const AlarmFacts* lastFacts_ = nullptr;
-    std::map<std::string, std::string, std::less<>> typeNames_;  // raw name to UTF-8
+    std::map<std::string, SharedText, std::less<>> typeNames_;  // raw name to UTF-8
+    std::map<std::string, std::string, std::less<>> tags_;      // raw tag to UTF-8
+    const SharedText occlusion_{"OCCLUSION"};  // name and category of an occlusion record
     PumpSettings settings_;
     bool hasSettings_ = false;
     std::vector<ScheduleEntry> targets_, thresholds_;

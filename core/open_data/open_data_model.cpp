@@ -1,6 +1,7 @@
 #include "core/open_data/open_data_model.h"
 
 #include <algorithm>
+#include <ostream>
 #include <string_view>
 #include <tuple>
 
@@ -20,10 +21,10 @@ struct TypeNamer {
     const char* operator()(const DailyTotal&) const { return "dailyTotal"; }
 };
 
-int LogRank(const std::string& log) {
+int LogRank(std::string_view log) {
     static const std::string_view kOrder[] = {"settings", "history", "alarm", "meter"};
     for (int i = 0; i < 4; ++i) {
-        if (log.size() == kOrder[i].size() && log == kOrder[i]) return i;
+        if (log == kOrder[i]) return i;
     }
     return 4;
 }
@@ -50,6 +51,9 @@ bool InsertionSortWithin(std::vector<Item>& items, Before before, size_t budget)
 }
 
 }  // namespace
+
+std::ostream& operator<<(std::ostream& out, const StaticText& text) { return out << text.view(); }
+std::ostream& operator<<(std::ostream& out, const SharedText& text) { return out << text.view(); }
 
 const char* TypeName(const Payload& payload) { return std::visit(TypeNamer{}, payload); }
 

@@ -23,7 +23,9 @@ using opendata_test::LibraryText;
 using opendata_test::RandomHistory;
 using opendata_test::RandomOptions;
 
-std::string Key(const std::string& log, int record) { return log + "#" + std::to_string(record); }
+std::string Key(std::string_view log, int record) {
+    return std::string(log) + "#" + std::to_string(record);
+}
 
 // What the library's lines promise: each history and alarm line a datum of that origin (or,
 // for a reading without a value, a problem), each calculation a wizard record linked to its
