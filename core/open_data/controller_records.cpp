@@ -35,6 +35,15 @@ std::optional<int64_t> MinutesMs(const OptionalInt& minutes) {
     return int64_t{*minutes} * 60000;
 }
 
+// The order of the lookup tables of names: by length first, so that most comparisons of
+// names that differ end without reading them (a device's names share long prefixes).
+struct ShortFirst {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    }
+};
+
 class Builder {
   public:
     explicit Builder(Document& document) : document_(document) {}
@@ -139,18 +148,19 @@ class Builder {
         }
     }
 
-    // A new record whose payload the caller fills in its place.
-    template <typename T>
-    T& Place(const DeviceTime& time, Origin origin, bool endsBasal = false) {
+    // A new record whose payload is made in its place from `args` (none: the caller fills
+    // it in there).
+    template <typename T, typename... Args>
+    T& Place(const DeviceTime& time, const Origin& origin, bool endsBasal, Args&&... args) {
         Datum& datum = data_.emplace_back();
         datum.deviceTime = time;
-        datum.origin = std::move(origin);
+        datum.origin = origin;
         endsBasal_.push_back(endsBasal);
-        return datum.payload.emplace<T>();
+        return datum.payload.emplace<T>(std::forward<Args>(args)...);
     }
     template <typename T>
-    void Add(const DeviceTime& time, Origin origin, T&& payload, bool endsBasal = false) {
-        Place<std::decay_t<T>>(time, std::move(origin), endsBasal) = std::forward<T>(payload);
+    void Add(const DeviceTime& time, const Origin& origin, T&& payload, bool endsBasal = false) {
+        Place<std::decay_t<T>>(time, origin, endsBasal, std::forward<T>(payload));
     }
 
   public:
@@ -223,8 +233,7 @@ class Builder {
             case HistoryType::kAlarm:
             case HistoryType::kRemoteHazard: {
                 const auto* alarm = DetailsAs<AlarmDetails>();
-                return Alarm(time, origin, TypeNameUtf8(),
-                             alarm ? alarm->description : std::string_view(),
+                return Alarm(time, origin, alarm ? alarm->description : std::string_view(),
                              alarm ? alarm->alarmType : OptionalInt());
             }
             case HistoryType::kTermBasal: {
@@ -345,8 +354,8 @@ class Builder {
         wizard.bolus = bolusOrigin;
         wizard.calculationRecord = c.calculationRecord.value_or(-1);
         // The calculator's record has no line of its own; it is dated by its bolus.
-        Origin calculation{"history", wizard.calculationRecord};
-        Add(time, std::move(calculation), std::move(wizard));
+        const Origin calculation{"history", wizard.calculationRecord};
+        Add(time, calculation, std::move(wizard));
     }
 
     void BasalRecord(const DeviceTime& time, const Origin& origin) {
@@ -407,16 +416,23 @@ class Builder {
         return known->second;
     }
 
-    void Alarm(const DeviceTime& time, const Origin& origin, const SharedText& category,
-               std::string_view name, OptionalInt number) {
-        const AlarmFacts& facts = FactsOf(name);
+    // An alarm of the line's type (its category), device name and number.
+    void Alarm(const DeviceTime& time, const Origin& origin, std::string_view name,
+               OptionalInt number) {
+        AlarmFacts& facts = FactsOf(name);
+        // An alarm name comes with the same type line after line: the last one is kept.
+        if (!facts.categoryKnown || line_->typeName != facts.categoryRaw) {
+            facts.category = TypeNameUtf8();
+            facts.categoryRaw = line_->typeName;
+            facts.categoryKnown = true;
+        }
         DeviceEvent& event = Place<DeviceEvent>(time, origin, facts.endsBasal);
         event.kind = DeviceEvent::Kind::Alarm;
         event.alarmName = facts.name;
         event.alarmNumber = number;
         event.alarmType = facts.type;
         event.alarmText = facts.text;
-        event.category = category;
+        event.category = facts.category;
     }
 
     // What an alarm name means, looked up once per distinct name: a full history holds
@@ -426,8 +442,12 @@ class Builder {
         StaticText type;
         SharedText text;
         bool endsBasal;
+        // The category of the last alarm of this name, raw and in UTF-8.
+        bool categoryKnown = false;
+        std::string categoryRaw;
+        SharedText category;
     };
-    const AlarmFacts& FactsOf(std::string_view name) {
+    AlarmFacts& FactsOf(std::string_view name) {
         // Alarms of one name often follow each other.
         if (lastFacts_ != nullptr && name == lastFactsName_) return *lastFacts_;
         auto known = alarmFacts_.find(name);
@@ -436,7 +456,7 @@ class Builder {
                         .emplace(std::string(name),
                                  AlarmFacts{SharedText(Utf8(name)),
                                             StaticText::FromStatic(AlarmTypeFor(name)),
-                                            SharedText(AlarmText(name)), EndsBasal(name)})
+                                            SharedText(AlarmText(name)), EndsBasal(name), false, {}, {}})
                         .first;
         }
         lastFactsName_ = known->first;
@@ -449,7 +469,7 @@ class Builder {
         if (!Stamp(time, "alarm")) return;
         const Origin origin{"alarm", line_->recordNumber.value_or(0)};
         const auto* alarm = DetailsAs<AlarmDetails>();
-        Alarm(time, origin, TypeNameUtf8(), alarm ? alarm->description : std::string_view(),
+        Alarm(time, origin, alarm ? alarm->description : std::string_view(),
               alarm ? alarm->alarmType : OptionalInt());
     }
 
@@ -576,11 +596,11 @@ class Builder {
     const LibraryLine* line_ = &own_;      // the line being read
     std::vector<Datum> data_;      // in the order made
     std::vector<bool> endsBasal_;  // beside each: it ends the interval of the basal rate before
-    std::map<std::string, AlarmFacts, std::less<>> alarmFacts_;  // by the alarm's raw name
+    std::map<std::string, AlarmFacts, ShortFirst> alarmFacts_;  // by the alarm's raw name
     std::string_view lastFactsName_;  // into alarmFacts_, whose entries never move
-    const AlarmFacts* lastFacts_ = nullptr;
-    std::map<std::string, SharedText, std::less<>> typeNames_;  // raw name to UTF-8
-    std::map<std::string, std::string, std::less<>> tags_;      // raw tag to UTF-8
+    AlarmFacts* lastFacts_ = nullptr;
+    std::map<std::string, SharedText, ShortFirst> typeNames_;  // raw name to UTF-8
+    std::map<std::string, std::string, ShortFirst> tags_;      // raw tag to UTF-8
     const SharedText occlusion_{"OCCLUSION"};  // name and category of an occlusion record
     PumpSettings settings_;
     bool hasSettings_ = false;
