@@ -35,13 +35,36 @@ std::optional<int64_t> MinutesMs(const OptionalInt& minutes) {
     return int64_t{*minutes} * 60000;
 }
 
-// The order of the lookup tables of names: by length first, so that most comparisons of
-// names that differ end without reading them (a device's names share long prefixes).
-struct ShortFirst {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const {
-        return a.size() != b.size() ? a.size() < b.size() : a < b;
+// What the builder works out once per distinct device name (an alarm's, a record type's, a
+// tag): a full history repeats a handful of names thousands of times, often alternating.
+// A map holds the entries; in front of it, the entry last found for each length and last
+// character, so that a repeated name costs one comparison. Map entries never move.
+template <typename Value>
+class NameTable {
+  public:
+    // The entry of `name`; `make(name)` makes it the first time.
+    template <typename Make>
+    Value& Get(std::string_view name, Make make) {
+        Recent& recent = recent_[Slot(name)];
+        if (recent.value != nullptr && recent.name == name) return *recent.value;
+        auto known = entries_.find(name);
+        if (known == entries_.end()) known = entries_.emplace(std::string(name), make(name)).first;
+        recent = {known->first, &known->second};
+        return known->second;
     }
+
+  private:
+    static constexpr size_t kSlots = 32;
+    static size_t Slot(std::string_view name) {
+        if (name.empty()) return 0;
+        return (name.size() * 7 + static_cast<unsigned char>(name.back())) % kSlots;
+    }
+    struct Recent {
+        std::string_view name;  // the key in entries_
+        Value* value = nullptr;
+    };
+    Recent recent_[kSlots];
+    std::map<std::string, Value, std::less<>> entries_;
 };
 
 class Builder {
@@ -400,21 +423,11 @@ class Builder {
     // The line's type name in UTF-8, converted once per distinct name and shared by every
     // record that holds it.
     const SharedText& TypeNameUtf8() {
-        auto known = typeNames_.find(line_->typeName);
-        if (known == typeNames_.end()) {
-            known = typeNames_
-                        .emplace(std::string(line_->typeName), SharedText(Utf8(line_->typeName)))
-                        .first;
-        }
-        return known->second;
+        return typeNames_.Get(line_->typeName, [](std::string_view raw) { return SharedText(Utf8(raw)); });
     }
 
     // A reading's tag in UTF-8: converted once per distinct tag (a history has a handful).
-    const std::string& TagUtf8(std::string_view tag) {
-        auto known = tags_.find(tag);
-        if (known == tags_.end()) known = tags_.emplace(std::string(tag), Utf8(tag)).first;
-        return known->second;
-    }
+    const std::string& TagUtf8(std::string_view tag) { return tags_.Get(tag, Utf8); }
 
     // An alarm of the line's type (its category), device name and number.
     void Alarm(const DeviceTime& time, const Origin& origin, std::string_view name,
@@ -448,20 +461,10 @@ class Builder {
         SharedText category;
     };
     AlarmFacts& FactsOf(std::string_view name) {
-        // Alarms of one name often follow each other.
-        if (lastFacts_ != nullptr && name == lastFactsName_) return *lastFacts_;
-        auto known = alarmFacts_.find(name);
-        if (known == alarmFacts_.end()) {
-            known = alarmFacts_
-                        .emplace(std::string(name),
-                                 AlarmFacts{SharedText(Utf8(name)),
-                                            StaticText::FromStatic(AlarmTypeFor(name)),
-                                            SharedText(AlarmText(name)), EndsBasal(name), false, {}, {}})
-                        .first;
-        }
-        lastFactsName_ = known->first;
-        lastFacts_ = &known->second;
-        return known->second;
+        return alarmFacts_.Get(name, [](std::string_view raw) {
+            return AlarmFacts{SharedText(Utf8(raw)), StaticText::FromStatic(AlarmTypeFor(raw)),
+                              SharedText(AlarmText(raw)), EndsBasal(raw), false, {}, {}};
+        });
     }
 
     void PumpAlarm() {
@@ -596,11 +599,9 @@ class Builder {
     const LibraryLine* line_ = &own_;      // the line being read
     std::vector<Datum> data_;      // in the order made
     std::vector<bool> endsBasal_;  // beside each: it ends the interval of the basal rate before
-    std::map<std::string, AlarmFacts, ShortFirst> alarmFacts_;  // by the alarm's raw name
-    std::string_view lastFactsName_;  // into alarmFacts_, whose entries never move
-    AlarmFacts* lastFacts_ = nullptr;
-    std::map<std::string, SharedText, ShortFirst> typeNames_;  // raw name to UTF-8
-    std::map<std::string, std::string, ShortFirst> tags_;      // raw tag to UTF-8
+    NameTable<AlarmFacts> alarmFacts_;  // by the alarm's raw name
+    NameTable<SharedText> typeNames_;   // raw name to UTF-8
+    NameTable<std::string> tags_;       // raw tag to UTF-8
     const SharedText occlusion_{"OCCLUSION"};  // name and category of an occlusion record
     PumpSettings settings_;
     bool hasSettings_ = false;

@@ -179,8 +179,14 @@ struct DeviceEvent {
         BasalTermination,  // raw remaining time of a stopped temporary rate
         Other,             // a record type the export has no meaning for; kept, not dropped
     } kind = Kind::Other;
+    // (Members of four bytes first, then those of eight: no padding between them.)
     // Alarm
     std::optional<int> alarmNumber;
+    // Terminations: the device's raw values
+    std::optional<int> timeRemaining, volumeRemaining;
+    // TimeChange
+    std::optional<DeviceTime> from, to;
+    // Alarm
     StaticText alarmType;   // "low_insulin", "no_insulin", "occlusion", ..., "other"
     SharedText alarmName;   // the device's own name ("" when the record carries none)
     SharedText alarmText;   // explanation the host import uses, "" when none
@@ -188,10 +194,6 @@ struct DeviceEvent {
     // Status
     StaticText status;  // "suspended" or "resumed"
     StaticText reason;  // "deactivated" for a pump unit taken off
-    // TimeChange
-    std::optional<DeviceTime> from, to;
-    // Terminations
-    std::optional<int64_t> timeRemaining, volumeRemaining;
     // Other
     SharedText recordType;
 };
