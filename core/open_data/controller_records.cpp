@@ -42,6 +42,10 @@ std::optional<int64_t> MinutesMs(const OptionalInt& minutes) {
 template <typename Value>
 class NameTable {
   public:
+    NameTable() = default;
+    NameTable(const NameTable&) = delete;  // the recent entries point into this one's map
+    NameTable& operator=(const NameTable&) = delete;
+
     // The entry of `name`; `make(name)` makes it the first time.
     template <typename Make>
     Value& Get(std::string_view name, Make make) {
@@ -423,7 +427,8 @@ class Builder {
     // The line's type name in UTF-8, converted once per distinct name and shared by every
     // record that holds it.
     const SharedText& TypeNameUtf8() {
-        return typeNames_.Get(line_->typeName, [](std::string_view raw) { return SharedText(Utf8(raw)); });
+        return typeNames_.Get(line_->typeName,
+                              [](std::string_view raw) { return SharedText(Utf8(raw)); });
     }
 
     // A reading's tag in UTF-8: converted once per distinct tag (a history has a handful).

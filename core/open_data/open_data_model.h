@@ -53,7 +53,9 @@ class StaticText {
 
     // Literals compare through the `const char*` forms (a literal would convert to either
     // of the others).
-    friend bool operator==(const StaticText& a, const StaticText& b) { return a.view() == b.view(); }
+    friend bool operator==(const StaticText& a, const StaticText& b) {
+        return a.view() == b.view();
+    }
     friend bool operator==(const StaticText& a, std::string_view b) { return a.view() == b; }
     friend bool operator==(std::string_view a, const StaticText& b) { return a == b.view(); }
     friend bool operator==(const StaticText& a, const char* b) { return a.view() == b; }
@@ -87,7 +89,9 @@ class SharedText {
     bool empty() const { return !text_; }
     std::string str() const { return text_ ? *text_ : std::string(); }
 
-    friend bool operator==(const SharedText& a, const SharedText& b) { return a.view() == b.view(); }
+    friend bool operator==(const SharedText& a, const SharedText& b) {
+        return a.view() == b.view();
+    }
     friend bool operator==(const SharedText& a, std::string_view b) { return a.view() == b; }
     friend bool operator==(std::string_view a, const SharedText& b) { return a == b.view(); }
     template <typename T>
@@ -141,17 +145,17 @@ struct Bolus {
     std::optional<int64_t> durationMs;         // of the extended part
 };
 
-// Members ordered so that no padding falls between them.
+// (Members aligned to eight bytes first, then the smaller ones: little padding.)
 struct Wizard {
     std::optional<Decimal> recommendedCarb, recommendedCorrection, recommendedNet;  // U
     std::optional<Decimal> insulinOnBoard, mealInsulinOnBoard;                      // U
-    std::optional<Origin> bolus;  // the bolus it led to
-    std::optional<int> carbInput;                                                   // g
-    std::optional<int> bgInput;                                                     // mg/dL
-    std::optional<int> insulinCarbRatio;    // g/U
-    std::optional<int> insulinSensitivity;  // mg/dL per U
+    std::optional<Origin> bolus;                  // the bolus it led to
+    std::optional<int> carbInput;                 // g
+    std::optional<int> bgInput;                   // mg/dL
+    std::optional<int> insulinCarbRatio;          // g/U
+    std::optional<int> insulinSensitivity;        // mg/dL per U
     std::optional<int> bgTarget, bgCorrectAbove;  // mg/dL
-    int calculationRecord = -1;   // the calculator's own record number, -1 unknown
+    int calculationRecord = -1;  // the calculator's own record number, -1 unknown
     std::optional<bool> reverseCorrection;
 };
 
@@ -179,7 +183,7 @@ struct DeviceEvent {
         BasalTermination,  // raw remaining time of a stopped temporary rate
         Other,             // a record type the export has no meaning for; kept, not dropped
     } kind = Kind::Other;
-    // (Members of four bytes first, then those of eight: no padding between them.)
+    // (Members aligned to four bytes first, then those aligned to eight: little padding.)
     // Alarm
     std::optional<int> alarmNumber;
     // Terminations: the device's raw values
