@@ -35,6 +35,42 @@ std::optional<int64_t> MinutesMs(const OptionalInt& minutes) {
     return int64_t{*minutes} * 60000;
 }
 
+// What the builder works out once per distinct device name (an alarm's, a record type's, a
+// tag): a full history repeats a handful of names thousands of times, often alternating.
+// A map holds the entries; in front of it, the entry last found for each length and last
+// character, so that a repeated name costs one comparison. Map entries never move.
+template <typename Value>
+class NameTable {
+  public:
+    NameTable() = default;
+    NameTable(const NameTable&) = delete;  // the recent entries point into this one's map
+    NameTable& operator=(const NameTable&) = delete;
+
+    // The entry of `name`; `make(name)` makes it the first time.
+    template <typename Make>
+    Value& Get(std::string_view name, Make make) {
+        Recent& recent = recent_[Slot(name)];
+        if (recent.value != nullptr && recent.name == name) return *recent.value;
+        auto known = entries_.find(name);
+        if (known == entries_.end()) known = entries_.emplace(std::string(name), make(name)).first;
+        recent = {known->first, &known->second};
+        return known->second;
+    }
+
+  private:
+    static constexpr size_t kSlots = 32;
+    static size_t Slot(std::string_view name) {
+        if (name.empty()) return 0;
+        return (name.size() * 7 + static_cast<unsigned char>(name.back())) % kSlots;
+    }
+    struct Recent {
+        std::string_view name;  // the key in entries_
+        Value* value = nullptr;
+    };
+    Recent recent_[kSlots];
+    std::map<std::string, Value, std::less<>> entries_;
+};
+
 class Builder {
   public:
     explicit Builder(Document& document) : document_(document) {}
@@ -139,18 +175,19 @@ class Builder {
         }
     }
 
-    // A new record whose payload the caller fills in its place.
-    template <typename T>
-    T& Place(const DeviceTime& time, Origin origin, bool endsBasal = false) {
+    // A new record whose payload is made in its place from `args` (none: the caller fills
+    // it in there).
+    template <typename T, typename... Args>
+    T& Place(const DeviceTime& time, const Origin& origin, bool endsBasal, Args&&... args) {
         Datum& datum = data_.emplace_back();
         datum.deviceTime = time;
-        datum.origin = std::move(origin);
+        datum.origin = origin;
         endsBasal_.push_back(endsBasal);
-        return datum.payload.emplace<T>();
+        return datum.payload.emplace<T>(std::forward<Args>(args)...);
     }
     template <typename T>
-    void Add(const DeviceTime& time, Origin origin, T&& payload, bool endsBasal = false) {
-        Place<std::decay_t<T>>(time, std::move(origin), endsBasal) = std::forward<T>(payload);
+    void Add(const DeviceTime& time, const Origin& origin, T&& payload, bool endsBasal = false) {
+        Place<std::decay_t<T>>(time, origin, endsBasal, std::forward<T>(payload));
     }
 
   public:
@@ -214,8 +251,8 @@ class Builder {
                 DeviceEvent event;
                 event.kind = DeviceEvent::Kind::Alarm;
                 event.alarmType = "occlusion";
-                event.alarmName = "OCCLUSION";
-                event.category = "OCCLUSION";
+                event.alarmName = occlusion_;
+                event.category = occlusion_;
                 return Add(time, origin, std::move(event));
             }
             case HistoryType::kTimeAdjust:
@@ -223,8 +260,7 @@ class Builder {
             case HistoryType::kAlarm:
             case HistoryType::kRemoteHazard: {
                 const auto* alarm = DetailsAs<AlarmDetails>();
-                return Alarm(time, origin, TypeNameUtf8(),
-                             alarm ? alarm->description : std::string_view(),
+                return Alarm(time, origin, alarm ? alarm->description : std::string_view(),
                              alarm ? alarm->alarmType : OptionalInt());
             }
             case HistoryType::kTermBasal: {
@@ -263,7 +299,7 @@ class Builder {
         }
     }
 
-    static DeviceEvent Status(const char* status, const char* reason) {
+    static DeviceEvent Status(StaticText status, StaticText reason) {
         DeviceEvent event;
         event.kind = DeviceEvent::Kind::Status;
         event.status = status;
@@ -272,7 +308,7 @@ class Builder {
     }
 
     void Unusable(const Origin& origin, const std::string& reason) {
-        document_.problems.push_back({origin.log, origin.record, reason, {}});
+        document_.problems.push_back({origin.log.str(), origin.record, reason, {}});
     }
 
     void Reading(const DeviceTime& time, const Origin& origin) {
@@ -301,8 +337,8 @@ class Builder {
         if (glucose->bgFlags == "Temp Error") smbg.temperatureWarning = true;
         smbg.excludedFromStatistics = !glucose->statistics;
         if (glucose->tag1 == "Control" || glucose->tag2 == "Control") smbg.controlSolution = true;
-        if (!glucose->tag1.empty()) smbg.tags.push_back(Utf8(glucose->tag1));
-        if (!glucose->tag2.empty()) smbg.tags.push_back(Utf8(glucose->tag2));
+        if (!glucose->tag1.empty()) smbg.tags.push_back(TagUtf8(glucose->tag1));
+        if (!glucose->tag2.empty()) smbg.tags.push_back(TagUtf8(glucose->tag2));
         Add(time, origin, std::move(smbg));
     }
 
@@ -345,8 +381,8 @@ class Builder {
         wizard.bolus = bolusOrigin;
         wizard.calculationRecord = c.calculationRecord.value_or(-1);
         // The calculator's record has no line of its own; it is dated by its bolus.
-        Origin calculation{"history", wizard.calculationRecord};
-        Add(time, std::move(calculation), std::move(wizard));
+        const Origin calculation{"history", wizard.calculationRecord};
+        Add(time, calculation, std::move(wizard));
     }
 
     void BasalRecord(const DeviceTime& time, const Origin& origin) {
@@ -388,48 +424,52 @@ class Builder {
         Add(time, origin, std::move(event));
     }
 
-    // The line's type name in UTF-8, converted once per distinct name.
-    const std::string& TypeNameUtf8() {
-        auto known = typeNames_.find(line_->typeName);
-        if (known == typeNames_.end()) {
-            known = typeNames_.emplace(std::string(line_->typeName), Utf8(line_->typeName)).first;
-        }
-        return known->second;
+    // The line's type name in UTF-8, converted once per distinct name and shared by every
+    // record that holds it.
+    const SharedText& TypeNameUtf8() {
+        return typeNames_.Get(line_->typeName,
+                              [](std::string_view raw) { return SharedText(Utf8(raw)); });
     }
 
-    void Alarm(const DeviceTime& time, const Origin& origin, const std::string& category,
-               std::string_view name, OptionalInt number) {
-        const AlarmFacts& facts = FactsOf(name);
+    // A reading's tag in UTF-8: converted once per distinct tag (a history has a handful).
+    const std::string& TagUtf8(std::string_view tag) { return tags_.Get(tag, Utf8); }
+
+    // An alarm of the line's type (its category), device name and number.
+    void Alarm(const DeviceTime& time, const Origin& origin, std::string_view name,
+               OptionalInt number) {
+        AlarmFacts& facts = FactsOf(name);
+        // An alarm name comes with the same type line after line: the last one is kept.
+        if (!facts.categoryKnown || line_->typeName != facts.categoryRaw) {
+            facts.category = TypeNameUtf8();
+            facts.categoryRaw = line_->typeName;
+            facts.categoryKnown = true;
+        }
         DeviceEvent& event = Place<DeviceEvent>(time, origin, facts.endsBasal);
         event.kind = DeviceEvent::Kind::Alarm;
         event.alarmName = facts.name;
         event.alarmNumber = number;
         event.alarmType = facts.type;
         event.alarmText = facts.text;
-        event.category = category;
+        event.category = facts.category;
     }
 
     // What an alarm name means, looked up once per distinct name: a full history holds
     // thousands of alarms with a handful of names.
     struct AlarmFacts {
-        std::string name;  // UTF-8
-        const char* type;
-        std::string text;
+        SharedText name;  // UTF-8
+        StaticText type;
+        SharedText text;
         bool endsBasal;
+        // The category of the last alarm of this name, raw and in UTF-8.
+        bool categoryKnown = false;
+        std::string categoryRaw;
+        SharedText category;
     };
-    const AlarmFacts& FactsOf(std::string_view name) {
-        // Alarms of one name often follow each other.
-        if (lastFacts_ != nullptr && name == lastFactsName_) return *lastFacts_;
-        auto known = alarmFacts_.find(name);
-        if (known == alarmFacts_.end()) {
-            known = alarmFacts_
-                        .emplace(std::string(name), AlarmFacts{Utf8(name), AlarmTypeFor(name),
-                                                               AlarmText(name), EndsBasal(name)})
-                        .first;
-        }
-        lastFactsName_ = known->first;
-        lastFacts_ = &known->second;
-        return known->second;
+    AlarmFacts& FactsOf(std::string_view name) {
+        return alarmFacts_.Get(name, [](std::string_view raw) {
+            return AlarmFacts{SharedText(Utf8(raw)), StaticText::FromStatic(AlarmTypeFor(raw)),
+                              SharedText(AlarmText(raw)), EndsBasal(raw), false, {}, {}};
+        });
     }
 
     void PumpAlarm() {
@@ -437,7 +477,7 @@ class Builder {
         if (!Stamp(time, "alarm")) return;
         const Origin origin{"alarm", line_->recordNumber.value_or(0)};
         const auto* alarm = DetailsAs<AlarmDetails>();
-        Alarm(time, origin, TypeNameUtf8(), alarm ? alarm->description : std::string_view(),
+        Alarm(time, origin, alarm ? alarm->description : std::string_view(),
               alarm ? alarm->alarmType : OptionalInt());
     }
 
@@ -454,7 +494,7 @@ class Builder {
         return false;
     }
 
-    static std::string AlarmText(std::string_view name) {
+    static const char* AlarmText(std::string_view name) {
         static const std::pair<const char*, const char*> kTexts[] = {
             {"AlrmHAZ_PUMP_ALARM", "Nodu alarm"},
             {"AlrmHAZ_PUMP_AUTO_OFF",
@@ -564,10 +604,10 @@ class Builder {
     const LibraryLine* line_ = &own_;      // the line being read
     std::vector<Datum> data_;      // in the order made
     std::vector<bool> endsBasal_;  // beside each: it ends the interval of the basal rate before
-    std::map<std::string, AlarmFacts, std::less<>> alarmFacts_;  // by the alarm's raw name
-    std::string_view lastFactsName_;  // into alarmFacts_, whose entries never move
-    const AlarmFacts* lastFacts_ = nullptr;
-    std::map<std::string, std::string, std::less<>> typeNames_;  // raw name to UTF-8
+    NameTable<AlarmFacts> alarmFacts_;  // by the alarm's raw name
+    NameTable<SharedText> typeNames_;   // raw name to UTF-8
+    NameTable<std::string> tags_;       // raw tag to UTF-8
+    const SharedText occlusion_{"OCCLUSION"};  // name and category of an occlusion record
     PumpSettings settings_;
     bool hasSettings_ = false;
     std::vector<ScheduleEntry> targets_, thresholds_;

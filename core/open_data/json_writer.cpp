@@ -180,7 +180,7 @@ class CommonParts {
         PutString(out, deviceId);
     }
     // `,"deviceId":...,"origin":{"log":...,"record":`
-    std::string_view DeviceAndOrigin(const std::string& log) {
+    std::string_view DeviceAndOrigin(std::string_view log) {
         if (last_ < logs_.size() && logs_[last_].first == log) return logs_[last_].second;
         for (last_ = 0; last_ < logs_.size(); ++last_) {
             if (logs_[last_].first == log) return logs_[last_].second;

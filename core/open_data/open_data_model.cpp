@@ -1,6 +1,7 @@
 #include "core/open_data/open_data_model.h"
 
 #include <algorithm>
+#include <ostream>
 #include <string_view>
 #include <tuple>
 
@@ -20,12 +21,14 @@ struct TypeNamer {
     const char* operator()(const DailyTotal&) const { return "dailyTotal"; }
 };
 
-int LogRank(const std::string& log) {
-    static const std::string_view kOrder[] = {"settings", "history", "alarm", "meter"};
-    for (int i = 0; i < 4; ++i) {
-        if (log.size() == kOrder[i].size() && log == kOrder[i]) return i;
+// By length first: only "alarm" and "meter" share one.
+int LogRank(std::string_view log) {
+    switch (log.size()) {
+        case 8: return log == "settings" ? 0 : 4;
+        case 7: return log == "history" ? 1 : 4;
+        case 5: return log == "alarm" ? 2 : log == "meter" ? 3 : 4;
+        default: return 4;
     }
-    return 4;
 }
 
 // Sorts by insertion unless that takes more than `budget` moves; false (and the items
@@ -50,6 +53,9 @@ bool InsertionSortWithin(std::vector<Item>& items, Before before, size_t budget)
 }
 
 }  // namespace
+
+std::ostream& operator<<(std::ostream& out, const StaticText& text) { return out << text.view(); }
+std::ostream& operator<<(std::ostream& out, const SharedText& text) { return out << text.view(); }
 
 const char* TypeName(const Payload& payload) { return std::visit(TypeNamer{}, payload); }
 
@@ -141,8 +147,9 @@ bool IsCalendarTime(const DeviceTime& t) {
         return false;
     }
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (t.month != 2) return t.day <= kDays[t.month - 1];
     const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
-    return t.day <= kDays[t.month - 1] + (t.month == 2 && leap ? 1 : 0);
+    return t.day <= (leap ? 29 : 28);
 }
 
 }  // namespace vessilo::open_data

@@ -2,15 +2,113 @@
 // What one import read, as typed records for the open-data writers (JSON, CSV) and any other
 // view of the data. Values stay as the device gave them: decimals keep their digits, a value
 // the device did not give is an empty optional, never a guess. Texts are UTF-8.
+//
+// A full history is some ten thousand records, built, put in order and read several times:
+// a record is kept small and cheap to move. Texts from a fixed set are StaticText (a view
+// of a literal), texts the device repeats are SharedText (one copy shared by every record
+// that holds it). Both are values: a record can be built by hand, copied and kept apart
+// from the import that made it.
 
+#include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
 namespace vessilo::open_data {
+
+// A text with static storage (a literal or an entry of a static table): a copy is a pointer
+// and a length, and it can never dangle. It is made only from literals and static tables
+// (FromStatic); there is no conversion from std::string, so a text made at run time cannot
+// go in by mistake. For the texts the model takes from a fixed set.
+class StaticText {
+  public:
+    constexpr StaticText() = default;
+    template <std::size_t N>
+    constexpr StaticText(const char (&literal)[N])
+        : text_(literal), size_(std::char_traits<char>::length(literal)) {}
+    // A writable array is a buffer, not a literal: it may not outlive the record.
+    template <std::size_t N>
+    StaticText(char (&)[N]) = delete;
+    // `text` must have static storage duration (an entry of a static table of literals).
+    static constexpr StaticText FromStatic(const char* text) {
+        StaticText result;
+        result.text_ = text;
+        result.size_ = std::char_traits<char>::length(text);
+        return result;
+    }
+
+    constexpr std::string_view view() const { return {text_, size_}; }
+    constexpr operator std::string_view() const { return view(); }
+    constexpr const char* c_str() const { return text_; }
+    constexpr std::size_t size() const { return size_; }
+    constexpr bool empty() const { return size_ == 0; }
+    std::string str() const { return std::string(view()); }
+
+    // Literals compare through the `const char*` forms (a literal would convert to either
+    // of the others).
+    friend bool operator==(const StaticText& a, const StaticText& b) {
+        return a.view() == b.view();
+    }
+    friend bool operator==(const StaticText& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(std::string_view a, const StaticText& b) { return a == b.view(); }
+    friend bool operator==(const StaticText& a, const char* b) { return a.view() == b; }
+    friend bool operator==(const char* a, const StaticText& b) { return a == b.view(); }
+    template <typename T>
+    friend bool operator!=(const StaticText& a, const T& b) { return !(a == b); }
+    template <typename T, typename = std::enable_if_t<!std::is_same_v<T, StaticText>>>
+    friend bool operator!=(const T& a, const StaticText& b) { return !(a == b); }
+
+  private:
+    const char* text_ = "";
+    std::size_t size_ = 0;
+};
+
+// A text the device gave, held once and shared by every copy: a full history repeats a
+// handful of alarm and record names thousands of times, and a copy of a record then costs
+// no allocation. Immutable; empty holds nothing. Made from any string (a copy of it).
+class SharedText {
+  public:
+    SharedText() = default;
+    explicit SharedText(std::string text) { Set(std::move(text)); }
+    explicit SharedText(std::string_view text) { Set(std::string(text)); }
+    explicit SharedText(const char* text) { Set(std::string(text)); }
+    SharedText& operator=(std::string text) { return *this = SharedText(std::move(text)); }
+    SharedText& operator=(std::string_view text) { return *this = SharedText(text); }
+    SharedText& operator=(const char* text) { return *this = SharedText(text); }
+
+    std::string_view view() const { return text_ ? std::string_view(*text_) : std::string_view(); }
+    operator std::string_view() const { return view(); }
+    std::size_t size() const { return text_ ? text_->size() : 0; }
+    bool empty() const { return !text_; }
+    std::string str() const { return text_ ? *text_ : std::string(); }
+
+    friend bool operator==(const SharedText& a, const SharedText& b) {
+        return a.view() == b.view();
+    }
+    friend bool operator==(const SharedText& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(std::string_view a, const SharedText& b) { return a == b.view(); }
+    template <typename T>
+    friend bool operator!=(const SharedText& a, const T& b) { return !(a == b); }
+    template <typename T, typename = std::enable_if_t<!std::is_same_v<T, SharedText>>>
+    friend bool operator!=(const T& a, const SharedText& b) { return !(a == b); }
+
+  private:
+    void Set(std::string text) {
+        if (!text.empty()) text_ = std::make_shared<const std::string>(std::move(text));
+    }
+    std::shared_ptr<const std::string> text_;
+};
+
+// For test messages.
+std::ostream& operator<<(std::ostream& out, const StaticText& text);
+std::ostream& operator<<(std::ostream& out, const SharedText& text);
 
 // A decimal number exactly as the device wrote it: value = units / 10^scale.
 struct Decimal {
@@ -25,9 +123,9 @@ struct DeviceTime {
 
 // Where a record came from: the log ("history", "alarm", "meter", "settings", or "summary"
 // for the controller's daily summaries, numbered in the order the library gives them) and
-// its number in that log.
+// its number in that log. The log names are literals.
 struct Origin {
-    std::string log;
+    StaticText log;
     int record = 0;
 };
 
@@ -47,17 +145,18 @@ struct Bolus {
     std::optional<int64_t> durationMs;         // of the extended part
 };
 
+// (Members aligned to eight bytes first, then the smaller ones: little padding.)
 struct Wizard {
     std::optional<Decimal> recommendedCarb, recommendedCorrection, recommendedNet;  // U
-    std::optional<int> carbInput;                                                   // g
-    std::optional<int> bgInput;                                                     // mg/dL
     std::optional<Decimal> insulinOnBoard, mealInsulinOnBoard;                      // U
-    std::optional<int> insulinCarbRatio;    // g/U
-    std::optional<int> insulinSensitivity;  // mg/dL per U
+    std::optional<Origin> bolus;                  // the bolus it led to
+    std::optional<int> carbInput;                 // g
+    std::optional<int> bgInput;                   // mg/dL
+    std::optional<int> insulinCarbRatio;          // g/U
+    std::optional<int> insulinSensitivity;        // mg/dL per U
     std::optional<int> bgTarget, bgCorrectAbove;  // mg/dL
+    int calculationRecord = -1;  // the calculator's own record number, -1 unknown
     std::optional<bool> reverseCorrection;
-    std::optional<Origin> bolus;  // the bolus it led to
-    int calculationRecord = -1;   // the calculator's own record number, -1 unknown
 };
 
 struct Basal {
@@ -84,21 +183,23 @@ struct DeviceEvent {
         BasalTermination,  // raw remaining time of a stopped temporary rate
         Other,             // a record type the export has no meaning for; kept, not dropped
     } kind = Kind::Other;
+    // (Members aligned to four bytes first, then those aligned to eight: little padding.)
     // Alarm
-    std::string alarmType;  // "low_insulin", "no_insulin", "occlusion", ..., "other"
-    std::string alarmName;  // the device's own name ("" when the record carries none)
     std::optional<int> alarmNumber;
-    std::string alarmText;  // explanation the host import uses, "" when none
-    std::string category;   // the device's category of the alarm
-    // Status
-    std::string status;  // "suspended" or "resumed"
-    std::string reason;  // "deactivated" for a pump unit taken off
+    // Terminations: the device's raw values
+    std::optional<int> timeRemaining, volumeRemaining;
     // TimeChange
     std::optional<DeviceTime> from, to;
-    // Terminations
-    std::optional<int64_t> timeRemaining, volumeRemaining;
+    // Alarm
+    StaticText alarmType;   // "low_insulin", "no_insulin", "occlusion", ..., "other"
+    SharedText alarmName;   // the device's own name ("" when the record carries none)
+    SharedText alarmText;   // explanation the host import uses, "" when none
+    SharedText category;    // the device's category of the alarm
+    // Status
+    StaticText status;  // "suspended" or "resumed"
+    StaticText reason;  // "deactivated" for a pump unit taken off
     // Other
-    std::string recordType;
+    SharedText recordType;
 };
 
 struct DailyTotal {

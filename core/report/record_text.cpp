@@ -14,13 +14,13 @@ std::string EventText(const DeviceEvent& event, int language) {
     switch (event.kind) {
         case DeviceEvent::Kind::Alarm:
             text = std::string(Tr(Text::Alarm, language)) + ": " +
-                   (event.alarmName.empty() ? event.alarmType : event.alarmName);
+                   (event.alarmName.empty() ? event.alarmType.str() : event.alarmName.str());
             if (event.alarmNumber) text += " (" + std::to_string(*event.alarmNumber) + ")";
-            if (!event.alarmText.empty()) text += " " + event.alarmText;
+            if (!event.alarmText.empty()) text += " " + event.alarmText.str();
             return text;
         case DeviceEvent::Kind::Status:
             text = Tr(event.status == "resumed" ? Text::Resumed : Text::Suspended, language);
-            if (!event.reason.empty()) text += " (" + event.reason + ")";
+            if (!event.reason.empty()) text += " (" + event.reason.str() + ")";
             return text;
         case DeviceEvent::Kind::ReservoirChange:
             return Tr(Text::ReservoirChange, language);
@@ -38,7 +38,7 @@ std::string EventText(const DeviceEvent& event, int language) {
         case DeviceEvent::Kind::Other:
         default:
             text = Tr(Text::OtherRecord, language);
-            if (!event.recordType.empty()) text += ": " + event.recordType;
+            if (!event.recordType.empty()) text += ": " + event.recordType.str();
             return text;
     }
 }

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
+#include "core/open_data/csv_writer.h"
 #include "core/open_data/decimal_text.h"
 #include "core/open_data/json_writer.h"
 #include "core/text/text_walker.h"
@@ -23,7 +26,9 @@ using opendata_test::LibraryText;
 using opendata_test::RandomHistory;
 using opendata_test::RandomOptions;
 
-std::string Key(const std::string& log, int record) { return log + "#" + std::to_string(record); }
+std::string Key(std::string_view log, int record) {
+    return std::string(log) + "#" + std::to_string(record);
+}
 
 // What the library's lines promise: each history and alarm line a datum of that origin (or,
 // for a reading without a value, a problem), each calculation a wizard record linked to its
@@ -177,6 +182,32 @@ TEST(OpenDataDocument, SameInputSameBytesOldestFirst) {
         EXPECT_LE(CivilSeconds(a.data[i - 1].deviceTime), CivilSeconds(a.data[i].deviceTime));
     }
     EXPECT_EQ(WriteJson(a).find("\"time\""), std::string::npos) << "a UTC time without a zone";
+}
+
+// The records are values: a copy keeps every text once the import, the lines it read and
+// the original document are gone, and writes the same bytes.
+TEST(OpenDataDocument, ACopyOutlivesTheImportThatMadeIt) {
+    for (unsigned seed : {5u, 77u}) {
+        std::string json;
+        std::vector<std::pair<std::string, std::string>> csv;
+        Document copy;
+        int alarms = 0;
+        {
+            std::string text = LibraryText(RandomHistory(seed, {true, false, 12, false}).Build());
+            auto original = std::make_unique<Document>(ControllerDocument(text));
+            json = WriteJson(*original);
+            csv = WriteCsvFiles(*original);
+            copy = *original;
+            for (const Datum& d : original->data) {
+                const auto* event = std::get_if<DeviceEvent>(&d.payload);
+                alarms += event != nullptr && !event->alarmName.empty();
+            }
+            std::fill(text.begin(), text.end(), 'x');
+        }
+        EXPECT_GT(alarms, 0) << "seed " << seed;
+        EXPECT_EQ(WriteJson(copy), json) << "seed " << seed;
+        EXPECT_EQ(WriteCsvFiles(copy), csv) << "seed " << seed;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "core/open_data/controller_records.h"
 #include "core/open_data/csv_writer.h"
 #include "core/open_data/decimal_text.h"
 #include "core/open_data/json_writer.h"
@@ -76,6 +81,36 @@ class CentralEurope : public ZoneRule {
         return utc >= start && utc < end ? 120 : 60;
     }
 };
+
+// Only literals and static tables make a StaticText: a text built at run time, or a
+// writable buffer, would leave the record with a view into freed memory.
+static_assert(std::is_constructible_v<StaticText, const char (&)[6]>);
+static_assert(!std::is_constructible_v<StaticText, std::string>);
+static_assert(!std::is_constructible_v<StaticText, std::string_view>);
+static_assert(!std::is_constructible_v<StaticText, const char*>);
+static_assert(!std::is_constructible_v<StaticText, char (&)[6]>);
+
+TEST(OpenDataTexts, SharedTextsAreOneCopyAndCompareByTheirCharacters) {
+    std::string name = "AlrmADV_PUMP_EXP1 with a long name";
+    SharedText a(name);
+    name.assign(name.size(), 'x');  // the source may change or go: the text has its own copy
+    const SharedText b = a;
+    EXPECT_EQ(a.view().data(), b.view().data()) << "a copy allocates no text of its own";
+    EXPECT_EQ(b, "AlrmADV_PUMP_EXP1 with a long name");
+    EXPECT_EQ(b, std::string("AlrmADV_PUMP_EXP1 with a long name"));
+    EXPECT_NE(b, SharedText(std::string("AlrmADV_PUMP_EXP1")));
+    for (const SharedText& empty : {SharedText(), SharedText(""), SharedText(std::string())}) {
+        EXPECT_TRUE(empty.empty());
+        EXPECT_EQ(empty, "");
+        EXPECT_EQ(empty.str(), "");
+    }
+    const StaticText log = "history";
+    EXPECT_EQ(log, "history");
+    EXPECT_NE(log, "alarm");
+    EXPECT_EQ(std::string("history"), log);
+    EXPECT_TRUE(StaticText().empty());
+    EXPECT_EQ(StaticText::FromStatic(AlarmTypeFor("AlrmHAZ_PUMP_VOL")), "no_insulin");
+}
 
 TEST(OpenDataTime, LocalReadingsAroundTheChangesOfTheClocks) {
     const struct {

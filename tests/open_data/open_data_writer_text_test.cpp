@@ -237,13 +237,13 @@ TEST(OpenDataWriterTexts, SinkEndsWithExactlyWhatWasWritten) {
 
 TEST(OpenDataOrder, RunsAndShuffledRecordsSortAsAStableSortWould) {
     std::mt19937 random(3);
-    static const char* const kLogs[] = {"history", "alarm", "summary", "settings", "meter", "x"};
+    static const StaticText kLogs[] = {"history", "alarm", "summary", "settings", "meter", "x"};
     for (int round = 0; round < 200; ++round) {
         std::vector<Datum> data;
         const int runs = 1 + static_cast<int>(random() % (round % 2 == 0 ? 6 : 40));
         for (int r = 0; r < runs; ++r) {
             int64_t t = CivilSeconds({2025, 1, 1, 0, 0, 0}) + static_cast<int64_t>(random() % 50000);
-            const char* log = kLogs[random() % 6];
+            const StaticText log = kLogs[random() % 6];
             std::vector<Datum> run;
             for (int n = static_cast<int>(random() % 60); n > 0; --n) {
                 Datum datum;
@@ -260,7 +260,7 @@ TEST(OpenDataOrder, RunsAndShuffledRecordsSortAsAStableSortWould) {
         if (round % 7 == 6) std::reverse(data.begin(), data.end());
         std::vector<size_t> expected(data.size());
         std::iota(expected.begin(), expected.end(), 0);
-        const auto rank = [](const std::string& log) {
+        const auto rank = [](std::string_view log) {
             const std::string order[] = {"settings", "history", "alarm", "meter"};
             return static_cast<int>(std::find(order, order + 4, log) - order);
         };
