@@ -51,6 +51,11 @@ class Table {
         sink_.Advance(at);
     }
     void Cell(const char* text) { Cell(std::string_view(text)); }
+    // Texts of the model that a full file repeats thousands of times: fixed texts and the
+    // device's shared names. Whether one needs quotes is worked out once per text, by its
+    // address: neither kind ever changes while the document is written.
+    void Cell(const StaticText& text) { Repeated(text.view()); }
+    void Cell(const SharedText& text) { Repeated(text.view()); }
     // Items joined by ";" in one cell.
     void Joined(const std::vector<std::string>& items) {
         size_t length = items.size();
@@ -126,6 +131,14 @@ class Table {
     void Close() { sink_.Close(); }
 
   private:
+    void Repeated(std::string_view text) {
+        if (text.empty()) return Empty();
+        if (quoted_.Ask(text, NeedsQuotes)) return Cell(text);
+        char* at = PlainCell(text.size());
+        std::memcpy(at, text.data(), text.size());
+        sink_.Advance(at + text.size());
+    }
+
     static bool NeedsQuotes(std::string_view text) {
         for (const char c : text) {
             if (kQuoted(c)) return true;
@@ -135,6 +148,7 @@ class Table {
 
     TextSink sink_;
     bool rowStarted_ = false;
+    KnownTexts quoted_;
 };
 
 // The columns every data file starts with.
@@ -203,8 +217,10 @@ struct Rows {
         Table& g = t.glucose;
         Lead(g, t.times, d);
         g.Whole(s.value);
-        g.Cell(s.manual ? "manual" : "");
-        g.Cell(s.range == Smbg::Range::High ? "high" : s.range == Smbg::Range::Low ? "low" : "");
+        g.Cell(s.manual ? StaticText("manual") : StaticText());
+        g.Cell(s.range == Smbg::Range::High  ? StaticText("high")
+               : s.range == Smbg::Range::Low ? StaticText("low")
+                                             : StaticText());
         s.range != Smbg::Range::Inside ? g.Whole(s.threshold) : g.Empty();
         g.Cell(s.controlSolution);
         g.Cell(s.excludedFromStatistics);
@@ -216,7 +232,7 @@ struct Rows {
     void operator()(const Bolus& b) const {
         Table& o = t.boluses;
         Lead(o, t.times, d);
-        o.Cell(BolusKindName(b.kind));
+        o.Cell(StaticText::FromStatic(BolusKindName(b.kind)));
         o.Cell(b.normal);
         o.Cell(b.extended);
         o.Cell(b.total);
@@ -250,7 +266,7 @@ struct Rows {
     void operator()(const Basal& b) const {
         Table& o = t.basal;
         Lead(o, t.times, d);
-        o.Cell(DeliveryName(b.delivery));
+        o.Cell(StaticText::FromStatic(DeliveryName(b.delivery)));
         o.Cell(b.rate);
         o.Cell(b.percent);
         o.Seconds(b.durationMs);
@@ -266,9 +282,10 @@ struct Rows {
         o.EndRow();
     }
     void operator()(const DeviceEvent& e) const {
-        static const char* const kSub[] = {"alarm",           "status",           "reservoirChange",
-                                           "timeChange",      "bolusTermination", "basalTermination",
-                                           "other"};
+        static constexpr StaticText kSub[] = {"alarm",           "status",
+                                              "reservoirChange", "timeChange",
+                                              "bolusTermination", "basalTermination",
+                                              "other"};
         Table& o = t.events;
         Lead(o, t.times, d);
         o.Cell(kSub[static_cast<int>(e.kind)]);

@@ -73,7 +73,7 @@ std::string RandomText(std::mt19937& random) {
     return text;
 }
 
-Datum AlarmWith(const std::string& name, const std::string& text, int record) {
+Datum AlarmWith(const SharedText& name, const SharedText& text, int record) {
     Datum datum;
     datum.deviceTime = {2025, 1, 2, 3, 4, 5};
     datum.origin = {"alarm", record};
@@ -86,15 +86,26 @@ Datum AlarmWith(const std::string& name, const std::string& text, int record) {
     return datum;
 }
 
+// Half the records take their texts from a small pool, as a full history repeats a few
+// device names thousands of times (the writers remember what those need), half have texts
+// of their own.
 TEST(OpenDataWriterTexts, EveryDeviceTextIsEscapedAndQuotedAsItsPlainForm) {
     std::mt19937 random(7);
+    auto randomName = [&random] {
+        // A name may be empty: the writers then leave it out of the JSON.
+        std::string name = RandomText(random);
+        return name.empty() ? std::string("n") : name;
+    };
+    std::vector<std::pair<SharedText, SharedText>> pool;
+    for (int i = 0; i < 40; ++i) pool.emplace_back(SharedText(randomName()), SharedText(RandomText(random)));
     Document document;
     std::vector<std::pair<std::string, std::string>> texts;
-    for (int i = 0; i < 2000; ++i) {
-        texts.emplace_back(RandomText(random), RandomText(random));
-        // A name may be empty: the writers then leave it out of the JSON.
-        if (texts.back().first.empty()) texts.back().first = "n";
-        document.data.push_back(AlarmWith(texts.back().first, texts.back().second, i));
+    for (int i = 0; i < 4000; ++i) {
+        const auto [name, text] = i % 2 == 0 ? pool[random() % pool.size()]
+                                             : std::pair(SharedText(randomName()),
+                                                         SharedText(RandomText(random)));
+        texts.emplace_back(name.str(), text.str());
+        document.data.push_back(AlarmWith(name, text, i));
     }
     const std::string json = WriteJson(document);
     const std::string events = WriteCsvFiles(document)[5].second;
