@@ -107,6 +107,13 @@ for case in "${cases[@]}"; do
     find "$work" -maxdepth 2 -name '.*.??????' | grep -q . && fail "$options: a temporary file was left"
 done
 
+# JSON on a standard output that takes nothing: status 1 and the reason, never success.
+"$batch" --no-host-file --json - HELVOR5 2 "$work/files/week.hxf" >/dev/full 2>"$work/stderr"
+status=$?
+[ "$status" -eq 1 ] || fail "--json - on a full output: status $status"
+grep -qF "could not write the JSON to standard output: No space left on device" "$work/stderr" ||
+    fail "--json - on a full output: $(cat "$work/stderr")"
+
 # Without a host import file the exports are the result lines.
 "$batch" --no-host-file --json "$work/only.json" --csv "$work/only" HELVOR5 2 "$work/files/week.hxf" \
     >"$work/stdout" 2>/dev/null || fail "exports only"
