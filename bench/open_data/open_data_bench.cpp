@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -65,13 +66,31 @@ size_t ExportedBytes(vessilo::open_data::Document& document) {
     return output.bytes;
 }
 
+// The batch import alone: the library, the mapping and the host import text.
+void ImportOnce() {
+    const std::string lines = vessilo::ReadHistoryFile(CapacityFile());
+    const std::string text = HostImportText(vessilo::HistoryAnswer(lines, CapacityFile(), 1000));
+    benchmark::DoNotOptimize(text.data());
+}
+
+// Both as the batch importer runs them: the mapping hands its parsed lines to the model.
+void ImportWithExportOnce() {
+    const std::string lines = vessilo::ReadHistoryFile(CapacityFile());
+    vessilo::open_data::Document document;
+    vessilo::open_data::ControllerRecordsBuilder builder(document);
+    builder.Reserve(lines.size() / 64);
+    const std::string answer = vessilo::HistoryAnswer(
+        lines, CapacityFile(), 1000,
+        [&builder](const vessilo::LibraryLine& line, std::string_view text) { builder.Add(line, text); });
+    builder.Finish();
+    const std::string text = HostImportText(answer);
+    benchmark::DoNotOptimize(text.data());
+    benchmark::DoNotOptimize(ExportedBytes(document));
+}
+
 void BM_BatchImport(benchmark::State& state) {
     bench::PrepareHistoryRun();
-    for (auto _ : state) {
-        const std::string lines = vessilo::ReadHistoryFile(CapacityFile());
-        const std::string text = HostImportText(vessilo::HistoryAnswer(lines, CapacityFile(), 1000));
-        benchmark::DoNotOptimize(text.data());
-    }
+    for (auto _ : state) ImportOnce();
 }
 
 // The export alone, its model made from the library's lines by a parse of its own.
@@ -86,27 +105,36 @@ void BM_OpenDataExport(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-// Both as the batch importer runs them: the mapping hands its parsed lines to the model.
 void BM_BatchImportWithExport(benchmark::State& state) {
     bench::PrepareHistoryRun();
+    for (auto _ : state) ImportWithExportOnce();
+}
+
+// The import alone and with the export in turn, each timed: what the export adds, in
+// percent of the import alone. Paired run by run, so that a machine whose speed drifts
+// between two benchmarks does not decide the figure.
+void BM_ExportShare(benchmark::State& state) {
+    bench::PrepareHistoryRun();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration alone{}, withExport{};
     for (auto _ : state) {
-        const std::string lines = vessilo::ReadHistoryFile(CapacityFile());
-        vessilo::open_data::Document document;
-        vessilo::open_data::ControllerRecordsBuilder builder(document);
-        builder.Reserve(lines.size() / 64);
-        const std::string answer = vessilo::HistoryAnswer(
-            lines, CapacityFile(), 1000,
-            [&builder](const vessilo::LibraryLine& line, std::string_view text) { builder.Add(line, text); });
-        builder.Finish();
-        const std::string text = HostImportText(answer);
-        benchmark::DoNotOptimize(text.data());
-        benchmark::DoNotOptimize(ExportedBytes(document));
+        const Clock::time_point start = Clock::now();
+        ImportOnce();
+        const Clock::time_point between = Clock::now();
+        ImportWithExportOnce();
+        alone += between - start;
+        withExport += Clock::now() - between;
     }
+    state.counters["export_adds_pct"] =
+        100.0 * (std::chrono::duration<double>(withExport).count() /
+                     std::chrono::duration<double>(alone).count() -
+                 1.0);
 }
 
 BENCHMARK(BM_BatchImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDataExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchImportWithExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportShare)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
