@@ -147,11 +147,13 @@ class Builder {
                                              : std::nullopt;
         for (size_t k = order.size(); k-- > 0;) {
             const int64_t start = order[k].seconds;
-            if (auto* basal = std::get_if<Basal>(&data_[order[k].index].payload)) {
+            const uint8_t role = roles_[order[k].index];
+            // Only the basal records themselves are read: the others stay out of the cache.
+            if (role & kIsBasal) {
                 const int64_t seconds = end ? std::clamp<int64_t>(*end - start, 0, int64_t{86400} * 60) : 0;
-                basal->durationMs = seconds * 1000;
+                std::get<Basal>(data_[order[k].index].payload).durationMs = seconds * 1000;
             }
-            if (endsBasal_[order[k].index]) end = start;
+            if (role & kEndsBasal) end = start;
         }
     }
 
@@ -182,7 +184,8 @@ class Builder {
         Datum& datum = data_.emplace_back();
         datum.deviceTime = time;
         datum.origin = origin;
-        endsBasal_.push_back(endsBasal);
+        roles_.push_back(static_cast<uint8_t>((endsBasal ? kEndsBasal : 0) |
+                                              (std::is_same_v<T, Basal> ? kIsBasal : 0)));
         return datum.payload.emplace<T>(std::forward<Args>(args)...);
     }
     template <typename T>
@@ -193,7 +196,7 @@ class Builder {
   public:
     void Reserve(size_t lines) {
         data_.reserve(lines);
-        endsBasal_.reserve(lines);
+        roles_.reserve(lines);
     }
 
   private:
@@ -603,7 +606,10 @@ class Builder {
     LibraryLine own_;                      // for lines given as text
     const LibraryLine* line_ = &own_;      // the line being read
     std::vector<Datum> data_;      // in the order made
-    std::vector<bool> endsBasal_;  // beside each: it ends the interval of the basal rate before
+    // Beside each record: whether it is a basal interval, and whether it ends the interval of
+    // the basal rate before it.
+    static constexpr uint8_t kIsBasal = 1, kEndsBasal = 2;
+    std::vector<uint8_t> roles_;
     NameTable<AlarmFacts> alarmFacts_;  // by the alarm's raw name
     NameTable<SharedText> typeNames_;   // raw name to UTF-8
     NameTable<std::string> tags_;       // raw tag to UTF-8
