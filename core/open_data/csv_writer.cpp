@@ -1,5 +1,6 @@
 #include "core/open_data/csv_writer.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -19,6 +20,32 @@ std::string JoinedText(const std::vector<std::string>& items) {
 
 // The characters that make a cell need quotes.
 constexpr word::ByteSet kQuoted(",\"\r\n");
+
+// A yes-or-no answer about texts of the model that a file repeats thousands of times
+// (StaticText and SharedText: fixed texts, the device's shared names), worked out once per
+// text and remembered by its address. Sound because neither kind changes while a document
+// is written; never ask it about a temporary.
+class KnownTexts {
+  public:
+    template <class Test>
+    bool Ask(std::string_view text, Test test) {
+        const uintptr_t address = reinterpret_cast<uintptr_t>(text.data());
+        Known& known = known_[((address >> 4) ^ (address >> 10)) % kSize];
+        if (known.text != text.data() || known.size != text.size()) {
+            known = {text.data(), text.size(), test(text)};
+        }
+        return known.answer;
+    }
+
+  private:
+    struct Known {
+        const char* text = nullptr;
+        size_t size = 0;
+        bool answer = false;
+    };
+    static constexpr size_t kSize = 32;
+    Known known_[kSize];
+};
 
 // One CSV file, written as its rows are made.
 class Table {
@@ -128,8 +155,6 @@ class Table {
         sink_.Literal("\r\n");
         rowStarted_ = false;
     }
-    void Close() { sink_.Close(); }
-
   private:
     void Repeated(std::string_view text) {
         if (text.empty()) return Empty();

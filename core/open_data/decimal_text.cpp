@@ -340,14 +340,6 @@ TextSink::TextSink(TextOutput& out, size_t buffer)
     end_ = at_ + bufferSize_;
 }
 
-void TextSink::Reserve(size_t n) {
-    if (string_ == nullptr) return;
-    const size_t used = static_cast<size_t>(at_ - &(*string_)[0]);
-    string_->reserve(used + n);
-    at_ = &(*string_)[0] + used;
-    end_ = &(*string_)[0] + string_->size();
-}
-
 void TextSink::Flush() {
     const size_t used = static_cast<size_t>(at_ - buffer_.get());
     if (used > 0) output_->Write(buffer_.get(), used);

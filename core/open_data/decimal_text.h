@@ -107,32 +107,6 @@ size_t CopyPlain(char* at, std::string_view text, StopsIn stopsIn, const ByteSet
 }
 }  // namespace word
 
-// A yes-or-no answer about texts of the model that a document repeats thousands of times
-// (StaticText and SharedText: fixed texts, the device's shared names), worked out once per
-// text and remembered by its address. Sound because neither kind changes while a document
-// is written; never ask it about a temporary.
-class KnownTexts {
-  public:
-    template <class Test>
-    bool Ask(std::string_view text, Test test) {
-        const uintptr_t address = reinterpret_cast<uintptr_t>(text.data());
-        Known& known = known_[((address >> 4) ^ (address >> 10)) % kSize];
-        if (known.text != text.data() || known.size != text.size()) {
-            known = {text.data(), text.size(), test(text)};
-        }
-        return known.answer;
-    }
-
-  private:
-    struct Known {
-        const char* text = nullptr;
-        size_t size = 0;
-        bool answer = false;
-    };
-    static constexpr size_t kSize = 32;
-    Known known_[kSize];
-};
-
 // Device times and UTC texts ("YYYY-MM-DDThh:mm:ss.sssZ") of records that come in runs on
 // the same day: each calendar date is worked out and written once a run.
 class TimeWriter {
@@ -210,10 +184,6 @@ class TextSink {
     void Number(const Decimal& value) { at_ = PutDecimal(Space(DecimalRoom(value)), value); }
     void Time(const DeviceTime& time) { at_ = PutDeviceTime(Space(kTimeRoom), time); }
     void Utc(int64_t utcMilliseconds) { at_ = PutUtc(Space(kTimeRoom), utcMilliseconds); }
-
-    // Room for `n` more bytes of a string, taken from the system only as they are written;
-    // nothing for an output.
-    void Reserve(size_t n);
 
     void Close();
 

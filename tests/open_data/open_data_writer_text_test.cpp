@@ -195,8 +195,8 @@ TEST(OpenDataWriterTexts, NumbersOfEverySizeAsPrintfWritesThem) {
 // Logs one after another, each mostly in order oldest or newest first, or all shuffled: the order is always the one
 // a stable sort by time, log and record number gives.
 // The sink writes in place at the end of its string, sized a step ahead and cut when it
-// closes, or through an output a buffer at a time: whatever the expected size, the buffer,
-// the room reserved and the pieces (some longer than the buffer), the text ends as its
+// closes, or through an output a buffer at a time: whatever the expected size, the buffer
+// and the pieces (some longer than the buffer), the text ends as its
 // earlier text followed by exactly the pieces written, and an output is never given an
 // empty piece.
 TEST(OpenDataWriterTexts, SinkEndsWithExactlyWhatWasWritten) {
@@ -219,7 +219,7 @@ TEST(OpenDataWriterTexts, SinkEndsWithExactlyWhatWasWritten) {
                 streamed ? std::make_unique<TextSink>(output, random() % 3000)
                          : std::make_unique<TextSink>(out, random() % 2 == 0 ? 0 : random() % 300000);
             for (int piece = static_cast<int>(random() % 400); piece > 0; --piece) {
-                switch (random() % 4) {
+                switch (random() % 3) {
                     case 0: {
                         const std::string text(random() % (random() % 10 == 0 ? 100000 : 40),
                                                static_cast<char>('a' + random() % 26));
@@ -233,9 +233,6 @@ TEST(OpenDataWriterTexts, SinkEndsWithExactlyWhatWasWritten) {
                         expected += std::to_string(value);
                         break;
                     }
-                    case 2:
-                        sink->Reserve(random() % 200000);
-                        break;
                     default:
                         sink->Put(',');
                         expected += ',';
