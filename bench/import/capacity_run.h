@@ -1,7 +1,7 @@
 #pragma once
 // What the import benchmarks share: controller history files of a fraction of the full
 // capacity (7181 history and 3620 alarm records), written once into a scratch folder that is
-// removed at exit, and the program state a transfer run starts from.
+// removed at exit, and the session a transfer run starts from.
 
 #include <unistd.h>
 
@@ -10,7 +10,6 @@
 #include <string>
 #include <system_error>
 
-#include "core/frame/program_state.h"
 #include "core/frame/transfer_run.h"
 #include "tests/equipment/hxf_builder/demo_file.h"
 
@@ -48,13 +47,15 @@ inline const std::string& CapacityHistoryFile(int divisor) {
     return path;
 }
 
-inline void PrepareHistoryRun() {
-    vessilo::ProgramState& program = vessilo::Program();
-    program.headerTemplate = vessilo::HeaderTemplate();
-    program.recordTemplate = vessilo::RecordTemplate();
-    program.runDevice = 1000;
-    program.cancel = 0;
-    program.serialNumber.clear();
+// A named-file import's session, with the templates a transfer run starts from.
+inline vessilo::ImportSession& HistorySession() {
+    static vessilo::RunFrame frame;
+    static vessilo::ImportSession session(frame);
+    session.device = 1000;
+    session.headerTemplate = vessilo::HeaderTemplate();
+    session.recordTemplate = vessilo::RecordTemplate();
+    session.serialNumber.clear();
+    return session;
 }
 
 }  // namespace bench

@@ -22,15 +22,14 @@
 namespace {
 
 using bench::CapacityHistoryFile;
-using bench::PrepareHistoryRun;
 
 // Everything but writing the file: the work the machine does.
 void BM_HistoryToHostImportText(benchmark::State& state) {
     const std::string& path = CapacityHistoryFile(static_cast<int>(state.range(0)));
-    PrepareHistoryRun();
+    vessilo::ImportSession& session = bench::HistorySession();
     int64_t records = 0;
     for (auto _ : state) {
-        const std::string answer = vessilo::ImportHistory(0, path);
+        const std::string answer = vessilo::ImportHistory(session, path);
         const std::string transfer = vessilo::CompleteTransferAnswer(answer);
         std::string text;
         vessilo::BuildHostImportText(transfer, "", vessilo::Now(), text);
@@ -44,9 +43,9 @@ void BM_HistoryToHostImportText(benchmark::State& state) {
 void BM_HistoryToHostImportFile(benchmark::State& state) {
     const std::string& path = CapacityHistoryFile(static_cast<int>(state.range(0)));
     const std::string target = bench::Scratch().path + "/host-import.00001";
-    PrepareHistoryRun();
+    vessilo::ImportSession& session = bench::HistorySession();
     for (auto _ : state) {
-        const std::string answer = vessilo::ImportHistory(0, path);
+        const std::string answer = vessilo::ImportHistory(session, path);
         const int written =
             vessilo::WriteHostImportFile(vessilo::CompleteTransferAnswer(answer), target, "");
         if (written != vessilo::kHostImportWritten) state.SkipWithError("write failed");
@@ -57,8 +56,9 @@ void BM_HistoryToHostImportFile(benchmark::State& state) {
 // own share of the way.
 void BM_HostImportTextAlone(benchmark::State& state) {
     const std::string& path = CapacityHistoryFile(static_cast<int>(state.range(0)));
-    PrepareHistoryRun();
-    const std::string transfer = vessilo::CompleteTransferAnswer(vessilo::ImportHistory(0, path));
+    vessilo::ImportSession& session = bench::HistorySession();
+    const std::string transfer =
+        vessilo::CompleteTransferAnswer(vessilo::ImportHistory(session, path));
     std::string text;
     for (auto _ : state) {
         vessilo::BuildHostImportText(transfer, "", vessilo::Now(), text);

@@ -16,7 +16,6 @@
 #include <memory>
 #include <string>
 
-#include "core/frame/program_state.h"
 #include "core/frame/transfer_run.h"
 #include "core/importers/gm550/gm550_import.h"
 #include "core/importers/gm550/gm550_protocol.h"
@@ -47,20 +46,20 @@ struct MeterBench {
         ok = meter->Start(&error) && meter->LinkAsComPort(prefix, kPort, &error);
         if (!ok) std::fprintf(stderr, "meter simulator: %s\n", error.c_str());
 
-        vessilo::ProgramState& program = vessilo::Program();
-        program.cancel = 0;
-        program.runDevice = 148;
-        program.headerTemplate = vessilo::HeaderTemplate();
-        program.recordTemplate = vessilo::RecordTemplate();
-        vessilo::Hooks() = vessilo::FrameHooks{};
-        // Stands in for the window's event wait, which gives the processor away.
-        vessilo::Hooks().dispatchOnce = [] { ::usleep(200); };
+        session.device = 148;
+        session.headerTemplate = vessilo::HeaderTemplate();
+        session.recordTemplate = vessilo::RecordTemplate();
     }
     ~MeterBench() {
         meter->Stop();
-        vessilo::Hooks() = vessilo::FrameHooks{};
         std::system(("rm -rf '" + prefix + "'").c_str());
     }
+    // Stands in for the window's event wait, which gives the processor away.
+    struct YieldingFrame final : vessilo::RunFrame {
+        void DispatchOnce() override { ::usleep(200); }
+    };
+    YieldingFrame frame;
+    vessilo::ImportSession session{frame};
     std::string prefix;
     std::unique_ptr<meter_sim::MeterSimulator> meter;
     bool ok = false;
@@ -74,7 +73,7 @@ void MeterImport(benchmark::State& state) {
     double ms = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        answer = vessilo::ImportSerialMeter(kPort, 0);
+        answer = vessilo::ImportSerialMeter(bench.session, kPort, 0);
         ms += Milliseconds(Clock::now() - start);
     }
     const std::string expected = "RECORDS=" + std::to_string(readings) + "^";
@@ -131,7 +130,7 @@ void ReadingParts(benchmark::State& state) {
     int exchanges = 0, n = 0;
     for (auto _ : state) {
         n = n % kReadings + 1;
-        if (!vessilo::Exchange(port, "R", n, 0)) {
+        if (!vessilo::Exchange(bench.session, port, "R", n, 0)) {
             state.SkipWithError("a reading was lost");
             break;
         }
@@ -150,13 +149,13 @@ void ReadingParts(benchmark::State& state) {
     state.counters["exchange_ms"] = total / exchanges;
 
     // The work on a reading once it is in: decoding and the record line.
-    const vessilo::gm550::Bytes replyBytes = vessilo::Program().serialReply;
+    const vessilo::gm550::Bytes replyBytes = bench.session.serialReply;
     const auto start = Clock::now();
     size_t sink = 0;
     const int kRounds = 10000;
     for (int i = 0; i < kRounds; ++i) {
         const vessilo::gm550::Reading r = vessilo::gm550::DecodeReading(replyBytes);
-        sink += vessilo::gm550::ReadingRecord(r, i, vessilo::Program().recordTemplate).size();
+        sink += vessilo::gm550::ReadingRecord(r, i, bench.session.recordTemplate).size();
     }
     benchmark::DoNotOptimize(sink);
     state.counters["record_us"] = Milliseconds(Clock::now() - start) * 1000.0 / kRounds;
@@ -170,6 +169,11 @@ BENCHMARK(MeterImport)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
-BENCHMARK(ReadingParts)->Arg(0)->Arg(16)->Iterations(100)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadingParts)
+    ->Arg(0)
+    ->Arg(16)
+    ->Iterations(100)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

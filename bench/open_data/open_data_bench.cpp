@@ -38,7 +38,9 @@ const bool kHeapKept = [] {
 }();
 #endif
 
-const std::string& CapacityFile() { return bench::CapacityHistoryFile(1); }
+const std::string& CapacityFile() {
+    return bench::CapacityHistoryFile(1);
+}
 
 std::string HostImportText(const std::string& answer) {
     std::string text;
@@ -60,16 +62,16 @@ size_t ExportedBytes(vessilo::open_data::Document& document) {
     vessilo::open_data::PlaceDocument(vessilo::open_data::FixedOffsetZone(60), document);
     CountedOutput output;
     vessilo::open_data::WriteJson(document, output);
-    vessilo::open_data::WriteCsvFiles(document, [&output](const char*) -> vessilo::open_data::TextOutput& {
-        return output;
-    });
+    vessilo::open_data::WriteCsvFiles(
+        document, [&output](const char*) -> vessilo::open_data::TextOutput& { return output; });
     return output.bytes;
 }
 
 // The batch import alone: the library, the mapping and the host import text.
 void ImportOnce() {
     const std::string lines = vessilo::ReadHistoryFile(CapacityFile());
-    const std::string text = HostImportText(vessilo::HistoryAnswer(lines, CapacityFile(), 1000));
+    const std::string text = HostImportText(
+        vessilo::HistoryAnswer(bench::HistorySession(), lines, CapacityFile(), 1000));
     benchmark::DoNotOptimize(text.data());
 }
 
@@ -79,9 +81,11 @@ void ImportWithExportOnce() {
     vessilo::open_data::Document document;
     vessilo::open_data::ControllerRecordsBuilder builder(document);
     builder.Reserve(lines.size() / 64);
-    const std::string answer = vessilo::HistoryAnswer(
-        lines, CapacityFile(), 1000,
-        [&builder](const vessilo::LibraryLine& line, std::string_view text) { builder.Add(line, text); });
+    const std::string answer =
+        vessilo::HistoryAnswer(bench::HistorySession(), lines, CapacityFile(), 1000,
+                               [&builder](const vessilo::LibraryLine& line, std::string_view text) {
+                                   builder.Add(line, text);
+                               });
     builder.Finish();
     const std::string text = HostImportText(answer);
     benchmark::DoNotOptimize(text.data());
@@ -89,7 +93,7 @@ void ImportWithExportOnce() {
 }
 
 void BM_BatchImport(benchmark::State& state) {
-    bench::PrepareHistoryRun();
+    bench::HistorySession();
     for (auto _ : state) ImportOnce();
 }
 
@@ -106,7 +110,7 @@ void BM_OpenDataExport(benchmark::State& state) {
 }
 
 void BM_BatchImportWithExport(benchmark::State& state) {
-    bench::PrepareHistoryRun();
+    bench::HistorySession();
     for (auto _ : state) ImportWithExportOnce();
 }
 
@@ -114,7 +118,7 @@ void BM_BatchImportWithExport(benchmark::State& state) {
 // percent of the import alone. Paired run by run, so that a machine whose speed drifts
 // between two benchmarks does not decide the figure.
 void BM_ExportShare(benchmark::State& state) {
-    bench::PrepareHistoryRun();
+    bench::HistorySession();
     using Clock = std::chrono::steady_clock;
     Clock::duration alone{}, withExport{};
     for (auto _ : state) {
@@ -125,10 +129,9 @@ void BM_ExportShare(benchmark::State& state) {
         alone += between - start;
         withExport += Clock::now() - between;
     }
-    state.counters["export_adds_pct"] =
-        100.0 * (std::chrono::duration<double>(withExport).count() /
-                     std::chrono::duration<double>(alone).count() -
-                 1.0);
+    state.counters["export_adds_pct"] = 100.0 * (std::chrono::duration<double>(withExport).count() /
+                                                     std::chrono::duration<double>(alone).count() -
+                                                 1.0);
 }
 
 BENCHMARK(BM_BatchImport)->Unit(benchmark::kMillisecond);

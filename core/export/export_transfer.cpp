@@ -5,7 +5,6 @@
 
 #include "core/catalogue/text_catalogue.h"
 #include "core/format/date.h"
-#include "core/frame/program_state.h"
 #include "core/host_import/host_import_text.h"
 #include "core/text/text_ops.h"
 #include "platform/files.h"
@@ -33,25 +32,26 @@ std::string HostImportFileName(const std::string& folder, int fileNumber, int mo
            PadLeft(IntegerText(fileNumber), 5, "0");
 }
 
-ExportOutcome ExportTransfer() {
-    ProgramState& program = Program();
+ExportOutcome ExportTransfer(const TransferResult& transfer, const HostFileRequest& request,
+                             RunFrame& frame) {
     ExportOutcome outcome;
-    const std::string folder = HostImportFolder(program.editionKey);
+    const std::string folder = HostImportFolder(request.editionKey);
     if (folder.empty()) {
-        SetStatusText(GetText(kExportText, kHostName));
+        frame.Status(GetText(kExportText, kHostName));
         outcome.kind = ExportOutcome::Kind::NoFolder;
         return outcome;
     }
     const DateValue moment = Now();
-    const int fileNumber = program.fileNumber;
+    const int fileNumber = request.fileNumber;
     auto nameFor = [&](int later) {
         const int64_t second = std::min<int64_t>(int64_t{moment} + later, INT32_MAX);
         return HostImportFileName(folder, fileNumber, static_cast<DateValue>(second));
     };
     outcome.path = nameFor(0);
     std::string text;
-    if (program.transferResult.empty() ||
-        !BuildHostImportText(program.transferResult, program.selectedUsers, moment, text)) {
+    // A failed transfer ("ERROR|...") is no transfer block: refused like an empty one.
+    if (!transfer.Read() ||
+        !BuildHostImportText(transfer.block, request.selectedUsers, moment, text, &frame)) {
         outcome.kind = ExportOutcome::Kind::Refused;
         return outcome;
     }

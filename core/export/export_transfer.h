@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "core/session/run_frame.h"
+#include "core/session/transfer_result.h"
+
 namespace vessilo {
 
 struct ExportOutcome {
@@ -26,10 +29,18 @@ std::string HostImportFolder(const std::string& editionKey);
 // number padded on the left with "0" to five characters (longer texts keep their first five).
 std::string HostImportFileName(const std::string& folder, int fileNumber, int moment);
 
-// Writes Program().transferResult for Program().selectedUsers into the edition's import
-// folder, named by the current moment and Program().fileNumber. A name already there (a file
-// the host has not read yet, a folder, a link) is never replaced: the next second's name is
-// taken. Without a folder it shows "Export to: HELVOR" on the status line instead.
-ExportOutcome ExportTransfer();
+// What the host asked for when it started the program.
+struct HostFileRequest {
+    std::string editionKey;     // names the registry key of the import folder
+    int fileNumber = 0;         // the file name's extension
+    std::string selectedUsers;  // "[n][m]...": only these users' records; "" for all
+};
+
+// Writes the transfer for the request's users into the edition's import folder, named by
+// the current moment and the file number. A name already there (a file the host has not
+// read yet, a folder, a link) is never replaced: the next second's name is taken. Without a
+// folder it shows "Export to: HELVOR" on the frame's status line instead.
+ExportOutcome ExportTransfer(const TransferResult& transfer, const HostFileRequest& request,
+                             RunFrame& frame);
 
 }  // namespace vessilo

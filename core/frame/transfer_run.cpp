@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/format/date.h"
-#include "core/frame/program_state.h"
+#include "core/frame/program_state.h"  // kLineEnd
 #include "core/settings/settings_file.h"
 #include "core/text/list_ops.h"
 #include "core/text/text_ops.h"
@@ -14,16 +14,18 @@ namespace {
 
 constexpr int kLastPort = 256;
 
-int SavedPort(int device) {
-    OpenSettings(Program().settingsPath);
+int SavedPort(const std::string& settingsPath, int device) {
+    if (settingsPath.empty()) return 0;
+    OpenSettings(settingsPath);
     SelectGroup(IntegerText(device));
     const int port = static_cast<int>(ReadInteger(ReadSetting("COM", "")));
     CloseSettings();
     return port;
 }
 
-void SavePort(int device, int port) {
-    OpenSettings(Program().settingsPath);
+void SavePort(const std::string& settingsPath, int device, int port) {
+    if (settingsPath.empty()) return;
+    OpenSettings(settingsPath);
     SelectGroup(IntegerText(device));
     WriteSetting("COM", IntegerText(port));
     CloseSettings();
@@ -33,16 +35,13 @@ bool Succeeded(const std::string& answer) {
     return Field(answer, 1, "|") == kTransferOk;
 }
 
-std::string& FailedAnswer() {
-    static std::string answer;
-    return answer;
+TransferStatus FailedStatus(const std::string& answer) {
+    if (answer == "NOT FOUND") return TransferStatus::kNotFound;
+    if (answer == "CANCELLED") return TransferStatus::kCancelled;
+    return TransferStatus::kFailed;
 }
 
 }  // namespace
-
-const std::string& LastFailedAnswer() {
-    return FailedAnswer();
-}
 
 const std::string& HeaderTemplate() {
     static const std::string text =
@@ -70,16 +69,16 @@ std::string_view TransferHeaderLine(std::string_view transfer) {
     const size_t start = transfer.find('\r');
     if (start == std::string_view::npos) return {};
     const size_t end = transfer.find('\r', start + 1);
-    return transfer.substr(start + 1, end == std::string_view::npos ? std::string_view::npos
-                                                                     : end - start - 1);
+    return transfer.substr(
+        start + 1, end == std::string_view::npos ? std::string_view::npos : end - start - 1);
 }
 
 std::string CompleteTransferAnswer(const std::string& answer) {
     // The header placeholders live in the answer's first line only; a pass over the whole
     // result per placeholder would cost one copy of every record each.
     const size_t headerEnd = std::min(answer.find('\r'), answer.size());
-    std::string header = ReplaceAll(std::string_view(answer).substr(0, headerEnd),
-                                    "[TIMEOFIMPORT]", FormatDate("%dd%mm%yyyy%hh%ii", Now()));
+    std::string header = ReplaceAll(std::string_view(answer).substr(0, headerEnd), "[TIMEOFIMPORT]",
+                                    FormatDate("%dd%mm%yyyy%hh%ii", Now()));
     static const char* const kEmptied[] = {"[METERBGUNIT]",
                                            "[METER_DATETIME]",
                                            "[METER_TIMEDIFFTOPC]",
@@ -113,30 +112,26 @@ std::string CompleteTransferAnswer(const std::string& answer) {
     return text;
 }
 
-std::string RunTransfer(int device, int progressBar, int statusLine) {
-    ProgramState& program = Program();
-    program.transferResult.clear();
-    program.serialNumber.clear();
-    program.cancel = 0;
-    program.selectedUsers.clear();
-    program.progressBar = progressBar;
-    program.statusLine = statusLine;
-    program.runDevice = device;
-    program.unreadRecords = 0;
-    program.expectedRecords = 0;
-    program.headerTemplate = HeaderTemplate();
-    program.recordTemplate = RecordTemplate();
+TransferResult RunTransfer(ImportSession& session) {
+    RunFrame& frame = session.frame;
+    session.serialNumber.clear();
+    session.historyRead.clear();
+    session.frame.ClearCancel();
+    session.unreadRecords = 0;
+    session.expectedRecords = 0;
+    session.headerTemplate = HeaderTemplate();
+    session.recordTemplate = RecordTemplate();
 
-    FailedAnswer().clear();
-    const int savedPort = SavedPort(device);
+    const int device = session.device;
+    const int savedPort = SavedPort(session.settingsPath, device);
     const bool usesPorts = ImporterUsesPorts(device);
-    SetProgress(0, 0, 1);
+    frame.Progress(0, 0, 1);
 
     std::string answer;
     bool succeeded = false;
     bool savedPortTried = false;
     bool fullScanDone = false;
-    while (!succeeded && program.cancel == 0 && !fullScanDone) {
+    while (!succeeded && !frame.Cancelled() && !fullScanDone) {
         int first = 1, last = kLastPort;
         if (savedPort != 0 && !savedPortTried) {
             first = last = savedPort;
@@ -148,27 +143,36 @@ std::string RunTransfer(int device, int progressBar, int statusLine) {
             if (!usesPorts) last = first;
         }
         for (int port = first; port <= last; ++port) {
-            RepaintWindow();
-            DispatchOnce();
-            answer = CallImporter(device, port);
+            frame.Repaint();
+            frame.DispatchOnce();
+            answer = CallImporter(session, port);
             if (Succeeded(answer)) {
                 succeeded = true;
-                SavePort(device, port);
+                SavePort(session.settingsPath, device, port);
             }
-            DispatchOnce();
-            if (succeeded || program.cancel != 0) break;
+            frame.DispatchOnce();
+            if (succeeded || frame.Cancelled()) break;
         }
-        DispatchOnce();
+        frame.DispatchOnce();
     }
 
-    SetProgress(0, 0, -1);
-    WaitDispatching(1);
+    frame.Progress(0, 0, -1);
+    frame.WaitDispatching(1);
 
-    if (!Succeeded(answer)) FailedAnswer() = answer;
-    program.transferResult =
-        Succeeded(answer) ? CompleteTransferAnswer(answer) : "ERROR|" + Field(answer, 1, "|");
-    SetProgress(0, 0, -1);
-    return program.transferResult;
+    TransferResult result;
+    if (Succeeded(answer)) {
+        result.status = TransferStatus::kRead;
+        result.block = CompleteTransferAnswer(answer);
+    } else {
+        result.status = FailedStatus(answer);
+        result.failure = std::move(answer);
+    }
+    result.serialNumber = session.serialNumber;
+    result.historyPath = session.historyRead;
+    result.unreadRecords = session.unreadRecords;
+    result.expectedRecords = session.expectedRecords;
+    frame.Progress(0, 0, -1);
+    return result;
 }
 
 }  // namespace vessilo

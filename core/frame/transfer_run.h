@@ -1,13 +1,13 @@
 #pragma once
 // One transfer run: find the port, call the device's importer, and turn its answer into
-// the transfer result ("HELVOR IMPORT FORMAT" + CR LF + transfer block, or "ERROR|" +
-// the first field of the answer).
+// the typed transfer result (its block: "HELVOR IMPORT FORMAT" + CR LF + transfer block).
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "core/records/import_record.h"  // kTransferOk, kImportFormatLine
+#include "core/session/import_session.h"
+#include "core/session/transfer_result.h"
 
 namespace vessilo {
 
@@ -16,25 +16,17 @@ const std::string& HeaderTemplate();
 // "[NO]|[DATE]|...|[PARSEINFO]"
 const std::string& RecordTemplate();
 
-// `progressBar` and `statusLine` are the control numbers bound for SetProgress and
-// SetStatusText while importers work (0: none). Stores the result in
-// Program().transferResult and returns it.
-std::string RunTransfer(int device, int progressBar, int statusLine);
+// Runs the session's device: the port that answered last time first, then every port (one
+// attempt for importers without ports), until one answers or the user cancels.
+TransferResult RunTransfer(ImportSession& session);
 
-// The importer of a device for one port attempt; "" for a device without importer.
-std::string CallImporter(int device, int port);
+// The importer of the session's device for one port attempt (the session's own importer
+// when it has one); "" for a device without importer.
+std::string CallImporter(ImportSession& session, int port);
 
 // False for importers that do not talk to a port (the controller's history, from a drive or a
 // named file): one attempt answers for every port, so the run makes only one.
 bool ImporterUsesPorts(int device);
-
-// The whole answer of the last attempt of the last run when it failed ("ERROR|PARSING
-// ERROR", "NOT FOUND", ...), "" after a success: the reason the transfer result shortens to
-// "ERROR", without running the importer again.
-const std::string& LastFailedAnswer();
-
-// When set, answers every port attempt in place of the importer table (tests, simulators).
-std::function<std::string(int device, int port)>& ImporterOverride();
 
 // The result header line of a transfer result (its second line, after "HELVOR IMPORT
 // FORMAT"), for reading header values without a pass over the records.

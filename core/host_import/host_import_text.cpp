@@ -9,7 +9,6 @@
 #include "core/catalogue/text_catalogue.h"
 #include "core/format/format_text.h"
 #include "core/format/units.h"
-#include "core/frame/program_state.h"
 #include "core/records/import_record.h"
 #include "core/records/transfer_block.h"
 #include "core/text/list_ops.h"
@@ -468,18 +467,20 @@ class RecordDays {
 }  // namespace
 
 bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
-                         DateValue exportMoment, std::string& text) {
+                         DateValue exportMoment, std::string& text, RunFrame* frame) {
     if (block.empty()) return false;
     const TransferBlock transfer(block);
     if (!transfer.IsImportFormat()) return false;
 
     const int lineCount = transfer.LineCount();
-    SetProgress(0, lineCount, 0);
+    RunFrame quiet;
+    RunFrame& progress = frame ? *frame : quiet;
+    progress.Progress(0, lineCount, 0);
     int reported = 0;
-    auto reportUpTo = [&reported](int lineNumber) {
+    auto reportUpTo = [&reported, &progress](int lineNumber) {
         for (int i = (reported / kProgressEvery + 1) * kProgressEvery; i <= lineNumber;
              i += kProgressEvery) {
-            SetProgress(i, 0, 0);
+            progress.Progress(i, 0, 0);
         }
         if (lineNumber > reported) reported = lineNumber;
     };

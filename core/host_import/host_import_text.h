@@ -7,14 +7,15 @@
 #include <string_view>
 
 #include "core/format/date.h"
+#include "core/session/run_frame.h"
 
 namespace vessilo {
 
 // Builds the file text from a transfer block. Records whose USER is not in a non-empty
 // `usersFilter` are left out. `exportMoment` is where every section's earliest date starts.
-// Reports progress on the bound progress bar every 10th line of the block. False (and
+// Reports progress to `frame` (when given) every 10th line of the block. False (and
 // `text` untouched) when the block is empty or its first line lacks the format line.
 bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
-                         DateValue exportMoment, std::string& text);
+                         DateValue exportMoment, std::string& text, RunFrame* frame = nullptr);
 
 }  // namespace vessilo

@@ -1,7 +1,5 @@
 #include "core/serial/read_counted.h"
 
-#include "core/frame/program_state.h"
-
 namespace vessilo {
 namespace {
 
@@ -15,8 +13,8 @@ bool Later(uint32_t now, uint32_t deadline) {
 
 }  // namespace
 
-std::string ReadCounted(SerialPort& port, std::vector<uint8_t>& buffer, uint32_t timeoutMs,
-                        int count, uint32_t quietMs) {
+std::string ReadCounted(RunFrame& frame, SerialPort& port, std::vector<uint8_t>& buffer,
+                        uint32_t timeoutMs, int count, uint32_t quietMs) {
     // Bytes the buffer already holds stay as they are.
     buffer.resize(kBufferSize);
     std::string text;
@@ -25,16 +23,16 @@ std::string ReadCounted(SerialPort& port, std::vector<uint8_t>& buffer, uint32_t
 
     // One deadline for the whole read: once it has passed, a pass only takes a byte that is
     // already waiting.
-    const uint32_t start = TickCount();
+    const uint32_t start = frame.Tick();
     const uint32_t deadline = start + timeoutMs;
     uint32_t now = start;
     uint32_t waitUntil = deadline;
     for (int pass = 0; pass <= count; ++pass) {
         // The buffer is never written past its end, however large the count.
         if (stored == buffer.size()) break;
-        while (port.BytesWaiting() == 0 && !Later(now, waitUntil) && Program().cancel == 0) {
-            WaitDispatching(1);
-            now = TickCount();
+        while (port.BytesWaiting() == 0 && !Later(now, waitUntil) && !frame.Cancelled()) {
+            frame.WaitDispatching(1);
+            now = frame.Tick();
         }
         if (port.BytesWaiting() > 0) {
             uint8_t byte = 0;
@@ -42,7 +40,7 @@ std::string ReadCounted(SerialPort& port, std::vector<uint8_t>& buffer, uint32_t
                 buffer[stored++] = byte;
                 text += byte == 0 ? ' ' : static_cast<char>(byte);
                 if (quietMs > 0 && stored == static_cast<size_t>(count)) {
-                    now = TickCount();
+                    now = frame.Tick();
                     waitUntil = now + quietMs;
                 }
             }

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/session/run_frame.h"
 #include "platform/serial_port.h"
 
 namespace vessilo {
 
 // Reads up to count + 1 bytes (one per pass) from `port` into `buffer`, waiting for each
 // only until `timeoutMs` (0 means 3000) after the start of the whole read, or until the
-// cancel flag is set; once the deadline has passed, only bytes already waiting are taken.
+// frame's cancel flag is set; once the deadline has passed, only bytes already waiting are taken.
 // The buffer ends up holding exactly the bytes read (one unchanged byte when none was read).
 // Returns the bytes read as text, a byte 0 written as a blank.
 //
@@ -20,7 +21,7 @@ namespace vessilo {
 // more only until the line has been quiet that long after the count-th byte, deadline or
 // not. That is enough to catch an overlong reply, whose extra byte follows at once, without
 // waiting out the whole deadline after every good one.
-std::string ReadCounted(SerialPort& port, std::vector<uint8_t>& buffer, uint32_t timeoutMs,
-                        int count, uint32_t quietMs = 0);
+std::string ReadCounted(RunFrame& frame, SerialPort& port, std::vector<uint8_t>& buffer,
+                        uint32_t timeoutMs, int count, uint32_t quietMs = 0);
 
 }  // namespace vessilo

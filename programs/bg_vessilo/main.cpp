@@ -13,7 +13,6 @@
 
 #include "core/frame/invocation.h"
 #include "core/frame/program_state.h"
-#include "platform/clock.h"
 #include "platform/command_line.h"
 #include "platform/fault_handler.h"
 #include "platform/program_path.h"
@@ -81,13 +80,10 @@ int main(int argc, char** argv) {
 
     PlatformToolkit toolkit;
     InstallToolkit(&toolkit);
-    BindFrameHooks();
-    Hooks().tickCount = [] { return MonotonicTickCount(); };
 
     InstallFaultHandler();
     SetFaultReportHook(&PlatformToolkit::ShowFaultReport);
     ProgramState& program = Program();
-    program.serialReply.clear();  // the serial reply buffer starts empty
     program.settingsPath = SettingsFilePath();
 
 #ifdef VESSILO_DELIBERATE_FAULT

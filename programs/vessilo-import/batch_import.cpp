@@ -1,17 +1,17 @@
 #include "programs/vessilo-import/batch_import.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <set>
-#include <sys/stat.h>
 
 #include "core/catalogue/device_catalogue.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/export/export_transfer.h"
-#include "core/frame/program_state.h"
 #include "core/frame/transfer_run.h"
 #include "core/importers/gm550/gm550_records.h"
 #include "core/importers/history/history_answer.h"
@@ -53,8 +53,9 @@ bool IsMeter(int device) {
 std::string HistoryFileProblem(const std::string& shown, const std::string& native) {
     struct stat st;
     if (native.empty()) {
-        return "the history file " + shown + " names a drive that is not there (no link for it in " +
-               PrefixFolder() + "/dosdevices); check the drive letter";
+        return "the history file " + shown +
+               " names a drive that is not there (no link for it in " + PrefixFolder() +
+               "/dosdevices); check the drive letter";
     }
     if (::stat(native.c_str(), &st) != 0) {
         const int error = errno;
@@ -93,8 +94,10 @@ std::string NoImportFolder(const std::string& edition) {
     std::FILE* file = std::fopen(registry.c_str(), "rb");
     if (file == nullptr) {
         return "cannot read the registry file " + registry + " (" + std::strerror(errno) +
-               "; prefix " + prefix + ", from VESSILO_PREFIX or ~/.vessilo): it must name the "
-               "import folder as value \"importdir\" of " + key + "; nothing was imported";
+               "; prefix " + prefix +
+               ", from VESSILO_PREFIX or ~/.vessilo): it must name the "
+               "import folder as value \"importdir\" of " +
+               key + "; nothing was imported";
     }
     std::fclose(file);
     return "the registry file " + registry + " names no import folder for the host edition " +
@@ -103,12 +106,12 @@ std::string NoImportFolder(const std::string& edition) {
 }
 
 // Why the history file of a failed controller transfer could not be read.
-std::string ReadFailure(const std::string& shown) {
-    const std::string detail = Field(LastFailedAnswer(), 2, "|");  // not read a second time
+std::string ReadFailure(const std::string& shown, const TransferResult& transfer) {
+    const std::string detail = transfer.Detail();  // not read a second time
     const std::string library = NativeLibraryName(kHistoryLibraryName);
     if (detail == "NODLL") {
-        return "the history parser library (" + library + ") could not be loaded: " +
-               LastLibraryLoadError() + "; reinstall the program";
+        return "the history parser library (" + library +
+               ") could not be loaded: " + LastLibraryLoadError() + "; reinstall the program";
     }
     if (detail == "UNKNOWN FILE") {
         return "the history parser library (" + library +
@@ -119,14 +122,15 @@ std::string ReadFailure(const std::string& shown) {
            "file from the controller again";
 }
 
-open_data::Source DescribeSource(int device, const std::string& historyPath,
+open_data::Source DescribeSource(int device, const TransferResult& transfer,
                                  const std::string& portName) {
+    const std::string& historyPath = transfer.historyPath;
     open_data::Source source;
     const bool meter = IsMeter(device);
     source.kind = meter ? "blood-glucose-meter" : "insulin-pump-controller";
     source.deviceNumber = device;
     source.model = Cp1252ToUtf8(meter ? gm550::MeterName(device) : HistoryDeviceName(device));
-    const std::string serial = Cp1252ToUtf8(Program().serialNumber);
+    const std::string serial = Cp1252ToUtf8(transfer.serialNumber);
     if (!serial.empty()) source.serialNumber = serial;
     // Stable across imports: the cable and the file of one controller give one id.
     std::string id = Cp1252ToUtf8(meter ? gm550::MeterName(device)
@@ -135,8 +139,8 @@ open_data::Source DescribeSource(int device, const std::string& historyPath,
     // Letters, digits and single dashes: safe in file names and URLs.
     std::string clean;
     for (char c : id) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                           (c >= '0' && c <= '9') || c == '.';
+        const bool plain =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.';
         if (plain) {
             clean += c;
         } else if (!clean.empty() && clean.back() != '-') {
@@ -159,9 +163,8 @@ int64_t ExportMoment() {
 }
 
 // How many of how many records could not be read; {0, 0} when all were.
-std::pair<int, int> Unread(const open_data::Document& document) {
-    const ProgramState& program = Program();
-    if (program.unreadRecords > 0) return {program.unreadRecords, program.expectedRecords};
+std::pair<int, int> Unread(const TransferResult& transfer, const open_data::Document& document) {
+    if (transfer.unreadRecords > 0) return {transfer.unreadRecords, transfer.expectedRecords};
     int unread = 0;
     for (const auto& problem : document.problems) {
         if (problem.log != "import") ++unread;
@@ -174,33 +177,34 @@ std::pair<int, int> Unread(const open_data::Document& document) {
     return {unread, unread + read};
 }
 
-struct Status {
-    int maximum = 0, position = 0, lastTenth = -1;
-    std::set<std::string> said;
-};
-
 // Progress goes to the messages: each text once (the transfer run may repeat a search for
 // every port it tries), and the reading counts only every tenth.
-void ReportProgress(std::FILE* messages, Status& status) {
-    Hooks() = FrameHooks();
-    Hooks().progress = [&status](int pos, int max, int hide) {
+class MessagesFrame final : public RunFrame {
+  public:
+    explicit MessagesFrame(std::FILE* messages) : messages_(messages) {}
+    void Progress(int position, int maximum, int hide) override {
         if (hide != 0) return;
-        if (max > 0 || (pos == 0 && max == 0)) {
-            status.maximum = max;
-            status.lastTenth = -1;
+        if (maximum > 0 || (position == 0 && maximum == 0)) {
+            maximum_ = maximum;
+            lastTenth_ = -1;
         }
-        status.position = pos;
-    };
-    Hooks().status = [messages, &status](const std::string& text) {
-        if (status.maximum > 0) {
-            const int tenth = static_cast<int>(10LL * status.position / status.maximum);
-            if (tenth == status.lastTenth) return;
-            status.lastTenth = tenth;
+        position_ = position;
+    }
+    void Status(const std::string& text) override {
+        if (maximum_ > 0) {
+            const int tenth = static_cast<int>(10LL * position_ / maximum_);
+            if (tenth == lastTenth_) return;
+            lastTenth_ = tenth;
         }
-        if (!status.said.insert(text).second) return;
-        Say(messages, Cp1252ToUtf8(text));
-    };
-}
+        if (!said_.insert(text).second) return;
+        Say(messages_, Cp1252ToUtf8(text));
+    }
+
+  private:
+    std::FILE* messages_;
+    int maximum_ = 0, position_ = 0, lastTenth_ = -1;
+    std::set<std::string> said_;
+};
 
 // Standard output for the JSON; the first failure is kept.
 struct StreamOutput final : open_data::TextOutput {
@@ -218,8 +222,9 @@ struct StreamOutput final : open_data::TextOutput {
 
 // The exports, before the host import file: when they fail the host gets nothing either,
 // so a second run does not hand it the same data twice.
-bool WriteExports(const Options& options, open_data::Document& document, std::FILE* messages,
-                  std::FILE* result, std::vector<std::string>& written) {
+bool WriteExports(const Options& options, const std::string& edition,
+                  const std::string& settingsPath, open_data::Document& document,
+                  std::FILE* messages, std::FILE* result, std::vector<std::string>& written) {
     if (options.utcOffsetMinutes) {
         document.timezone.kind = open_data::TimeZoneChoice::Kind::FixedOffset;
         document.timezone.offsetMinutes = *options.utcOffsetMinutes;
@@ -240,8 +245,8 @@ bool WriteExports(const Options& options, open_data::Document& document, std::FI
         open_data::WriteJson(document, files.Open(options.jsonPath));
     }
     if (files.Failure().empty() && !options.reportPath.empty()) {
-        report::ReportOptions report{report::ChooseReportLanguage(
-            options.language, Program().editionKey, Program().settingsPath)};
+        report::ReportOptions report{
+            report::ChooseReportLanguage(options.language, edition, settingsPath)};
         files.Stage(options.reportPath, report::RenderReport(document, report));
     }
     if (const std::string failure = files.Commit(); !failure.empty()) {
@@ -267,20 +272,16 @@ bool WriteExports(const Options& options, open_data::Document& document, std::FI
 }  // namespace
 
 int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* result) {
-    ProgramState& program = Program();
     const std::string edition = Utf8To1252(options.edition);
-    program.editionKey = edition;
-    program.fileNumber = options.fileNumber;
-    program.importFilePath = options.historyFileAnsi.empty() ? Utf8To1252(options.historyFile)
-                                                             : options.historyFileAnsi;
-    program.deviceNumber = options.device.value_or(
+    const std::string historyPath =
+        options.historyFileAnsi.empty() ? Utf8To1252(options.historyFile) : options.historyFileAnsi;
+    const int device = options.device.value_or(
         options.historyFile.empty() ? device::kControllerCable : device::kControllerFile);
-    program.settingsPath = SettingsFilePath();
-    program.languageNumber = kLanguageEnglish;
+    const std::string settingsPath = SettingsFilePath();
 
     if (!options.historyFile.empty()) {
         const std::string problem =
-            HistoryFileProblem(options.historyFile, NativePath(program.importFilePath));
+            HistoryFileProblem(options.historyFile, NativePath(historyPath));
         if (!problem.empty()) {
             Say(messages, problem);
             return batch::kExitFailed;
@@ -291,63 +292,72 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
         return batch::kExitFailed;
     }
 
-    Status status;
-    ReportProgress(messages, status);
+    MessagesFrame frame(messages);
     // The open-data model is built only for an export or a report that asks for it.
     const bool exporting =
         !options.jsonPath.empty() || !options.csvFolder.empty() || !options.reportPath.empty();
-    batch::OpenDataCollector collector(program.deviceNumber, options.port, exporting);
-    const std::string transfer = RunTransfer(program.deviceNumber, 0, 0);
-    const bool meter = IsMeter(program.deviceNumber);
-    if (transfer.rfind("HELVOR IMPORT FORMAT", 0) != 0) {
-        const std::string reason = Field(transfer, 2, "|");
-        if (reason == "NOT FOUND") {
+    batch::OpenDataCollector collector(device, exporting);
+    ImportSession session(frame);
+    session.device = device;
+    session.historyPath = historyPath;
+    session.onlyPort = options.port;
+    session.settingsPath = settingsPath;
+    session.records = &collector;
+    const TransferResult transfer = RunTransfer(session);
+    const bool meter = IsMeter(device);
+    if (!transfer.Read()) {
+        const std::string reason = transfer.Reason();
+        if (transfer.status == TransferStatus::kNotFound) {
             Say(messages, meter ? "no meter answered on " +
                                       (options.port ? "COM" + std::to_string(*options.port)
                                                     : std::string("COM1 to COM256")) +
                                       "; check the cable and that the meter is switched on"
                                 : "no controller history file (*.hxf) in the root of the drives "
                                   "A: to Z:; connect the controller or name the file");
-        } else if (reason == "CANCELLED") {
+        } else if (transfer.status == TransferStatus::kCancelled) {
             Say(messages, "the transfer was cancelled");
         } else if (reason == "ERROR" && !meter) {
             const std::string shown = options.historyFile.empty()
-                                          ? Cp1252ToUtf8(collector.HistoryPath())
+                                          ? Cp1252ToUtf8(transfer.historyPath)
                                           : options.historyFile;
-            Say(messages, "transfer failed: " + ReadFailure(shown));
+            Say(messages, "transfer failed: " + ReadFailure(shown, transfer));
         } else if (reason == "ERROR") {
-            Say(messages, "transfer failed: the meter stopped answering; check the cable and "
-                          "try again");
+            Say(messages,
+                "transfer failed: the meter stopped answering; check the cable and "
+                "try again");
         } else {
-            Say(messages, "transfer failed: no importer answered for device " +
-                              std::to_string(program.deviceNumber));
+            Say(messages,
+                "transfer failed: no importer answered for device " + std::to_string(device));
         }
         return batch::kExitFailed;
     }
     // "SOURCE=<path>" for a controller, the port's name for a meter.
     // Header values from the header line alone, without a pass over the records.
-    const std::string header(TransferHeaderLine(transfer));
+    const std::string header(TransferHeaderLine(transfer.block));
     std::string from = GetKeyValue("COM", header, "^");
     if (from.rfind("SOURCE=", 0) == 0) from = from.substr(7);
-    Say(messages, "read " + GetKeyValue("RECORDS", header, "^") + " records from " +
-                      Cp1252ToUtf8(from));
+    Say(messages,
+        "read " + GetKeyValue("RECORDS", header, "^") + " records from " + Cp1252ToUtf8(from));
 
     std::vector<std::string> written;
     std::pair<int, int> unreadOfExpected{0, 0};
     if (exporting) {
-        open_data::Document document = collector.Build(
-            DescribeSource(program.deviceNumber, collector.HistoryPath(), meter ? from : ""));
+        open_data::Document document =
+            collector.Build(DescribeSource(device, transfer, meter ? from : ""));
         document.exportedAtUtcMs = ExportMoment();
-        if (!WriteExports(options, document, messages, result, written)) return batch::kExitFailed;
-        unreadOfExpected = Unread(document);
+        if (!WriteExports(options, edition, settingsPath, document, messages, result, written)) {
+            return batch::kExitFailed;
+        }
+        unreadOfExpected = Unread(transfer, document);
         // The records are freed here: the host import file reuses their memory.
     } else {
-        unreadOfExpected = Unread(open_data::Document());
+        unreadOfExpected = Unread(transfer, open_data::Document());
     }
 
     std::string hostFile;
     if (options.hostFile) {
-        const ExportOutcome outcome = ExportTransfer();
+        const ExportOutcome outcome =
+            ExportTransfer(transfer, {edition, options.fileNumber, ""}, frame);
         switch (outcome.kind) {
             case ExportOutcome::Kind::Written:
                 hostFile = NativePath(outcome.path);

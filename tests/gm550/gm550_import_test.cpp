@@ -98,6 +98,38 @@ struct Outcome {
     std::vector<std::pair<int, int>> observed;
 };
 
+using ProgressCall = Progress;
+
+// The frame of a meter run: status texts and progress recorded, a test may act on a text.
+class MeterFrame final : public RunFrame {
+  public:
+    // A window's event wait gives the processor away; a bare loop would spin and, on a busy
+    // machine, starve the simulator of the time it needs to answer.
+    void DispatchOnce() override { usleep(200); }
+    void Status(const std::string& text) override {
+        statusTexts.push_back(text);
+        if (onStatus) onStatus(text);
+    }
+    void Progress(int position, int maximum, int hide) override {
+        progress.push_back({position, maximum, hide});
+    }
+    std::vector<std::string> statusTexts;
+    std::vector<ProgressCall> progress;
+    std::function<void(const std::string&)> onStatus;
+};
+
+// What the record sink was told, slot by slot: the glucose, or -1 for no reading.
+class ObservedReadings final : public RecordSink {
+  public:
+    explicit ObservedReadings(std::vector<std::pair<int, int>>& observed) : observed_(observed) {}
+    void MeterReading(int slot, const gm550::Reading* reading) override {
+        observed_.push_back({slot, reading ? reading->glucose : -1});
+    }
+
+  private:
+    std::vector<std::pair<int, int>>& observed_;
+};
+
 class Gm550Import : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -105,30 +137,12 @@ class Gm550Import : public ::testing::Test {
         ASSERT_NE(mkdtemp(folder), nullptr);
         prefix_ = folder;
         setenv("VESSILO_PREFIX", prefix_.c_str(), 1);
-        ProgramState& program = Program();
-        program.runDevice = 148;
-        program.serialNumber.clear();
-        program.headerTemplate = HeaderTemplate();
-        program.recordTemplate = RecordTemplate();
-        Hooks() = FrameHooks{};
-        // A window's event wait gives the processor away; a bare loop would spin and, on a
-        // busy machine, starve the simulator of the time it needs to answer.
-        Hooks().dispatchOnce = [] { usleep(200); };
-        Hooks().status = [this](const std::string& text) {
-            statusTexts_.push_back(text);
-            if (onStatus_) onStatus_(text);
-        };
-        Hooks().progress = [this](int position, int maximum, int hide) {
-            progress_.push_back({position, maximum, hide});
-        };
+        session_.device = 148;
+        session_.headerTemplate = HeaderTemplate();
+        session_.recordTemplate = RecordTemplate();
     }
 
-    void TearDown() override {
-        Hooks() = FrameHooks{};
-        MeterReadingObserver() = nullptr;
-        Program().cancel = 0;
-        std::system(("rm -rf '" + prefix_ + "'").c_str());
-    }
+    void TearDown() override { std::system(("rm -rf '" + prefix_ + "'").c_str()); }
 
     // The meter must answer within 70 ms of a command. A machine busy enough to hold up the
     // pseudo-terminal's kernel work that long costs a reading through no fault of the
@@ -141,19 +155,18 @@ class Gm550Import : public ::testing::Test {
         for (int attempt = 1; attempt <= kAttempts; ++attempt) {
             statusTexts_.clear();
             progress_.clear();
-            Program().cancel = 0;
-            // The frame resets these at the start of a transfer; here they show what the
-            // import set.
-            Program().unreadRecords = Program().expectedRecords = -1;
+            frame_.ClearCancel();
+            // The transfer run resets these at its start; here they show what the import set.
+            session_.unreadRecords = session_.expectedRecords = -1;
             run.observed.clear();
-            MeterReadingObserver() = [&run](int slot, const gm550::Reading* reading) {
-                run.observed.push_back({slot, reading ? reading->glucose : -1});
-            };
+            ObservedReadings sink(run.observed);
+            session_.records = &sink;
             MeterSimulator meter(options);
             std::string error;
             EXPECT_TRUE(meter.Start(&error)) << error;
             EXPECT_TRUE(meter.LinkAsComPort(prefix_, com, &error)) << error;
-            run.answer = ImportSerialMeter(port, discardRecords);
+            run.answer = ImportSerialMeter(session_, port, discardRecords);
+            session_.records = nullptr;
             meter.Stop();
             run.headerRequests = meter.HeaderRequests();
             run.recordRequests = meter.RecordRequests();
@@ -162,8 +175,8 @@ class Gm550Import : public ::testing::Test {
             run.requestsOf.clear();
             for (size_t n = 0; n <= options.readings.size(); ++n)
                 run.requestsOf.push_back(meter.RequestsOf(static_cast<int>(n)));
-            run.unread = Program().unreadRecords;
-            run.expected = Program().expectedRecords;
+            run.unread = session_.unreadRecords;
+            run.expected = session_.expectedRecords;
             if (matches(run.answer)) break;
             std::fprintf(stderr, "run %d gave another answer (a busy machine?)\n", attempt);
         }
@@ -176,9 +189,11 @@ class Gm550Import : public ::testing::Test {
     }
 
     std::string prefix_;
-    std::vector<std::string> statusTexts_;
-    std::vector<Progress> progress_;
-    std::function<void(const std::string&)> onStatus_;
+    MeterFrame frame_;
+    ImportSession session_{frame_};
+    std::vector<std::string>& statusTexts_ = frame_.statusTexts;
+    std::vector<ProgressCall>& progress_ = frame_.progress;
+    std::function<void(const std::string&)>& onStatus_ = frame_.onStatus;
 };
 
 TEST_F(Gm550Import, ReadsSeveralHundredReadingsFoundByTheSearch) {
@@ -242,7 +257,7 @@ TEST_F(Gm550Import, MarksLimitsAndEmptySlots) {
                                  "2012-02-29 23:59 10\n",
                                  &options.readings, &error))
         << error;
-    Program().runDevice = 124;
+    session_.device = 124;
     const Lines expected = {
         "000|15052011|1430|095|||1|||||PLASMA|||mg/dl|",
         "001|15052011|1802|009|||1||||LO|LO^PLASMA|||mg/dl|",
@@ -262,7 +277,7 @@ TEST_F(Gm550Import, MarksLimitsAndEmptySlots) {
 }
 
 TEST_F(Gm550Import, MeterWithoutReadingsGivesTheHeaderAlone) {
-    Program().runDevice = 123;
+    session_.device = 123;
 
     const Outcome run = Import(1, MeterOptions{}, 1, 0, [](const std::string& answer) {
         return Field(answer, 1, "|") == "TRANSFER OK";
@@ -294,9 +309,9 @@ TEST_F(Gm550Import, SilentOrMissingPortsAreNotFound) {
     std::string error;
     ASSERT_TRUE(meter.Start(&error) && meter.LinkAsComPort(prefix_, 3, &error)) << error;
 
-    EXPECT_EQ(ImportSerialMeter(3, 0), "NOT FOUND");
-    EXPECT_EQ(ImportSerialMeter(9, 0), "NOT FOUND");  // no such port
-    EXPECT_EQ(ImportSerialMeter(0, 0), "NOT FOUND");  // the whole search
+    EXPECT_EQ(ImportSerialMeter(session_, 3, 0), "NOT FOUND");
+    EXPECT_EQ(ImportSerialMeter(session_, 9, 0), "NOT FOUND");  // no such port
+    EXPECT_EQ(ImportSerialMeter(session_, 0, 0), "NOT FOUND");  // the whole search
     EXPECT_EQ(meter.HeaderRequests(), 2);
     EXPECT_EQ(meter.RecordRequests(), 0);
     EXPECT_EQ(statusTexts_.back(), "Searching meter on COM256");
@@ -414,9 +429,9 @@ TEST_F(Gm550Import, CancelWhileReading) {
     int cancelledAt = 0;
     onStatus_ = [&](const std::string& text) {
         // "n/40" follows every reading taken; cancel from the tenth on.
-        if (Find(text, "/40") > 0 && ReadInteger(text) >= 10 && Program().cancel == 0) {
+        if (Find(text, "/40") > 0 && ReadInteger(text) >= 10 && !frame_.Cancelled()) {
             cancelledAt = static_cast<int>(ReadInteger(text));
-            Program().cancel = 1;
+            frame_.Cancel();
         }
     };
 
@@ -430,8 +445,8 @@ TEST_F(Gm550Import, CancelWhileReading) {
 }
 
 TEST_F(Gm550Import, CancelWhileSearching) {
-    onStatus_ = [](const std::string& text) {
-        if (text == "Searching meter on COM3") Program().cancel = 1;
+    onStatus_ = [this](const std::string& text) {
+        if (text == "Searching meter on COM3") frame_.Cancel();
     };
 
     const Outcome run = Import(5, Generated(3), 0, 0, [](const std::string&) { return true; });

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "core/format/date.h"
-#include "core/frame/program_state.h"
 #include "core/frame/transfer_run.h"
 #include "core/importers/history/history_import.h"
 #include "core/text/text_ops.h"
@@ -31,12 +30,13 @@ class ExportStep : public test::ImportFixture {
     void SetUp() override {
         ImportFixture::SetUp();
         SetFixedNow(MakeDate(2011, 1, 5, 14, 3, 9));
-        Program().editionKey = "HELVOR5";
-        Program().fileNumber = 42;
+        request.editionKey = "HELVOR5";
+        request.fileNumber = 42;
         importDir = prefix.Folder("import");
         const std::string path = prefix.Folder("files") + "/week.hxf";
         test::WriteFile(path, hxf::DemoWeek().Build());
-        Program().transferResult = CompleteTransferAnswer(ImportHistory(0, path));
+        transfer.status = TransferStatus::kRead;
+        transfer.block = CompleteTransferAnswer(ImportHistory(session, path));
     }
     void TearDown() override {
         SetFixedNow(kInvalidDate);
@@ -59,11 +59,13 @@ class ExportStep : public test::ImportFixture {
     }
 
     std::string importDir;
+    HostFileRequest request;
+    TransferResult transfer;
 };
 
 TEST_F(ExportStep, WritesTheTransferIntoTheHostsImportFolder) {
     Registry(importDir, "");
-    const ExportOutcome outcome = ExportTransfer();
+    const ExportOutcome outcome = ExportTransfer(transfer, request, frame);
     EXPECT_EQ(outcome.kind, ExportOutcome::Kind::Written);
     EXPECT_EQ(outcome.path, importDir + "\\05012011140309.00042");
     EXPECT_EQ(test::FolderNames(importDir), std::vector<std::string>{"05012011140309.00042"});
@@ -82,7 +84,7 @@ TEST_F(ExportStep, WritesTheTransferIntoTheHostsImportFolder) {
 // takes the next second's name, and a link bearing the name is neither followed nor removed.
 TEST_F(ExportStep, ATakenNameMovesTheFileToTheNextFreeSecond) {
     Registry(importDir, "");
-    ASSERT_EQ(ExportTransfer().kind, ExportOutcome::Kind::Written);
+    ASSERT_EQ(ExportTransfer(transfer, request, frame).kind, ExportOutcome::Kind::Written);
     const std::string firstFile = test::ReadFile(importDir + "/05012011140309.00042");
 
     const std::string outside = prefix.Folder("outside") + "/victim";
@@ -91,8 +93,8 @@ TEST_F(ExportStep, ATakenNameMovesTheFileToTheNextFreeSecond) {
     std::filesystem::create_symlink(importDir + "/nowhere", importDir + "/05012011140311.00042");
     std::filesystem::create_directories(importDir + "/05012011140312.00042");
 
-    Program().transferResult = ReplaceAll(Program().transferResult, "nuvaro Vessilo", "Again");
-    const ExportOutcome outcome = ExportTransfer();
+    transfer.block = ReplaceAll(transfer.block, "nuvaro Vessilo", "Again");
+    const ExportOutcome outcome = ExportTransfer(transfer, request, frame);
     EXPECT_EQ(outcome.kind, ExportOutcome::Kind::Written);
     EXPECT_EQ(outcome.path, importDir + "\\05012011140313.00042");
     EXPECT_EQ(test::ReadFile(importDir + "/05012011140309.00042"), firstFile);
@@ -123,7 +125,7 @@ TEST_F(ExportStep, StaleTemporaryFilesOfEndedRunsAreRemoved) {
     for (const std::string& name : {stale, running, std::string("~other.tmp")}) {
         test::WriteFile(importDir + "/" + name, std::vector<uint8_t>{'x'});
     }
-    ASSERT_EQ(ExportTransfer().kind, ExportOutcome::Kind::Written);
+    ASSERT_EQ(ExportTransfer(transfer, request, frame).kind, ExportOutcome::Kind::Written);
     EXPECT_EQ(test::FolderNames(importDir),
               (std::vector<std::string>{"05012011140309.00042", "~other.tmp", running}));
 }
@@ -132,14 +134,14 @@ TEST_F(ExportStep, TheUsersImportFolderComesFirst) {
     const std::string userDir = prefix.Folder("user-import");
     // The trailing backslash is escaped in the registry file.
     Registry(importDir, userDir + "\\\\");
-    EXPECT_EQ(ExportTransfer().path, userDir + "\\05012011140309.00042");
+    EXPECT_EQ(ExportTransfer(transfer, request, frame).path, userDir + "\\05012011140309.00042");
     EXPECT_EQ(test::FolderNames(userDir).size(), 1u);
     EXPECT_TRUE(test::FolderNames(importDir).empty());
 }
 
 TEST_F(ExportStep, WithoutAnImportFolderNothingIsWritten) {
     Registry("", "");
-    const ExportOutcome outcome = ExportTransfer();
+    const ExportOutcome outcome = ExportTransfer(transfer, request, frame);
     EXPECT_EQ(outcome.kind, ExportOutcome::Kind::NoFolder);
     EXPECT_EQ(outcome.path, "");
     ASSERT_FALSE(status.empty());
@@ -149,7 +151,7 @@ TEST_F(ExportStep, WithoutAnImportFolderNothingIsWritten) {
 TEST_F(ExportStep, AFolderThatCannotBeWrittenLeavesNoFileBehind) {
     // A folder that does not exist: the system's reason comes with the failure.
     Registry(importDir + "/missing", "");
-    ExportOutcome outcome = ExportTransfer();
+    ExportOutcome outcome = ExportTransfer(transfer, request, frame);
     EXPECT_EQ(outcome.kind, ExportOutcome::Kind::WriteFailed);
     EXPECT_EQ(outcome.reason, "No such file or directory");
     EXPECT_TRUE(test::FolderNames(importDir).empty());
@@ -162,7 +164,7 @@ TEST_F(ExportStep, AFolderThatCannotBeWrittenLeavesNoFileBehind) {
     struct rlimit small = old;
     small.rlim_cur = 100;
     ::setrlimit(RLIMIT_FSIZE, &small);
-    outcome = ExportTransfer();
+    outcome = ExportTransfer(transfer, request, frame);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(outcome.kind, ExportOutcome::Kind::WriteFailed);
@@ -172,8 +174,10 @@ TEST_F(ExportStep, AFolderThatCannotBeWrittenLeavesNoFileBehind) {
 
 TEST_F(ExportStep, AFailedTransferIsNotExported) {
     Registry(importDir, "");
-    Program().transferResult = "ERROR|NOT FOUND";
-    EXPECT_EQ(ExportTransfer().kind, ExportOutcome::Kind::Refused);
+    transfer = TransferResult();
+    transfer.status = TransferStatus::kNotFound;
+    transfer.failure = "NOT FOUND";
+    EXPECT_EQ(ExportTransfer(transfer, request, frame).kind, ExportOutcome::Kind::Refused);
     EXPECT_TRUE(test::FolderNames(importDir).empty());
 }
 

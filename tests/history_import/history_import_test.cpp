@@ -46,8 +46,8 @@ class HistoryImport : public test::ImportFixture {};
 TEST_F(HistoryImport, NamedFileGivesRecordsOldestFirstAndTheHeader) {
     const std::string path = prefix.Folder("files") + "/day.hxf";
     test::WriteFile(path, SmallDay().Build());
-    Program().runDevice = 1000;
-    const std::string answer = ImportHistory(0, path);
+    session.device = 1000;
+    const std::string answer = ImportHistory(session, path);
 
     const std::string header = Field(answer, 1, "\r");
     EXPECT_EQ(Field(header, 1, "|"), "TRANSFER OK");
@@ -84,9 +84,9 @@ TEST_F(HistoryImport, DriveScanFindsTheFileInTheFirstDriveRootThatHasOne) {
     std::filesystem::create_directories(d + "/folder.hxf");
     test::WriteFile(e + "/Week.HXF", SmallDay().Build());
     test::WriteFile(f + "/other.hxf", {1, 2, 3});
-    Program().runDevice = 157;
+    session.device = 157;
 
-    const std::string answer = ImportHistory(0, "");
+    const std::string answer = ImportHistory(session, "");
     EXPECT_EQ(Field(answer, 1, "|"), "TRANSFER OK");
     EXPECT_EQ(GetKeyValue("COM", answer, "^"), "SOURCE=E:\\Week.HXF");
     EXPECT_EQ(GetKeyValue("METERNAME", answer, "^"), "nuvaro Vessilo");
@@ -99,7 +99,7 @@ TEST_F(HistoryImport, DriveScanFindsTheFileInTheFirstDriveRootThatHasOne) {
 }
 
 TEST_F(HistoryImport, DriveScanWithoutAFileOrCancelledFindsNothing) {
-    EXPECT_EQ(ImportHistory(0, ""), "NOT FOUND");
+    EXPECT_EQ(ImportHistory(session, ""), "NOT FOUND");
     EXPECT_EQ(status.size(), 26u);
     EXPECT_EQ(status.back(), "Searching Vessilo (Z:\\)");
 
@@ -109,10 +109,10 @@ TEST_F(HistoryImport, DriveScanWithoutAFileOrCancelledFindsNothing) {
     test::WriteFile(e + "/week.hxf", SmallDay().Build());
     status.clear();
     int dispatches = 0;
-    Hooks().dispatchOnce = [&dispatches] {
-        if (++dispatches == 3) Program().cancel = 1;
+    frame.onDispatch = [&] {
+        if (++dispatches == 3) frame.Cancel();
     };
-    EXPECT_EQ(ImportHistory(0, ""), "NOT FOUND");
+    EXPECT_EQ(ImportHistory(session, ""), "NOT FOUND");
     EXPECT_EQ(status.back(), "Searching Vessilo (C:\\)");
 }
 
@@ -123,12 +123,12 @@ TEST_F(HistoryImport, FilesTheLibraryRefuses) {
     test::WriteFile(folder + "/other.hxf", otherProduct.Build());
     test::WriteFile(folder + "/empty.hxf", {});
     test::WriteFile(folder + "/text.hxf", {'h', 'e', 'l', 'l', 'o', '\n'});
-    Program().runDevice = 1000;
+    session.device = 1000;
     for (const std::string name : {"other.hxf", "empty.hxf", "text.hxf", "missing.hxf"}) {
-        EXPECT_EQ(ImportHistory(0, folder + "/" + name), "ERROR|PARSING ERROR") << name;
+        EXPECT_EQ(ImportHistory(session, folder + "/" + name), "ERROR|PARSING ERROR") << name;
     }
     // A folder given as the file.
-    EXPECT_EQ(ImportHistory(0, folder), "ERROR|PARSING ERROR");
+    EXPECT_EQ(ImportHistory(session, folder), "ERROR|PARSING ERROR");
 }
 
 TEST_F(HistoryImport, UnsupportedFormatRevisionGivesTheHeaderAlone) {
@@ -136,7 +136,7 @@ TEST_F(HistoryImport, UnsupportedFormatRevisionGivesTheHeaderAlone) {
     file.hxfRevision = {0, 1, 6};
     const std::string path = prefix.Folder("files") + "/new.hxf";
     test::WriteFile(path, file.Build());
-    const std::string answer = ImportHistory(0, path);
+    const std::string answer = ImportHistory(session, path);
     EXPECT_EQ(Count(answer, "\r"), 1) << answer;
     EXPECT_EQ(GetKeyValue("RECORDS", answer, "^"), "0");
     EXPECT_EQ(GetKeyValue("CONTAINEDDATA", answer, "^"), "");
@@ -146,18 +146,18 @@ TEST_F(HistoryImport, CancelWhileLinesAreMapped) {
     const std::string path = prefix.Folder("files") + "/week.hxf";
     test::WriteFile(path, hxf::DemoWeek().Build());
     int dispatches = 0;
-    Hooks().dispatchOnce = [&dispatches] {
-        if (++dispatches == 2) Program().cancel = 1;
+    frame.onDispatch = [&] {
+        if (++dispatches == 2) frame.Cancel();
     };
-    EXPECT_EQ(ImportHistory(0, path), "CANCELLED");
+    EXPECT_EQ(ImportHistory(session, path), "CANCELLED");
     EXPECT_EQ(dispatches, 2);
 }
 
 TEST_F(HistoryImport, TheLibraryIsLoadedAfreshForEveryImport) {
     const std::string path = prefix.Folder("files") + "/week.hxf";
     test::WriteFile(path, hxf::DemoWeek().Build());
-    const std::string first = ImportHistory(0, path);
-    const std::string second = ImportHistory(0, path);
+    const std::string first = ImportHistory(session, path);
+    const std::string second = ImportHistory(session, path);
     EXPECT_EQ(Field(first, 1, "|"), "TRANSFER OK");
     EXPECT_EQ(first, second);
     EXPECT_EQ(ReadHistoryFile(path), ReadHistoryFile(path));

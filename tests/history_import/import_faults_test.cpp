@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/frame/program_state.h"
 #include "core/frame/transfer_run.h"
 #include "core/importers/history/history_import.h"
 #include "core/text/list_ops.h"
@@ -47,8 +46,9 @@ class ImportFaults : public ::testing::Test {
   protected:
     void SetUp() override {
         importFolder_ = prefix_.Folder("import");
-        prefix_.WriteRegistry("[HKEY_CURRENT_USER\\software\\norvantis\\helvor5]\r\n\"importdir\"=\"" +
-                              importFolder_ + "\"\r\n");
+        prefix_.WriteRegistry(
+            "[HKEY_CURRENT_USER\\software\\norvantis\\helvor5]\r\n\"importdir\"=\"" +
+            importFolder_ + "\"\r\n");
     }
     test::TestPrefix prefix_;
     std::string importFolder_;
@@ -63,8 +63,7 @@ TEST_F(ImportFaults, HugeHistoryFileIsRefusedWithoutBeingRead) {
     std::fclose(file);
     const Outcome outcome = RunBatch("HELVOR5 3 " + Quoted(huge));
     EXPECT_EQ(outcome.status, 1) << outcome.out;
-    EXPECT_NE(outcome.out.find("not a controller history file"), std::string::npos)
-        << outcome.out;
+    EXPECT_NE(outcome.out.find("not a controller history file"), std::string::npos) << outcome.out;
     EXPECT_TRUE(test::FolderNames(importFolder_).empty());
 }
 
@@ -93,21 +92,22 @@ TEST_F(ImportFaults, DamagedRecordsAreCountedAsUnread) {
     file.history[4].status = 3;  // EEPROM
     const std::string path = prefix_.Folder("files") + "/damaged.hxf";
     test::WriteFile(path, file.Build());
-    Program() = ProgramState{};
-    Program().headerTemplate = HeaderTemplate();
-    Program().recordTemplate = RecordTemplate();
-    Program().runDevice = 1000;
-    const std::string answer = ImportHistory(0, path);
+    RunFrame frame;
+    ImportSession session(frame);
+    session.headerTemplate = HeaderTemplate();
+    session.recordTemplate = RecordTemplate();
+    session.device = 1000;
+    const std::string answer = ImportHistory(session, path);
     ASSERT_EQ(answer.rfind("TRANSFER OK", 0), 0u) << answer.substr(0, 200);
     // The library stops at the damaged day ("Stop" as its last line): at least that is unread.
-    EXPECT_GE(Program().unreadRecords, 1);
-    EXPECT_GT(Program().expectedRecords, Program().unreadRecords);
+    EXPECT_GE(session.unreadRecords, 1);
+    EXPECT_GT(session.expectedRecords, session.unreadRecords);
 
     test::WriteFile(path, hxf::DemoWeek().Build());
-    Program().unreadRecords = Program().expectedRecords = 0;
-    ImportHistory(0, path);
-    EXPECT_EQ(Program().unreadRecords, 0);
-    EXPECT_EQ(Program().expectedRecords, 0);
+    session.unreadRecords = session.expectedRecords = 0;
+    ImportHistory(session, path);
+    EXPECT_EQ(session.unreadRecords, 0);
+    EXPECT_EQ(session.expectedRecords, 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Program state and recorded progress for one import test, in a throw-away prefix.
+// A session and its recorded progress for one import test, in a throw-away prefix.
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/frame/program_state.h"
+#include "core/session/import_session.h"
+#include "tests/equipment/recording_frame/recording_frame.h"
 #include "tests/history_import/test_prefix.h"
 
 namespace vessilo::test {
@@ -26,29 +27,16 @@ inline constexpr const char* kRecordTemplate =
 
 class ImportFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ProgramState& program = Program();
-        program.headerTemplate = kHeaderTemplate;
-        program.recordTemplate = kRecordTemplate;
-        program.serialNumber.clear();
-        program.selectedUsers.clear();
-        program.transferResult.clear();
-        program.cancel = 0;
-        program.runDevice = 1000;
-        Hooks() = FrameHooks();
-        Hooks().status = [this](const std::string& text) { status.push_back(text); };
-        Hooks().progress = [this](int position, int maximum, int hide) {
-            if (hide == 0) progress.push_back({position, maximum});
-        };
-    }
-    void TearDown() override {
-        Hooks() = FrameHooks();
-        Program().cancel = 0;
+    ImportFixture() {
+        session.device = 1000;
+        session.headerTemplate = kHeaderTemplate;
+        session.recordTemplate = kRecordTemplate;
     }
 
     TestPrefix prefix;
-    std::vector<std::string> status;
-    std::vector<std::pair<int, int>> progress;
+    RecordingFrame frame;
+    ImportSession session{frame};
+    std::vector<std::string>& status = frame.status;
 };
 
 }  // namespace vessilo::test

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "core/frame/program_state.h"
 #include "core/importers/history/history_file_reader.h"
 #include "core/importers/history/history_import.h"
 #include "core/text/list_ops.h"
@@ -18,35 +17,36 @@ namespace {
 class LibraryLoading : public ::testing::Test {
   protected:
     void SetUp() override {
-        Program().headerTemplate =
+        session.headerTemplate =
             "TRANSFER OK|METERNAME=[METERNAME]^METERTYPE=[METERTYPE]^RECORDS=[RECORDS]"
             "^COM=[COM]\rBEGIN DATA";
-        Program().recordTemplate =
+        session.recordTemplate =
             "[NO]|[DATE]|[TIME]|[DATA1]|[DATA2]|[DATA3]|[DATATYPE]|[EVENT]|[EVENTS]|[DESC]|"
             "[COMMENT]|[FLAGS]|[USER]|[TEMP]|[UNIT]|[PARSEINFO]";
-        Program().runDevice = 1000;
-        Program().cancel = 0;
+        session.device = 1000;
         path = prefix.Folder("files") + "/some.hxf";
         test::WriteFile(path, {1, 2, 3, 4});
     }
 
     test::TestPrefix prefix;
+    RunFrame frame;
+    ImportSession session{frame};
     std::string path;
 };
 
 #if defined(LOADER_CASE_nolib)
 TEST_F(LibraryLoading, NoLibraryBesideTheProgramOrOnTheLibraryPath) {
     EXPECT_EQ(ReadHistoryFile(path), "ERROR|NODLL");
-    EXPECT_EQ(ImportHistory(0, path), "ERROR|NODLL");
+    EXPECT_EQ(ImportHistory(session, path), "ERROR|NODLL");
     EXPECT_EQ(ReadHistoryFile(""), "ERROR|NOFILE");
 }
 #elif defined(LOADER_CASE_nospecify)
 TEST_F(LibraryLoading, LibraryWithoutSpecifyInputFile) {
-    EXPECT_EQ(ImportHistory(0, path), "ERROR|UNKNOWN FILE");
+    EXPECT_EQ(ImportHistory(session, path), "ERROR|UNKNOWN FILE");
 }
 #elif defined(LOADER_CASE_nonext)
 TEST_F(LibraryLoading, LibraryWithoutGetNextRecordGivesTheHeaderAlone) {
-    const std::string answer = ImportHistory(0, path);
+    const std::string answer = ImportHistory(session, path);
     EXPECT_EQ(Field(answer, 1, "|"), "TRANSFER OK");
     EXPECT_EQ(Count(answer, "\r"), 1);
     EXPECT_EQ(GetKeyValue("RECORDS", answer, "^"), "0");
@@ -58,7 +58,7 @@ TEST_F(LibraryLoading, LineTooLongForTheBufferEndsTheReadingAndIsKeptCut) {
     EXPECT_EQ(Field(text, 1, "\r"), "User Setting\tLANGUAGE\tGerman");
     EXPECT_EQ(Field(text, 2, "\r").size(), 1022u);
 
-    const std::string answer = ImportHistory(0, path);
+    const std::string answer = ImportHistory(session, path);
     EXPECT_EQ(GetKeyValue("RECORDS", answer, "^"), "2");
     const std::string longRecord = Field(answer, 4, "\r");
     EXPECT_EQ(GetRecordField(longRecord, 10, "|", ""), "LONG");
@@ -67,8 +67,8 @@ TEST_F(LibraryLoading, LineTooLongForTheBufferEndsTheReadingAndIsKeptCut) {
 
 TEST_F(LibraryLoading, EmptyOrMissingFileIsRefusedByTheLibrary) {
     test::WriteFile(path, {});
-    EXPECT_EQ(ImportHistory(0, path), "ERROR|PARSING ERROR");
-    EXPECT_EQ(ImportHistory(0, path + ".missing"), "ERROR|PARSING ERROR");
+    EXPECT_EQ(ImportHistory(session, path), "ERROR|PARSING ERROR");
+    EXPECT_EQ(ImportHistory(session, path + ".missing"), "ERROR|PARSING ERROR");
 }
 #elif defined(LOADER_CASE_endless)
 TEST_F(LibraryLoading, ALibraryThatNeverEndsIsStoppedAfterAMillionLines) {
@@ -79,7 +79,7 @@ TEST_F(LibraryLoading, ALibraryThatNeverEndsIsStoppedAfterAMillionLines) {
 #elif defined(LOADER_CASE_stale)
 TEST_F(LibraryLoading, AnEndWithoutAnEmptyBufferDoesNotRepeatTheLastLine) {
     EXPECT_EQ(ReadHistoryFile(path), "User Setting\tLANGUAGE\tGerman\r\r");
-    EXPECT_EQ(GetKeyValue("RECORDS", ImportHistory(0, path), "^"), "1");
+    EXPECT_EQ(GetKeyValue("RECORDS", ImportHistory(session, path), "^"), "1");
 }
 #endif
 

@@ -34,9 +34,12 @@ TEST(SharedLines, ModelFromTheMappingsLinesIsTheModelFromTheText) {
         ASSERT_NE(text.rfind("ERROR", 0), 0u) << "seed " << seed;
         Document fromMapping;
         ControllerRecordsBuilder builder(fromMapping);
-        HistoryAnswer(text, "x.hxf", 1000, [&builder](const LibraryLine& line, std::string_view lineText) {
-            builder.Add(line, lineText);
-        });
+        RunFrame frame;
+        ImportSession session(frame);
+        HistoryAnswer(session, text, "x.hxf", 1000,
+                      [&builder](const LibraryLine& line, std::string_view lineText) {
+                          builder.Add(line, lineText);
+                      });
         EXPECT_EQ(builder.LinesAdded(), SplitTerminated(text, '\r').size()) << "seed " << seed;
         builder.Finish();
         const std::string json = WriteJson(fromMapping);
@@ -63,7 +66,8 @@ TEST(SharedLines, DurationsFilledWhileMappingMatchTheSeparatePass) {
         const std::string text = BuiltFileText(seed);
         const std::vector<std::string_view> lines = SplitTerminated(text, '\r');
         auto map = [&lines](HistoryMapping& mapping) {
-            for (int i = 1; i <= static_cast<int>(lines.size()); ++i) i += mapping.MapLine(i).consumed;
+            for (int i = 1; i <= static_cast<int>(lines.size()); ++i)
+                i += mapping.MapLine(i).consumed;
             mapping.FinishDownloadRecord();
         };
         HistoryMapping filling(lines, "");

@@ -2,7 +2,6 @@
 // meter import uses: the command, a 20 ms settle, then 11 bytes within 50 ms.
 #include <gtest/gtest.h>
 
-#include "core/frame/program_state.h"
 #include "core/serial/read_counted.h"
 #include "platform/clock.h"
 #include "tests/equipment/meter_simulator/meter_simulator.h"
@@ -22,11 +21,11 @@ std::string HeaderExchange(const meter_sim::MeterOptions& options, std::vector<u
     auto port = OpenSerialPort(kPort);
     EXPECT_NE(port, nullptr);
     if (!port) return "no port";
-    Program().cancel = 0;
+    RunFrame frame;
     const uint8_t header[] = {0xB0, 0x07, 0x00, 0x00, 0xB7};
     EXPECT_TRUE(port->Write(header, sizeof header));
     SleepMilliseconds(20);
-    std::string text = ReadCounted(*port, reply, 50, 11);
+    std::string text = ReadCounted(frame, *port, reply, 50, 11);
     port.reset();
     meter.Stop();
     return text;

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/frame/program_state.h"
+#include "tests/equipment/recording_frame/recording_frame.h"
 #include "tests/platform/pseudo_terminal.h"
 
 namespace vessilo {
@@ -15,14 +15,7 @@ const std::string kReply("\x4F\xF8\x00\x00\x0E\x4E\x1E\x0B\x00\x5F\x2B", 11);
 
 class ReadCountedTest : public ::testing::Test {
   protected:
-    ReadCountedTest() : device_(prefix_, 7), port_(OpenSerialPort(7)) {
-        Program().cancel = 0;
-        Hooks() = FrameHooks{};
-    }
-    ~ReadCountedTest() override {
-        Program().cancel = 0;
-        Hooks() = FrameHooks{};
-    }
+    ReadCountedTest() : device_(prefix_, 7), port_(OpenSerialPort(7)) {}
 
     // Milliseconds a read took.
     template <typename F>
@@ -38,13 +31,14 @@ class ReadCountedTest : public ::testing::Test {
     test::PseudoTerminal device_;
     std::unique_ptr<SerialPort> port_;
     std::vector<uint8_t> buffer_;
+    test::RecordingFrame frame_;
 };
 
 TEST_F(ReadCountedTest, ElevenBytesThenTheTwelfthPassWaitsOutTheDeadline) {
     ASSERT_NE(port_, nullptr);
     device_.Send(kReply);
     std::string text;
-    const long took = Timed([&] { text = ReadCounted(*port_, buffer_, 300, 11); });
+    const long took = Timed([&] { text = ReadCounted(frame_, *port_, buffer_, 300, 11); });
     EXPECT_GE(took, 299);  // the twelfth pass waited for a byte until the deadline
     std::string shown = kReply;
     shown[2] = shown[3] = shown[8] = ' ';  // byte 0 appears as a blank in the text only
@@ -55,12 +49,12 @@ TEST_F(ReadCountedTest, ElevenBytesThenTheTwelfthPassWaitsOutTheDeadline) {
 TEST_F(ReadCountedTest, ATwelfthByteIsTakenAndAThirteenthLeftWaiting) {
     ASSERT_NE(port_, nullptr);
     device_.Send(kReply + "\x01\x02");
-    const std::string text = ReadCounted(*port_, buffer_, 2000, 11);
+    const std::string text = ReadCounted(frame_, *port_, buffer_, 2000, 11);
     EXPECT_EQ(text.size(), 12u);
     EXPECT_EQ(buffer_.size(), 12u);
     EXPECT_EQ(buffer_[11], 0x01);
     // The next read starts with the byte that was left.
-    EXPECT_EQ(ReadCounted(*port_, buffer_, 50, 0), "\x02");
+    EXPECT_EQ(ReadCounted(frame_, *port_, buffer_, 50, 0), "\x02");
 }
 
 // With a quiet time, the read ends once the line has stayed quiet that long after the
@@ -93,12 +87,12 @@ TEST_F(ReadCountedTest, QuietTimeAfterTheCountedBytesEndsTheRead) {
             std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));
             device_.Send("\x55");
         });
-        ReadCounted(*port_, buffer_, c.deadlineMs, 11, kQuietMs);
+        ReadCounted(frame_, *port_, buffer_, c.deadlineMs, 11, kQuietMs);
         device.join();
         EXPECT_EQ(buffer_.size(), c.taken);
         EXPECT_EQ(std::string(buffer_.begin(), buffer_.begin() + 10), kReply.substr(0, 10));
         std::vector<uint8_t> rest;
-        ReadCounted(*port_, rest, 30, 16);  // whatever was left over
+        ReadCounted(frame_, *port_, rest, 30, 16);  // whatever was left over
     }
 }
 
@@ -106,7 +100,7 @@ TEST_F(ReadCountedTest, NothingSentGivesEmptyTextAfterTheTimeoutAndOneOldByte) {
     ASSERT_NE(port_, nullptr);
     buffer_ = {0x42, 0x43};
     std::string text = "unset";
-    const long took = Timed([&] { text = ReadCounted(*port_, buffer_, 150, 11); });
+    const long took = Timed([&] { text = ReadCounted(frame_, *port_, buffer_, 150, 11); });
     EXPECT_GE(took, 149);
     EXPECT_EQ(text, "");
     EXPECT_EQ(buffer_, std::vector<uint8_t>{0x42});
@@ -116,33 +110,33 @@ TEST_F(ReadCountedTest, BytesArrivingWhileItWaitsAreTakenAndEventsAreDispatched)
     ASSERT_NE(port_, nullptr);
     // The "device" answers from inside the event dispatch, i.e. while the read waits.
     int dispatches = 0;
-    Hooks().dispatchOnce = [&] {
+    frame_.onDispatch = [&] {
         if (++dispatches == 3) device_.Send("\x4F\xFF");
     };
-    EXPECT_EQ(ReadCounted(*port_, buffer_, 3000, 1), "\x4F\xFF");
+    EXPECT_EQ(ReadCounted(frame_, *port_, buffer_, 3000, 1), "\x4F\xFF");
     EXPECT_GE(dispatches, 3);
 }
 
 TEST_F(ReadCountedTest, CancelStopsTheWaitingButNotTheWaitingBytes) {
     ASSERT_NE(port_, nullptr);
-    Hooks().dispatchOnce = [] { Program().cancel = 1; };
+    frame_.onDispatch = [this] { frame_.Cancel(); };
     std::string text;
-    const long took = Timed([&] { text = ReadCounted(*port_, buffer_, 60000, 11); });
+    const long took = Timed([&] { text = ReadCounted(frame_, *port_, buffer_, 60000, 11); });
     EXPECT_LT(took, 30000);  // not the minute: the cancel ended the wait
     EXPECT_EQ(text, "");
 
     device_.Send("\x4F\xF8\x05");
     // Let the bytes cross the terminal before the (non-waiting) cancelled read.
     for (int i = 0; i < 2000 && port_->BytesWaiting() < 3; ++i) ::usleep(1000);
-    EXPECT_EQ(ReadCounted(*port_, buffer_, 60000, 11), "\x4F\xF8\x05");
+    EXPECT_EQ(ReadCounted(frame_, *port_, buffer_, 60000, 11), "\x4F\xF8\x05");
 }
 
 TEST_F(ReadCountedTest, TheDeadlineHoldsAcrossTheWrapOfTheTickCount) {
     ASSERT_NE(port_, nullptr);
     uint32_t tick = 0xFFFFFFF0u;  // 16 ms before the wrap
-    Hooks().tickCount = [&] { return tick++; };
+    frame_.tick = [&] { return tick++; };
     std::string text = "unset";
-    text = ReadCounted(*port_, buffer_, 40, 2);
+    text = ReadCounted(frame_, *port_, buffer_, 40, 2);
     EXPECT_EQ(text, "");
     // It stopped at the deadline 40 ticks on, not after 2^32 of them.
     EXPECT_LT(tick - 0xFFFFFFF0u, 200u);
@@ -153,11 +147,11 @@ TEST_F(ReadCountedTest, NeverStoresPastItsBuffer) {
     ASSERT_NE(port_, nullptr);
     // More than the terminal holds at once: the device writes while the read takes bytes.
     std::thread writer([&] { device_.Send(std::string(8200, 'x')); });
-    const std::string text = ReadCounted(*port_, buffer_, 20000, 9000);
+    const std::string text = ReadCounted(frame_, *port_, buffer_, 20000, 9000);
     writer.join();
     EXPECT_EQ(text.size(), 8193u);
     EXPECT_EQ(buffer_.size(), 8193u);
-    EXPECT_EQ(ReadCounted(*port_, buffer_, 2000, 6), "xxxxxxx");
+    EXPECT_EQ(ReadCounted(frame_, *port_, buffer_, 2000, 6), "xxxxxxx");
 }
 
 }  // namespace

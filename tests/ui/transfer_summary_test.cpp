@@ -12,8 +12,10 @@ class SummaryTest : public WizardTest {
     std::vector<std::string> Rows(const std::string& header, int language = kLanguageEnglish) {
         Program().languageNumber = language;
         BuildWizard();
-        FillSummaryList(kSummaryList,
-                        "HELVOR IMPORT FORMAT\r\n\nTRANSFER OK|" + header + "\rBEGIN DATA\r");
+        TransferResult transfer;
+        transfer.status = TransferStatus::kRead;
+        transfer.block = "HELVOR IMPORT FORMAT\r\n\nTRANSFER OK|" + header + "\rBEGIN DATA\r";
+        FillSummaryList(kSummaryList, transfer);
         std::vector<std::string> rows;
         for (int i = 0; i < tk.RowCount(kSummaryList); ++i)
             rows.push_back(tk.RowText(kSummaryList, i));
@@ -59,16 +61,24 @@ TEST_F(SummaryTest, GermanLabels) {
 
 TEST_F(SummaryTest, NothingForFailedTransfers) {
     BuildWizard();
-    for (const char* result : {"", "ERROR|NOT FOUND", "Not FOUND", "NO Data"}) {
-        FillSummaryList(kSummaryList, result);
-        EXPECT_EQ(tk.ColumnCount(kSummaryList), 1) << result;
+    for (TransferStatus status :
+         {TransferStatus::kNotFound, TransferStatus::kCancelled, TransferStatus::kFailed}) {
+        TransferResult failed;
+        failed.status = status;
+        failed.failure = "NOT FOUND";
+        FillSummaryList(kSummaryList, failed);
+        EXPECT_EQ(tk.ColumnCount(kSummaryList), 1);
         EXPECT_EQ(tk.RowCount(kSummaryList), 0);
     }
     // Without keys the column is added, but no row.
-    FillSummaryList(kSummaryList, "HELVOR IMPORT FORMAT\r\nTRANSFER OK|\r");
+    TransferResult read;
+    read.status = TransferStatus::kRead;
+    read.block = "HELVOR IMPORT FORMAT\r\nTRANSFER OK|\r";
+    FillSummaryList(kSummaryList, read);
     EXPECT_EQ(tk.ColumnCount(kSummaryList), 2);
     EXPECT_EQ(tk.RowCount(kSummaryList), 0);
-    FillSummaryList(1102, "HELVOR IMPORT FORMAT\r\nTRANSFER OK|RECORDS=1\r");  // no such list
+    read.block = "HELVOR IMPORT FORMAT\r\nTRANSFER OK|RECORDS=1\r";
+    FillSummaryList(1102, read);  // no such list
 }
 
 }  // namespace

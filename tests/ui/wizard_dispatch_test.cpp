@@ -59,7 +59,7 @@ TEST_F(WizardTest, SecondClickOnNextDoesNotStartASecondRun) {
 TEST_F(WizardTest, ClicksOnHiddenButtonsDuringARunAreNotActedOn) {
     Open(4711);  // a device whose run tries several ports (the history importers try one)
     std::vector<std::string> pagesSeen;
-    ImporterOverride() = [&](int, int port) {
+    Wizard().importer = [&](ImportSession&, int port) {
         ++attempts;
         return port < 3 ? std::string("NOT FOUND") : OkAnswer();
     };
@@ -82,7 +82,7 @@ TEST_F(WizardTest, ClicksOnHiddenButtonsDuringARunAreNotActedOn) {
 
 TEST_F(WizardTest, CloseRequestDuringARunCancelsItAndEndsTheProgram) {
     Open(4711);
-    ImporterOverride() = [&](int, int) {
+    Wizard().importer = [&](ImportSession&, int) {
         if (++attempts == 5) tk.RequestClose();
         return std::string();
     };
@@ -108,7 +108,7 @@ TEST_F(WizardTest, WaitsInsideWorkKeepTheirLength) {
     Open(157);
     for (uint32_t ms : {1u, 5u, 23u}) {
         const uint32_t start = tk.Clock();
-        WaitDispatching(ms);
+        Wizard().frame.WaitDispatching(ms);
         EXPECT_EQ(tk.Clock() - start, ms);
     }
 }
@@ -134,26 +134,27 @@ TEST_F(WizardTest, RepaintShowsTheDevicePictureAndDropsQueuedClicks) {
 
 TEST_F(WizardTest, ProgressAndStatusReachOnlyTheBoundControls) {
     Open(157);
-    SetProgress(5, 0, 0);  // nothing bound yet
+    WizardFrame& frame = Wizard().frame;
+    frame.Progress(5, 0, 0);  // nothing bound yet
     EXPECT_EQ(tk.ProgressPosition(kProgressBar), 0);
-    Program().progressBar = kProgressBar;
-    Program().statusLine = kStatusText;
-    SetProgress(0, 70000, 0);
+    frame.progressBar = kProgressBar;
+    frame.statusLine = kStatusText;
+    frame.Progress(0, 70000, 0);
     EXPECT_TRUE(tk.Visible(kProgressBar));
     EXPECT_EQ(tk.ProgressMaximum(kProgressBar), 70000 % 65536);
-    SetProgress(5, 0, 0);
+    frame.Progress(5, 0, 0);
     EXPECT_EQ(tk.ProgressPosition(kProgressBar), 5);
     EXPECT_EQ(tk.ProgressMaximum(kProgressBar), 70000 % 65536);
-    SetProgress(0, 0, 1);
+    frame.Progress(0, 0, 1);
     EXPECT_FALSE(tk.Visible(kProgressBar));
-    SetStatusText("Searching");
+    frame.Status("Searching");
     EXPECT_EQ(tk.Text(kStatusText), "Searching");
 
     // A control the wizard never creates takes nothing.
-    Program().progressBar = 1102;
-    Program().statusLine = 1102;
-    SetProgress(1, 2, 0);
-    SetStatusText("x");
+    frame.progressBar = 1102;
+    frame.statusLine = 1102;
+    frame.Progress(1, 2, 0);
+    frame.Status("x");
     EXPECT_FALSE(tk.Exists(1102));
     EXPECT_EQ(tk.Text(1102), "");
 }

@@ -33,8 +33,7 @@ class WizardTest : public ::testing::Test {
         Program() = ProgramState{};
         ResetWizard();
         InstallToolkit(&tk);
-        BindFrameHooks();
-        Hooks().tickCount = [this] { return tk.Clock(); };
+        Wizard().frame.tick = [this] { return tk.Clock(); };
         BuildCatalogue();
         Program().deviceList = CatalogueText();
         // Per process: ctest runs the tests of this program side by side.
@@ -48,8 +47,6 @@ class WizardTest : public ::testing::Test {
         std::remove(Program().settingsPath.c_str());
     }
     void TearDown() override {
-        ImporterOverride() = nullptr;
-        Hooks() = FrameHooks{};
         InstallToolkit(nullptr);
         std::remove(Program().settingsPath.c_str());
         std::error_code ignored;
@@ -83,7 +80,7 @@ class WizardTest : public ::testing::Test {
 
     // Every attempt answers `answer`; the attempts are counted.
     void Answer(const std::string& answer) {
-        ImporterOverride() = [this, answer](int, int) {
+        Wizard().importer = [this, answer](ImportSession&, int) {
             ++attempts;
             return answer;
         };

@@ -32,7 +32,7 @@ TEST_P(WizardPagesTest, HostNamedDeviceRunsFromInstructionsToCompletion) {
     EXPECT_EQ(Page(), "COMPLETE");
     EXPECT_TRUE(Shown(kPageComplete));
     EXPECT_EQ(Buttons(), (Ids{kFinishButton}));
-    EXPECT_EQ(Program().selectedUsers, "");
+    EXPECT_EQ(Wizard().selectedUsers, "");
     EXPECT_EQ(tk.RowText(kSummaryList, 1), GetTextIn(language, 3001) + ":\nnuvaro Vessilo");
     // The success icon (green check) sits in the page's top right corner.
     const Rgb check = Pixel(kPageComplete, 435 + 28, 2 + 38);
@@ -50,9 +50,9 @@ TEST_P(WizardPagesTest, IncompleteTransferIsToldAndMustBeAcknowledged) {
     const std::string folder = prefix + "/import";
     mkdir(folder.c_str(), 0700);
     ImportFolder(folder);
-    ImporterOverride() = [](int, int) {
-        Program().unreadRecords = 8;
-        Program().expectedRecords = 20;
+    Wizard().importer = [](ImportSession& session, int) {
+        session.unreadRecords = 8;
+        session.expectedRecords = 20;
         return OkAnswer();
     };
     Open(157, language);
@@ -114,7 +114,7 @@ TEST_P(WizardPagesTest, CancelDuringTheRunShowsOnlyTheCancelledText) {
     const int language = GetParam();
     Open(4711, language);  // no importer: the run walks all 256 ports
     int attemptsSeen = 0;
-    ImporterOverride() = [&](int, int) {
+    Wizard().importer = [&](ImportSession&, int) {
         ++attemptsSeen;
         return std::string();
     };
@@ -124,7 +124,7 @@ TEST_P(WizardPagesTest, CancelDuringTheRunShowsOnlyTheCancelledText) {
     Click(kNextButton);
     EXPECT_EQ(attemptsSeen, 10);  // Cancel took effect at the next dispatch
     EXPECT_EQ(Page(), "ERROR");
-    EXPECT_EQ(Program().transferResult, "ERROR|");
+    EXPECT_EQ(Wizard().transfer.HostText(), "ERROR|");
     EXPECT_EQ(tk.Text(kErrorText), GetTextIn(language, 2003));
     const Rgb icon = Pixel(kPageError, 435 + 6, 2 + 24);  // red rim of the circle
     EXPECT_GT(icon.r, 150);
@@ -157,7 +157,7 @@ TEST_P(WizardPagesTest, UserPageBuildsTheSelectedUsersFilter) {
     Click(kUserList);
     EXPECT_TRUE(tk.Enabled(kNextButton));
     Click(kNextButton);
-    EXPECT_EQ(Program().selectedUsers, "[2]");
+    EXPECT_EQ(Wizard().selectedUsers, "[2]");
     EXPECT_EQ(Page(), "COMPLETE");
     EXPECT_EQ(tk.RowText(kSummaryList, 3), GetTextIn(language, 1058) + ":\n2");
 }
@@ -238,8 +238,8 @@ TEST_F(WizardTest, NextWithoutDeviceDoesNothing) {
 
 TEST_F(WizardTest, FileImportChoosesTheFileFirst) {
     std::vector<std::string> paths;
-    ImporterOverride() = [&](int, int) {
-        paths.push_back(Program().importFilePath);
+    Wizard().importer = [&](ImportSession& session, int) {
+        paths.push_back(session.historyPath);
         return OkAnswer();
     };
     Open(1000);

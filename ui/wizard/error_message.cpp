@@ -25,14 +25,14 @@ void DrawErrorIcon(Artwork icon) {
 
 }  // namespace
 
-std::string BuildErrorMessage(const std::string& transferResult) {
+std::string BuildErrorMessage(const TransferResult& transfer) {
     ProgramState& program = Program();
     std::string message;
-    const bool cancelled = program.cancel != 0;
+    const bool cancelled = Wizard().frame.Cancelled();
     if (cancelled) message = GetText(2003);
     DrawErrorIcon(cancelled ? Artwork::CancelledIcon : Artwork::FailedIcon);
     if (!cancelled) {
-        const std::string reason = Field(transferResult, 2, "|");
+        const std::string reason = transfer.Reason();
         const std::string name =
             Field(CatalogueRow(program.deviceNumber), catalogue_column::kName, "|");
         if (reason == "NOT FOUND") {

@@ -4,6 +4,7 @@
 #include "core/frame/connection_instructions.h"
 #include "core/frame/program_state.h"
 #include "core/text/list_ops.h"
+#include "platform/clock.h"
 #include "ui/wizard/wizard.h"
 #include "ui/wizard/wizard_controls.h"
 
@@ -42,7 +43,7 @@ bool ActOnControl(const Event& event) {
             GotoPage(-1, "");
             return false;
         case kCancelButton:
-            program.cancel = 1;
+            Wizard().frame.Cancel();
             return false;
         case kFinishButton:
         case kExitButton:
@@ -121,35 +122,40 @@ int DispatchEvent() {
     return Dispatch(kLoopEventWaitMs);
 }
 
-void BindFrameHooks() {
-    FrameHooks& hooks = Hooks();
-    hooks.dispatchOnce = [] {
-        // Inside running work a close request cannot end the loop at once: it cancels the
-        // work and ends the program once the work has returned.
-        if (Dispatch(kWorkEventWaitMs) == kEventClose) {
-            Wizard().closeRequested = true;
-            Program().cancel = 1;
-        }
-    };
-    hooks.repaint = [] { Tk().RepaintNow(); };
-    hooks.progress = [](int position, int maximum, int hide) {
-        Toolkit& tk = Tk();
-        const int bar = Program().progressBar;
-        if (bar == 0 || !tk.Exists(bar)) return;
-        if (hide != 0) {
-            tk.SetVisible(bar, false);
-            return;
-        }
-        if (maximum > 0) {
-            tk.SetVisible(bar, true);
-            tk.SetProgressRange(bar, maximum % 65536);
-        }
-        tk.SetProgressPosition(bar, position);
-        tk.RepaintNow();
-    };
-    hooks.status = [](const std::string& text) {
-        if (Program().statusLine != 0) Tk().SetText(Program().statusLine, text);
-    };
+void WizardFrame::DispatchOnce() {
+    // Inside running work a close request cannot end the loop at once: it cancels the work
+    // and ends the program once the work has returned.
+    if (Dispatch(kWorkEventWaitMs) == kEventClose) {
+        Wizard().closeRequested = true;
+        Cancel();
+    }
+}
+
+void WizardFrame::Repaint() {
+    Tk().RepaintNow();
+}
+
+void WizardFrame::Progress(int position, int maximum, int hide) {
+    Toolkit& tk = Tk();
+    if (progressBar == 0 || !tk.Exists(progressBar)) return;
+    if (hide != 0) {
+        tk.SetVisible(progressBar, false);
+        return;
+    }
+    if (maximum > 0) {
+        tk.SetVisible(progressBar, true);
+        tk.SetProgressRange(progressBar, maximum % 65536);
+    }
+    tk.SetProgressPosition(progressBar, position);
+    tk.RepaintNow();
+}
+
+void WizardFrame::Status(const std::string& text) {
+    if (statusLine != 0) Tk().SetText(statusLine, text);
+}
+
+uint32_t WizardFrame::Tick() {
+    return tick ? tick() : MonotonicTickCount();
 }
 
 }  // namespace vessilo

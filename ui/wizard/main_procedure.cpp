@@ -19,7 +19,6 @@ void RunMainProcedure(const std::string& invocationText) {
     ProgramState& program = Program();
     BuildCatalogue();
     program.deviceList = CatalogueText();
-    SetProgress(0, 0, 1);
     program.navigationLimit = 0;
 
     ApplyInvocation(ReadInvocation(invocationText));

@@ -43,11 +43,11 @@ void RebuildSelectedUsers() {
         if (tk.Checked(kUserList, row))
             filter += "[" + IntegerText(tk.RowNumber(kUserList, row)) + "]";
     }
-    Program().selectedUsers = filter;
+    Wizard().selectedUsers = filter;
 }
 
 std::string UsersValue() {
-    const std::string header = Field(Program().transferResult, 2, "\r");
+    const std::string header = Field(Wizard().transfer.block, 2, "\r");
     return GetKeyValue("USERS", header, "^");
 }
 
@@ -57,16 +57,25 @@ std::string DeviceName() {
 
 void EnterDoImport() {
     Toolkit& tk = Tk();
-    ProgramState& program = Program();
+    const ProgramState& program = Program();
+    WizardState& wizard = Wizard();
     tk.SetVisible(kBackButton, false);
     tk.SetVisible(kNextButton, false);
     tk.SetVisible(kExitButton, false);
     tk.SetVisible(kCancelButton, true);
     tk.SetVisible(kProgressBar, true);
-    program.transferResult = RunTransfer(program.deviceNumber, kProgressBar, kStatusText);
+    ImportSession session(wizard.frame);
+    session.device = program.deviceNumber;
+    session.historyPath = program.importFilePath;
+    session.settingsPath = program.settingsPath;
+    session.importer = wizard.importer;
+    // Bound for the transfer and left bound for the export step that follows it.
+    wizard.frame.progressBar = kProgressBar;
+    wizard.frame.statusLine = kStatusText;
+    wizard.transfer = RunTransfer(session);
     tk.SetVisible(kCancelButton, false);
-    if (Left(program.transferResult, 5) == "ERROR") {
-        tk.SetText(kErrorText, BuildErrorMessage(program.transferResult));
+    if (!wizard.transfer.Read()) {
+        tk.SetText(kErrorText, BuildErrorMessage(wizard.transfer));
         GotoPage(0, "ERROR");
     } else if (!UsersValue().empty()) {
         GotoPage(0, "SELECTUSER");
@@ -90,11 +99,11 @@ void EnterSelectUser() {
 
 void EnterComplete() {
     Toolkit& tk = Tk();
-    const ProgramState& program = Program();
+    const TransferResult& transfer = Wizard().transfer;
     // Records the device holds but the transfer could not read: what was read has gone to
     // the host, but the page must not call the transfer successful, and the user must
     // acknowledge how many are missing.
-    const bool incomplete = program.unreadRecords > 0;
+    const bool incomplete = transfer.unreadRecords > 0;
     tk.SetVisible(kBackButton, false);
     tk.SetVisible(kNextButton, false);
     tk.SetVisible(kExitButton, false);
@@ -102,17 +111,17 @@ void EnterComplete() {
     tk.SetVisible(kFinishButton, true);
     tk.SetText(kPageComplete + kTitleOffset,
                GetText(incomplete ? kIncompleteTitle : kSuccessTitle));
-    FillSummaryList(kSummaryList, program.transferResult);
+    FillSummaryList(kSummaryList, transfer);
     Image& background = Wizard().pageBackground[kPageComplete];
     FillRect(background, 435, 2, 48, 48, kWhite);
     DrawWithAlpha(background, LoadArtwork(incomplete ? Artwork::FailedIcon : Artwork::SuccessIcon),
                   435, 2);
     tk.SetPicture(kPageComplete + kBackgroundOffset, background);
     if (incomplete) {
-        RepaintWindow();
+        Wizard().frame.Repaint();
         tk.MessageBox(GetText(kIncompleteTitle),
-                      GetText(kUnreadRecordsText, IntegerText(program.unreadRecords),
-                              IntegerText(program.expectedRecords)));
+                      GetText(kUnreadRecordsText, IntegerText(transfer.unreadRecords),
+                              IntegerText(transfer.expectedRecords)));
     }
 }
 
@@ -158,7 +167,7 @@ void GotoPage(int direction, const std::string& target) {
     // click on Next) are not acted on: they would start this page's work a second time.
     const int busy = program.busy;
     program.busy = 1;
-    DispatchOnce();
+    wizard.frame.DispatchOnce();
     program.busy = busy;
     if (page == "SELECTMETER") {
         tk.SetText(kVersionLabel, "");

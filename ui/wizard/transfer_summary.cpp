@@ -8,11 +8,9 @@
 
 namespace vessilo {
 
-void FillSummaryList(int list, const std::string& transferResult) {
-    if (transferResult.empty() || Left(transferResult, 5) == "ERROR" ||
-        transferResult == "Not FOUND" || transferResult == "NO Data")
-        return;
-    const std::string header = Field(transferResult, 2, "\r");
+void FillSummaryList(int list, const TransferResult& transfer) {
+    if (!transfer.Read()) return;
+    const std::string header = Field(transfer.block, 2, "\r");
     Toolkit& tk = Tk();
     if (!tk.Exists(list)) return;
     tk.InsertColumn(list, 1, "", 160);

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "core/catalogue/text_catalogue.h"
-#include "core/frame/program_state.h"
 #include "core/importers/gm550/gm550_protocol.h"
 #include "core/importers/gm550/gm550_records.h"
 #include "core/serial/read_counted.h"
@@ -37,121 +36,119 @@ void DropWaitingBytes(SerialPort& port) {
         if (!port.ReadByte(byte)) break;
 }
 
-void SettleLine(SerialPort& port) {
-    const uint32_t start = TickCount();
+void SettleLine(SerialPort& port, RunFrame& frame) {
+    const uint32_t start = frame.Tick();
     uint32_t lastByte = start;
     for (;;) {
-        const uint32_t now = TickCount();
+        const uint32_t now = frame.Tick();
         if (port.BytesWaiting() > 0) {
             DropWaitingBytes(port);
             lastByte = now;
         } else if (TickReached(now, lastByte + gm550::kLineQuietMs)) {
             break;
         }
-        if (TickReached(now, start + kSettleLimitMs) || Program().cancel != 0) break;
-        WaitDispatching(1);
+        if (TickReached(now, start + kSettleLimitMs) || frame.Cancelled()) break;
+        frame.WaitDispatching(1);
     }
 }
 }  // namespace
 
-int Exchange(SerialPort& port, std::string_view command, int recordNumber, int retries) {
+int Exchange(ImportSession& session, SerialPort& port, std::string_view command, int recordNumber,
+             int retries) {
+    RunFrame& frame = session.frame;
     const bool serialNumber = command == "SERNO";
     if (!serialNumber && command != "R") return 0;
-    const gm550::Bytes frame =
+    const gm550::Bytes request =
         serialNumber ? gm550::ReadSerialNumberFrame() : gm550::ReadRecordFrame(recordNumber);
     const uint32_t settle = serialNumber ? gm550::kSerialNumberSettleMs : gm550::kRecordSettleMs;
     const uint32_t timeout =
         serialNumber ? gm550::kSerialNumberReplyTimeoutMs : gm550::kRecordReplyTimeoutMs;
     const int length = static_cast<int>(serialNumber ? gm550::kSerialNumberReplyLength
                                                      : gm550::kRecordReplyLength);
-    std::vector<uint8_t>& reply = Program().serialReply;
+    std::vector<uint8_t>& reply = session.serialReply;
 
     for (int attempt = 0; attempt <= retries; ++attempt) {
-        if (Program().cancel != 0) return 0;
+        if (frame.Cancelled()) return 0;
         DropWaitingBytes(port);
-        if (!port.Write(frame.data(), frame.size())) continue;
-        WaitDispatching(settle);
-        ReadCounted(port, reply, timeout, length, gm550::kLineQuietMs);
+        if (!port.Write(request.data(), request.size())) continue;
+        frame.WaitDispatching(settle);
+        ReadCounted(frame, port, reply, timeout, length, gm550::kLineQuietMs);
         if (serialNumber ? gm550::IsSerialNumberReply(reply) : gm550::IsRecordReply(reply))
             return 1;
-        SettleLine(port);
+        SettleLine(port, frame);
     }
     return 0;
 }
 
-std::function<void(int slot, const gm550::Reading* reading)>& MeterReadingObserver() {
-    static std::function<void(int, const gm550::Reading*)> observer;
-    return observer;
-}
-
-std::string ImportSerialMeter(int port, int discardRecords) {
-    ProgramState& program = Program();
+std::string ImportSerialMeter(ImportSession& session, int port, int discardRecords) {
+    RunFrame& frame = session.frame;
     const int first = port != 0 ? port : kFirstPort;
     const int last = port != 0 ? port : kLastPort;
-    SetProgress(0, 0, 0);
+    frame.Progress(0, 0, 0);
 
     int found = 0;
-    for (int p = first; p <= last && found == 0 && program.cancel == 0; ++p) {
-        SetStatusText(GetText(kSearchingText, SerialPortName(p)));
+    for (int p = first; p <= last && found == 0 && !frame.Cancelled(); ++p) {
+        frame.Status(GetText(kSearchingText, SerialPortName(p)));
         std::unique_ptr<SerialPort> serial = OpenSerialPort(p);
         if (!serial) continue;
         serial->RaiseRts();
-        if (Exchange(*serial, "R", 0, 0)) found = p;
+        if (Exchange(session, *serial, "R", 0, 0)) found = p;
         serial->Close();
     }
     if (found == 0) return "NOT FOUND";
 
     const std::string portName = SerialPortName(found);
-    SetStatusText(GetText(kDetectedText, portName));
+    frame.Status(GetText(kDetectedText, portName));
     std::unique_ptr<SerialPort> serial = OpenSerialPort(found);
     if (!serial) return "ERROR|4";
-    if (!Exchange(*serial, "R", 0, kReadingRetries)) {
+    if (!Exchange(session, *serial, "R", 0, kReadingRetries)) {
         serial->Close();
         return "ERROR|4";
     }
 
-    const int total = gm550::StoredReadingCount(program.serialReply);
+    const int total = gm550::StoredReadingCount(session.serialReply);
     const std::string totalText = IntegerText(total);
-    SetProgress(0, total, 0);
+    frame.Progress(0, total, 0);
     int valid = 0;
     int unread = 0;
     int lostInARow = 0;
     std::string records;
-    const auto& observer = MeterReadingObserver();
+    RecordSink* sink = session.records;
+    if (sink) sink->MeterFound(total);
     for (int n = 1; n <= total; ++n) {
         const int retries = lostInARow < kLostInARowForSingleAttempts ? kReadingRetries : 0;
-        if (!Exchange(*serial, "R", n, retries)) {
-            if (observer) observer(n, nullptr);
-            if (program.cancel == 0) {
+        if (!Exchange(session, *serial, "R", n, retries)) {
+            if (sink) sink->MeterReading(n, nullptr);
+            if (!frame.Cancelled()) {
                 ++unread;
                 ++lostInARow;
             }
             continue;
         }
         lostInARow = 0;
-        const gm550::Reading reading = gm550::DecodeReading(program.serialReply);
-        if (observer) observer(n, &reading);
+        const gm550::Reading reading = gm550::DecodeReading(session.serialReply);
+        if (sink) sink->MeterReading(n, &reading);
         if (!gm550::IsRecordable(reading)) continue;
-        records += gm550::ReadingRecord(reading, valid, program.recordTemplate);
+        records += gm550::ReadingRecord(reading, valid, session.recordTemplate);
         records += kCr;
         ++valid;
-        SetProgress(n, 0, 0);
-        SetStatusText(IntegerText(n) + "/" + totalText);
+        frame.Progress(n, 0, 0);
+        frame.Status(IntegerText(n) + "/" + totalText);
     }
-    Exchange(*serial, "SERNO", 0, 0);
+    Exchange(session, *serial, "SERNO", 0, 0);
     serial->Close();
 
     if (discardRecords != 0) records.clear();
-    if (program.cancel != 0) return "CANCELLED";
-    // What was read is kept; the frame tells how many of how many readings are missing.
-    program.unreadRecords = unread;
-    program.expectedRecords = unread > 0 ? total : 0;
+    if (frame.Cancelled()) return "CANCELLED";
+    // What was read is kept; the session tells how many of how many readings are missing.
+    session.unreadRecords = unread;
+    session.expectedRecords = unread > 0 ? total : 0;
 
-    std::string answer = gm550::MeterHeader(program.headerTemplate, program.runDevice,
-                                            program.serialNumber, valid, portName);
+    std::string answer = gm550::MeterHeader(session.headerTemplate, session.device,
+                                            session.serialNumber, valid, portName);
     if (valid == 0) return answer;
     answer += kCr;
-    answer += gm550::FieldNameLine(program.recordTemplate);
+    answer += gm550::FieldNameLine(session.recordTemplate);
     answer += kCr;
     answer += records;
     return answer;

@@ -3,29 +3,26 @@
 // meter on a COM port, reads every stored reading and answers with the importer's part of
 // the transfer block, or "NOT FOUND", "CANCELLED", "ERROR|4".
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "core/importers/gm550/gm550_protocol.h"
+#include "core/session/import_session.h"
 #include "platform/serial_port.h"
 
 namespace vessilo {
 
 // `port` 0 searches COM1 to COM256; `discardRecords` non-zero keeps the counts but drops
-// the record lines. Uses the run's device number, templates and cancel flag. A reading that
-// still fails after its retries is passed over and counted in the run's unreadRecords (of
-// expectedRecords, the stored count); the readings that were read are kept.
-std::string ImportSerialMeter(int port, int discardRecords);
+// the record lines. Uses the session's device number, templates and cancel flag, and tells
+// its record sink of every stored reading. A reading that still fails after its retries is
+// passed over and counted in the session's unreadRecords (of expectedRecords, the stored
+// count); the readings that were read are kept.
+std::string ImportSerialMeter(ImportSession& session, int port, int discardRecords);
 
 // One command ("R" for record `recordNumber`, 0 being the header; "SERNO" for the serial
 // number) on the open port, tried 1 + `retries` times. 1 when a reply was accepted, which
-// then stays in the program's serial reply buffer; 0 otherwise, at once when cancelled.
-int Exchange(SerialPort& port, std::string_view command, int recordNumber, int retries);
-
-// Told of every stored reading the import went through, for exports that keep more than the
-// host records: its memory slot (1 .. stored count) and the decoded reading, or nullptr when
-// the slot could not be read. Unset: nobody is told. The pointer lasts for the call only.
-std::function<void(int slot, const gm550::Reading* reading)>& MeterReadingObserver();
+// then stays in the session's serial reply buffer; 0 otherwise, at once when cancelled.
+int Exchange(ImportSession& session, SerialPort& port, std::string_view command, int recordNumber,
+             int retries);
 
 }  // namespace vessilo

@@ -6,7 +6,6 @@
 
 #include "core/catalogue/device_catalogue.h"
 #include "core/catalogue/text_catalogue.h"
-#include "core/frame/program_state.h"
 #include "core/importers/history/history_mapping.h"
 #include "core/records/import_record.h"
 #include "core/text/list_ops.h"
@@ -23,13 +22,13 @@ constexpr int kProgressText = 1020;
 // with a failure (a normal end leaves an empty last line), were not read: the transfer keeps
 // the rest but must not pass for complete. What lies beyond a stop cannot be seen through
 // the library's lines, so a stop counts as one.
-void CountUnreadRecords(const std::vector<std::string_view>& lines,
-                        const HistoryMapping& mapping, ProgramState& program) {
+void CountUnreadRecords(const std::vector<std::string_view>& lines, const HistoryMapping& mapping,
+                        ImportSession& session) {
     int unread = mapping.DamagedRecords();
     const bool stopped = !lines.empty() && !lines.back().empty();
     if (stopped && !mapping.LastLineDamaged()) ++unread;
-    program.unreadRecords = unread;
-    program.expectedRecords = unread > 0 ? mapping.DeliveredRecords() + unread : 0;
+    session.unreadRecords = unread;
+    session.expectedRecords = unread > 0 ? mapping.DeliveredRecords() + unread : 0;
 }
 
 }  // namespace
@@ -38,14 +37,15 @@ std::string HistoryDeviceName(int device) {
     return device == device::kControllerFile ? "nuvaro Vessilo (File)" : "nuvaro Vessilo";
 }
 
-std::string HistoryAnswer(const std::string& historyText, const std::string& historyPath,
-                          int device, LibraryLineObserver observer) {
-    ProgramState& program = Program();
+std::string HistoryAnswer(ImportSession& session, const std::string& historyText,
+                          const std::string& historyPath, int device,
+                          LibraryLineObserver observer) {
+    RunFrame& frame = session.frame;
     const std::string recordTemplate =
-        program.recordTemplate.empty() ? std::string(kRecordTemplate) : program.recordTemplate;
+        session.recordTemplate.empty() ? std::string(kRecordTemplate) : session.recordTemplate;
     const std::vector<std::string_view> lines = SplitTerminated(historyText, '\r');
     const int n = static_cast<int>(lines.size());
-    SetProgress(0, n, 0);
+    frame.Progress(0, n, 0);
 
     HistoryMapping mapping(lines, recordTemplate);
     const bool durationsFilled = mapping.FillBasalDurations();
@@ -54,16 +54,16 @@ std::string HistoryAnswer(const std::string& historyText, const std::string& his
         const HistoryMapping::Step step = mapping.MapLine(i);
         i += step.consumed;
         if (step.produced && i % kProgressEvery == 0) {
-            SetProgress(i, 0, 0);
-            SetStatusText(GetText(kProgressText, IntegerText(i) + "/" + IntegerText(n)));
-            DispatchOnce();
-            if (program.cancel != 0) break;
+            frame.Progress(i, 0, 0);
+            frame.Status(GetText(kProgressText, IntegerText(i) + "/" + IntegerText(n)));
+            frame.DispatchOnce();
+            if (frame.Cancelled()) break;
         }
     }
-    if (mapping.HasFactoryData()) program.serialNumber = mapping.FactoryData();
+    if (mapping.HasFactoryData()) session.serialNumber = mapping.FactoryData();
     mapping.FinishDownloadRecord();
-    CountUnreadRecords(lines, mapping, program);
-    if (program.cancel != 0) return "CANCELLED";
+    CountUnreadRecords(lines, mapping, session);
+    if (frame.Cancelled()) return "CANCELLED";
 
     // Final order: the reverse of the order made, so the history (delivered newest first)
     // ends up oldest first, then the configuration, the download record and an empty line.
@@ -80,7 +80,7 @@ std::string HistoryAnswer(const std::string& historyText, const std::string& his
     }
 
     const int records = mapping.Counter() + 1;
-    std::string answer = program.headerTemplate;
+    std::string answer = session.headerTemplate;
     FillPlaceholder(answer, "[METERNAME]", HistoryDeviceName(device));
     FillPlaceholder(answer, "[METERTYPE]", IntegerText(device));
     FillPlaceholder(answer, "[METERID]", mapping.FactoryData());

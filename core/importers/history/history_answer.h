@@ -5,17 +5,20 @@
 #include <string>
 
 #include "core/importers/history/library_line.h"
+#include "core/session/import_session.h"
 
 namespace vessilo {
 
 // `historyText` holds the library's lines, each ended by CR; `historyPath` names where they
 // came from (the header's COM value); `device` is 157 or 1000 and names the device in the
 // header. Reports progress every 20th line that made a record and stops at that point when
-// the cancel flag is set ("CANCELLED"). Sets Program().serialNumber to the file's factory
-// data when the file has some. `observer`, when given, sees every line the mapping reads,
-// parsed (HistoryMapping::SetLineObserver); after a cancel it has seen only a first part.
-std::string HistoryAnswer(const std::string& historyText, const std::string& historyPath,
-                          int device, LibraryLineObserver observer = nullptr);
+// the session's cancel flag is set ("CANCELLED"). Sets the session's serial number to the
+// file's factory data when the file has some, and its unread and expected records. `observer`, when
+// given, sees every line the mapping reads, parsed (HistoryMapping::SetLineObserver); after a
+// cancel it has seen only a first part.
+std::string HistoryAnswer(ImportSession& session, const std::string& historyText,
+                          const std::string& historyPath, int device,
+                          LibraryLineObserver observer = nullptr);
 
 // "nuvaro Vessilo (File)" for device 1000, "nuvaro Vessilo" otherwise.
 std::string HistoryDeviceName(int device);

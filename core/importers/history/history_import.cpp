@@ -1,27 +1,35 @@
 #include "core/importers/history/history_import.h"
 
 #include "core/catalogue/device_catalogue.h"
-#include "core/frame/program_state.h"
 #include "core/importers/history/history_answer.h"
 #include "core/importers/history/history_drive_scan.h"
 #include "core/importers/history/history_file_reader.h"
+#include "core/importers/history/library_line.h"
 
 namespace vessilo {
 
-std::string ImportHistory(int option, const std::string& path) {
-    (void)option;
-    SetProgress(0, 0, 0);
-    const std::string historyPath = path.empty() ? FindHistoryOnDrives() : path;
+std::string ImportHistory(ImportSession& session, const std::string& path) {
+    session.frame.Progress(0, 0, 0);
+    const std::string historyPath = path.empty() ? FindHistoryOnDrives(session.frame) : path;
     if (historyPath.empty()) return "NOT FOUND";
+    session.historyRead = historyPath;
 
     const std::string text = ReadHistoryFile(historyPath);
     if (text.compare(0, 5, "ERROR") == 0) return text;
 
-    int device = Program().runDevice;
+    int device = session.device;
     if (device != device::kControllerCable && device != device::kControllerFile) {
         device = path.empty() ? device::kControllerCable : device::kControllerFile;
     }
-    return HistoryAnswer(text, historyPath, device);
+    RecordSink* sink = session.records;
+    if (sink) sink->HistoryRead(historyPath, text);
+    LibraryLineObserver observer;
+    if (sink && sink->WantsHistoryLines()) {
+        observer = [sink](const LibraryLine& line, std::string_view lineText) {
+            sink->HistoryLine(line, lineText);
+        };
+    }
+    return HistoryAnswer(session, text, historyPath, device, std::move(observer));
 }
 
 }  // namespace vessilo

@@ -4,13 +4,16 @@
 
 #include <string>
 
+#include "core/session/import_session.h"
+
 namespace vessilo {
 
 // `path` "" scans the drives A: to Z: (device 157); otherwise the named file is used
-// (device 1000). `option` is not used. Answers the result header followed by the
+// (device 1000). The session's record sink is told of the file read and, when it wants
+// them, of every line. Answers the result header followed by the
 // field-name line and the records, the header alone when there are no records, or
 // "NOT FOUND", "CANCELLED", "ERROR|NOFILE", "ERROR|NODLL", "ERROR|UNKNOWN FILE",
 // "ERROR|PARSING ERROR".
-std::string ImportHistory(int option, const std::string& path);
+std::string ImportHistory(ImportSession& session, const std::string& path);
 
 }  // namespace vessilo

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/frame/program_state.h"
 #include "core/frame/transfer_run.h"
 
 namespace vessilo {
@@ -17,23 +17,27 @@ namespace {
 class TransferAttempts : public ::testing::Test {
   protected:
     void SetUp() override {
-        Program() = ProgramState{};
         settings_ = ::testing::TempDir() + "transfer_attempts_" + std::to_string(getpid()) + ".ini";
         std::remove(settings_.c_str());
-        Program().settingsPath = settings_;
-        Hooks() = FrameHooks{};
     }
-    void TearDown() override {
-        ImporterOverride() = nullptr;
-        std::remove(settings_.c_str());
-    }
+    void TearDown() override { std::remove(settings_.c_str()); }
     void Answer(std::string answer) {
-        ImporterOverride() = [this, answer](int, int port) {
+        importer_ = [this, answer](ImportSession&, int port) {
             ports_.push_back(port);
             return answer;
         };
     }
+    TransferResult Run(int device, std::optional<int> onlyPort = std::nullopt) {
+        ImportSession session(frame_);
+        session.device = device;
+        session.settingsPath = settings_;
+        session.onlyPort = onlyPort;
+        session.importer = importer_;
+        return RunTransfer(session);
+    }
     std::string settings_;
+    RunFrame frame_;
+    Importer importer_;
     std::vector<int> ports_;
 };
 
@@ -49,29 +53,35 @@ TEST_F(TransferAttempts, HistoryImportersAnswerOnceWhateverThePortHistory) {
     for (const auto& c : cases) {
         ports_.clear();
         Answer(c.answer);
-        RunTransfer(c.device, 0, 0);
+        const TransferResult result = Run(c.device);
         EXPECT_EQ(ports_, std::vector<int>{1}) << c.device << " " << c.answer;
-        EXPECT_EQ(LastFailedAnswer(), c.answer);
+        EXPECT_EQ(result.failure, c.answer);
     }
 
     // A port saved by an earlier success is the one attempt, failing or not.
     std::string ok = HeaderTemplate();
     Answer(ok);
     ports_.clear();
-    RunTransfer(1000, 0, 0);
+    EXPECT_EQ(Run(1000).failure, "");
     EXPECT_EQ(ports_, std::vector<int>{1});
-    EXPECT_EQ(LastFailedAnswer(), "");
     Answer("ERROR|PARSING ERROR");
     ports_.clear();
-    EXPECT_EQ(RunTransfer(1000, 0, 0), "ERROR|ERROR");
+    EXPECT_EQ(Run(1000).HostText(), "ERROR|ERROR");
     EXPECT_EQ(ports_, std::vector<int>{1});
 }
 
 TEST_F(TransferAttempts, MetersStillSearchEveryPort) {
     Answer("NOT FOUND");
-    RunTransfer(148, 0, 0);
+    const TransferResult result = Run(148);
     EXPECT_EQ(ports_.size(), 256u);
-    EXPECT_EQ(LastFailedAnswer(), "NOT FOUND");
+    EXPECT_EQ(result.failure, "NOT FOUND");
+    EXPECT_EQ(result.status, TransferStatus::kNotFound);
+}
+
+TEST_F(TransferAttempts, AMeterAskedForOnOnePortIsLookedForThereOnly) {
+    Answer("NOT FOUND");
+    Run(148, 7);
+    EXPECT_EQ(ports_, std::vector<int>{7});
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/format/date.h"
-#include "core/frame/program_state.h"
 #include "core/text/list_ops.h"
 #include "core/text/text_ops.h"
 
@@ -34,54 +33,69 @@ std::string OkAnswer(const std::string& records = "") {
     return answer + "\r" + records;
 }
 
+// Counts the dispatches and records the progress calls of a run.
+class CountingFrame : public RunFrame {
+  public:
+    void DispatchOnce() override {
+        ++dispatches;
+        if (onDispatch) onDispatch();
+    }
+    void Progress(int position, int maximum, int hide) override {
+        progress.push_back({position, maximum, hide});
+    }
+    int dispatches = 0;
+    std::function<void()> onDispatch;
+    std::vector<std::vector<int>> progress;
+};
+
 class TransferRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Program() = ProgramState{};
         // Per process: ctest runs the tests of this program side by side.
         settings_ = ::testing::TempDir() + "transfer_run_test_" + std::to_string(getpid()) + ".ini";
         std::remove(settings_.c_str());
-        Program().settingsPath = settings_;
-        Hooks() = FrameHooks{};
-        Hooks().dispatchOnce = [this] {
-            ++dispatches_;
-            if (onDispatch_) onDispatch_();
-        };
         SetFixedNow(MakeDate(2012, 2, 1, 15, 30, 0));
     }
     void TearDown() override {
-        ImporterOverride() = nullptr;
-        Hooks() = FrameHooks{};
         SetFixedNow(kInvalidDate);
         std::remove(settings_.c_str());
     }
     // Records every port attempt and answers with `answer(port)`.
     void Importer(std::function<std::string(int)> answer) {
-        ImporterOverride() = [this, answer](int device, int port) {
-            devices_.push_back(device);
+        importer_ = [this, answer](ImportSession& session, int port) {
+            devices_.push_back(session.device);
             ports_.push_back(port);
             return answer(port);
         };
     }
+    // One run of `device` through a session of its own; the result as the host sees it.
+    std::string Run(int device) {
+        ImportSession session(frame_);
+        session.device = device;
+        session.settingsPath = settings_;
+        session.importer = importer_;
+        last_ = RunTransfer(session);
+        return last_.HostText();
+    }
 
     std::string settings_;
-    int dispatches_ = 0;
-    std::function<void()> onDispatch_;
+    CountingFrame frame_;
+    vessilo::Importer importer_;
+    TransferResult last_;
     std::vector<int> ports_, devices_;
 };
 
 TEST_F(TransferRunTest, DeviceWithoutImporterScansEveryPortAndGivesBareError) {
-    EXPECT_EQ(RunTransfer(4711, 0, 0), "ERROR|");
-    EXPECT_EQ(Program().transferResult, "ERROR|");
-    EXPECT_EQ(Program().runDevice, 4711);
+    EXPECT_EQ(Run(4711), "ERROR|");
+    EXPECT_EQ(last_.status, TransferStatus::kFailed);
     // Two dispatches per port plus one per pass and the final wait: the window stays alive.
-    EXPECT_GE(dispatches_, 2 * 256);
+    EXPECT_GE(frame_.dispatches, 2 * 256);
     EXPECT_EQ(ReadFile(settings_), "");  // nothing remembered
 }
 
 TEST_F(TransferRunTest, SuccessfulPortIsRememberedAndTriedFirstNextTime) {
     Importer([](int port) { return port == 3 ? OkAnswer() : std::string("NOT FOUND"); });
-    const std::string result = RunTransfer(148, 0, 0);
+    const std::string result = Run(148);
     EXPECT_EQ(Left(result, 22), "HELVOR IMPORT FORMAT\r\n");
     EXPECT_EQ(ports_, (std::vector<int>{1, 2, 3}));
     EXPECT_NE(ReadFile(settings_).find("[148]"), std::string::npos);
@@ -89,7 +103,7 @@ TEST_F(TransferRunTest, SuccessfulPortIsRememberedAndTriedFirstNextTime) {
     // Next run: port 3 first; when it fails now, the full scan includes 3 again.
     ports_.clear();
     Importer([](int) { return std::string("NOT FOUND"); });
-    EXPECT_EQ(RunTransfer(148, 0, 0), "ERROR|NOT FOUND");
+    EXPECT_EQ(Run(148), "ERROR|NOT FOUND");
     ASSERT_EQ(ports_.size(), 257u);
     EXPECT_EQ(ports_[0], 3);
     EXPECT_EQ(ports_[1], 1);
@@ -110,13 +124,14 @@ TEST_F(TransferRunTest, FailureAnswersBecomeErrorWithTheirFirstField) {
     };
     for (const auto& c : cases) {
         Importer([&](int) { return std::string(c.answer); });
-        EXPECT_EQ(RunTransfer(1000, 0, 0), c.result) << c.answer;
+        EXPECT_EQ(Run(1000), c.result) << c.answer;
+        EXPECT_EQ(last_.failure, c.answer);  // the whole answer stays with the result
     }
 }
 
 TEST_F(TransferRunTest, CompletedResultHeaderAndRecords) {
     Importer([](int) { return OkAnswer("000|01022012|1200|120||||||||PLASMA^^CTRL||||\r"); });
-    const std::string result = RunTransfer(148, 0, 0);
+    const std::string result = Run(148);
     const std::string header = Field(result, 2, "\r");
     EXPECT_EQ(Field(result, 1, "\r"), "HELVOR IMPORT FORMAT");
     EXPECT_EQ(Left(header, 1), "\n");  // the LF of line 1 stays at the start of line 2
@@ -138,52 +153,57 @@ TEST_F(TransferRunTest, TimeOfImportIsTakenWhenTheRunCompletes) {
         SetFixedNow(MakeDate(2013, 3, 4, 5, 6, 0));
         return OkAnswer();
     });
-    const std::string result = RunTransfer(148, 0, 0);
+    const std::string result = Run(148);
     EXPECT_EQ(GetKeyValue("TIMEOFIMPORT", Field(result, 2, "\r"), "^"), "040320130506");
 }
 
 TEST_F(TransferRunTest, CancelEndsTheSearchAfterTheCurrentAttempt) {
     Importer(
         [](int port) { return port < 5 ? std::string("NOT FOUND") : std::string("CANCELLED"); });
-    onDispatch_ = [this] {
-        if (ports_.size() == 5) Program().cancel = 1;
+    frame_.onDispatch = [this] {
+        if (ports_.size() == 5) frame_.Cancel();
     };
-    EXPECT_EQ(RunTransfer(148, 0, 0), "ERROR|CANCELLED");
+    EXPECT_EQ(Run(148), "ERROR|CANCELLED");
+    EXPECT_EQ(last_.status, TransferStatus::kCancelled);
     EXPECT_EQ(ports_.size(), 5u);
 }
 
-TEST_F(TransferRunTest, RunResetsItsStateAndBindsTheControls) {
-    Program().cancel = 1;
-    Program().selectedUsers = "[1]";
-    Program().serialNumber = "old";
-    std::vector<std::vector<int>> progress;
-    Hooks().progress = [&](int p, int m, int h) { progress.push_back({p, m, h}); };
-    Importer([](int) { return OkAnswer(); });
-    RunTransfer(157, 11, 12);
-    EXPECT_EQ(Program().cancel, 0);
-    EXPECT_EQ(Program().selectedUsers, "");
-    EXPECT_EQ(Program().serialNumber, "");
-    EXPECT_EQ(Program().progressBar, 11);
-    EXPECT_EQ(Program().statusLine, 12);
-    EXPECT_EQ(Program().headerTemplate, HeaderTemplate());
-    EXPECT_EQ(Program().recordTemplate, RecordTemplate());
-    ASSERT_FALSE(progress.empty());
-    EXPECT_NE(progress.front()[2], 0);  // hidden before the importer
-    EXPECT_NE(progress.back()[2], 0);   // and after it
+TEST_F(TransferRunTest, RunResetsItsStateAndHidesTheProgressAroundTheImporter) {
+    frame_.Cancel();
+    ImportSession session(frame_);
+    session.device = 157;
+    session.serialNumber = "old";
+    session.unreadRecords = 3;
+    session.importer = [](ImportSession& s, int) {
+        // What the importer sees: a fresh run.
+        EXPECT_FALSE(s.Cancelled());
+        EXPECT_EQ(s.serialNumber, "");
+        EXPECT_EQ(s.unreadRecords, 0);
+        EXPECT_EQ(s.headerTemplate, HeaderTemplate());
+        EXPECT_EQ(s.recordTemplate, RecordTemplate());
+        s.serialNumber = "SN1";
+        s.unreadRecords = 2;
+        s.expectedRecords = 9;
+        return OkAnswer();
+    };
+    const TransferResult result = RunTransfer(session);
+    EXPECT_TRUE(result.Read());
+    EXPECT_EQ(result.serialNumber, "SN1");
+    EXPECT_EQ(result.unreadRecords, 2);
+    EXPECT_EQ(result.expectedRecords, 9);
+    ASSERT_FALSE(frame_.progress.empty());
+    EXPECT_NE(frame_.progress.front()[2], 0);  // hidden before the importer
+    EXPECT_NE(frame_.progress.back()[2], 0);   // and after it
 }
 
 TEST(WaitDispatchingTest, CancelAlreadySetMeansNoDispatch) {
-    Program() = ProgramState{};
-    int dispatches = 0;
-    Hooks() = FrameHooks{};
-    Hooks().dispatchOnce = [&] { ++dispatches; };
-    Program().cancel = 1;
-    WaitDispatching(20);
-    EXPECT_EQ(dispatches, 0);
-    Program().cancel = 0;
-    WaitDispatching(0);
-    EXPECT_EQ(dispatches, 1);
-    Hooks() = FrameHooks{};
+    CountingFrame frame;
+    frame.Cancel();
+    frame.WaitDispatching(20);
+    EXPECT_EQ(frame.dispatches, 0);
+    frame.ClearCancel();
+    frame.WaitDispatching(0);
+    EXPECT_EQ(frame.dispatches, 1);
 }
 
 }  // namespace

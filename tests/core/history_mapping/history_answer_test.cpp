@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/frame/program_state.h"
 #include "core/text/list_ops.h"
 #include "core/text/text_ops.h"
 #include "core/text/text_walker.h"
 #include "tests/core/history_mapping/history_test_lines.h"
+#include "tests/equipment/recording_frame/recording_frame.h"
 
 namespace vessilo {
 namespace {
@@ -38,24 +38,16 @@ const char* const kRecordTemplate =
 class HistoryAnswerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Program().headerTemplate = kHeaderTemplate;
-        Program().recordTemplate = kRecordTemplate;
-        Program().serialNumber.clear();
-        Program().cancel = 0;
-        Hooks() = FrameHooks();
-        Hooks().progress = [this](int position, int maximum, int hide) {
-            progress.push_back({position, maximum});
-            (void)hide;
-        };
-        Hooks().status = [this](const std::string& text) { status.push_back(text); };
+        session.headerTemplate = kHeaderTemplate;
+        session.recordTemplate = kRecordTemplate;
     }
-    void TearDown() override {
-        Hooks() = FrameHooks();
-        Program().cancel = 0;
+    std::string HistoryAnswer(const std::string& text, const std::string& path, int device) {
+        return vessilo::HistoryAnswer(session, text, path, device);
     }
 
-    std::vector<std::pair<int, int>> progress;
-    std::vector<std::string> status;
+    test::RecordingFrame frame;
+    ImportSession session{frame};
+    const std::vector<std::string>& status = frame.status;
 };
 
 std::string HeaderLine(const std::string& answer) {
@@ -94,7 +86,7 @@ TEST_F(HistoryAnswerTest, RecordsEndUpOldestFirstWithDurationsAndHeader) {
     EXPECT_EQ(GetKeyValue("CONTAINEDDATA", header, "^"), "GLUCOSE~PUMP BASERATE~");
     // The run's placeholders stay for the run.
     EXPECT_NE(header.find("[TIMEOFIMPORT]"), std::string::npos);
-    EXPECT_EQ(Program().serialNumber, "ZEV-0042");
+    EXPECT_EQ(session.serialNumber, "ZEV-0042");
 
     ASSERT_EQ(lines.size(), 11u);  // header, BEGIN DATA, names, 6 records, empty line, ""
     EXPECT_EQ(lines[1], "BEGIN DATA");
@@ -140,32 +132,32 @@ TEST_F(HistoryAnswerTest, ProgressAfterEveryTwentiethLineThatMadeARecord) {
     for (int i = 1; i <= 45; ++i) lines.push_back(BgLine("11:00:00", "100"));
     HistoryAnswer(HistoryText(lines), "x.hxf", 1000);
     // The text has 46 lines (the empty last one included).
-    ASSERT_EQ(progress.size(), 3u);
-    EXPECT_EQ(progress[0], std::make_pair(0, 46));
-    EXPECT_EQ(progress[1], std::make_pair(20, 0));
-    EXPECT_EQ(progress[2], std::make_pair(40, 0));
+    ASSERT_EQ(frame.Shown().size(), 3u);
+    EXPECT_EQ(frame.Shown()[0], std::make_pair(0, 46));
+    EXPECT_EQ(frame.Shown()[1], std::make_pair(20, 0));
+    EXPECT_EQ(frame.Shown()[2], std::make_pair(40, 0));
     ASSERT_EQ(status.size(), 2u);
     EXPECT_EQ(status[0], "Data Import in Progress... (20/46)...");
 
     // A line 20 that makes no record reports nothing.
-    progress.clear();
+    frame.progressCalls.clear();
     lines[19] = "Insulin Summary\t1/5/2011";
     HistoryAnswer(HistoryText(lines), "x.hxf", 1000);
-    ASSERT_EQ(progress.size(), 2u);
-    EXPECT_EQ(progress[1], std::make_pair(40, 0));
+    ASSERT_EQ(frame.Shown().size(), 2u);
+    EXPECT_EQ(frame.Shown()[1], std::make_pair(40, 0));
 }
 
 TEST_F(HistoryAnswerTest, CancelAtAProgressPointStopsTheMapping) {
     int dispatches = 0;
-    Hooks().dispatchOnce = [&dispatches] {
+    frame.onDispatch = [this, &dispatches] {
         ++dispatches;
-        Program().cancel = 1;
+        frame.Cancel();
     };
     std::vector<std::string> lines;
     for (int i = 1; i <= 60; ++i) lines.push_back(BgLine("11:00:00", "100"));
     EXPECT_EQ(HistoryAnswer(HistoryText(lines), "x.hxf", 1000), "CANCELLED");
     EXPECT_EQ(dispatches, 1);
-    EXPECT_EQ(progress.back(), std::make_pair(20, 0));
+    EXPECT_EQ(frame.Shown().back(), std::make_pair(20, 0));
 }
 
 }  // namespace
@@ -241,8 +233,7 @@ TEST_F(HistoryAnswerTest, OddFieldValuesKeepTheRecordShape) {
         EXPECT_EQ(std::count(out[k].begin(), out[k].end(), '|'), 15) << out[k];
         // Texts from the device are copied as they stand, so "[DATE]" and "[NO]" may appear
         // as values; no placeholder of the template is ever left unfilled.
-        const std::string record =
-            ReplaceAll(ReplaceAll(out[k], "[DATE]", ""), "[NO]", "");
+        const std::string record = ReplaceAll(ReplaceAll(out[k], "[DATE]", ""), "[NO]", "");
         EXPECT_EQ(record.find('['), std::string::npos) << out[k];
     }
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/frame/program_state.h"
 #include "core/frame/transfer_run.h"
 #include "core/importers/history/history_answer.h"
 #include "tests/core/history_mapping/history_test_lines.h"
@@ -23,7 +22,8 @@ std::string Text(const std::vector<std::string>& lines, bool normalEnd) {
 
 TEST(UnreadRecords, CountedFromDamagedLinesAndAStop) {
     const std::string bg = test::BgLine("10:00:00", "120");
-    const std::string alarm = test::PumpAlarmLine("09:00:00", "PUMP HAZ", "AlrmHAZ_PUMP_OCCL", "17");
+    const std::string alarm =
+        test::PumpAlarmLine("09:00:00", "PUMP HAZ", "AlrmHAZ_PUMP_OCCL", "17");
     const struct {
         std::vector<std::string> lines;
         bool normalEnd;
@@ -37,13 +37,15 @@ TEST(UnreadRecords, CountedFromDamagedLinesAndAStop) {
         {{bg, "Error\t\tHistory\tx"}, true, 0, 0},  // no record named
     };
     for (const auto& c : cases) {
-        Program() = ProgramState{};
-        Program().headerTemplate = HeaderTemplate();
-        Program().recordTemplate = RecordTemplate();
-        const std::string answer = HistoryAnswer(Text(c.lines, c.normalEnd), "x.hxf", 1000);
+        RunFrame frame;
+        ImportSession session(frame);
+        session.headerTemplate = HeaderTemplate();
+        session.recordTemplate = RecordTemplate();
+        const std::string answer =
+            HistoryAnswer(session, Text(c.lines, c.normalEnd), "x.hxf", 1000);
         EXPECT_EQ(answer.rfind("TRANSFER OK", 0), 0u);
-        EXPECT_EQ(Program().unreadRecords, c.unread) << c.lines.back();
-        EXPECT_EQ(Program().expectedRecords, c.expected) << c.lines.back();
+        EXPECT_EQ(session.unreadRecords, c.unread) << c.lines.back();
+        EXPECT_EQ(session.expectedRecords, c.expected) << c.lines.back();
     }
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/format/date.h"
-#include "core/frame/program_state.h"
+#include "tests/equipment/recording_frame/recording_frame.h"
 
 namespace vessilo {
 namespace {
@@ -299,15 +299,13 @@ TEST(HostImportText, RecordsAfterEndDataAreSkippedUntilTheNextBeginData) {
 }
 
 TEST(HostImportText, ReportsProgressEveryTenthLine) {
-    std::vector<std::pair<int, int>> progress;
-    Hooks().progress = [&progress](int position, int maximum, int) {
-        progress.push_back({position, maximum});
-    };
+    test::RecordingFrame frame;
     std::vector<std::string> records(21, Rec("DATE=05012011;TIME=0800;DATA1=100;DATATYPE=1"));
-    Build(Block(Header(""), records));  // 4 lines before the records: 25 lines
-    Hooks() = FrameHooks();
+    std::string text;
+    // 4 lines before the records: 25 lines
+    EXPECT_TRUE(BuildHostImportText(Block(Header(""), records), "", kExportMoment, text, &frame));
     const std::vector<std::pair<int, int>> expected = {{0, 25}, {10, 0}, {20, 0}};
-    EXPECT_EQ(progress, expected);
+    EXPECT_EQ(frame.Shown(), expected);
 }
 
 }  // namespace

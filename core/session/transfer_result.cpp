@@ -1,0 +1,19 @@
+#include "core/session/transfer_result.h"
+
+#include "core/text/text_ops.h"
+
+namespace vessilo {
+
+std::string TransferResult::Reason() const {
+    return Read() ? std::string() : Field(failure, 1, "|");
+}
+
+std::string TransferResult::Detail() const {
+    return Read() ? std::string() : Field(failure, 2, "|");
+}
+
+std::string TransferResult::HostText() const {
+    return Read() ? block : "ERROR|" + Reason();
+}
+
+}  // namespace vessilo
