@@ -1,5 +1,6 @@
 #include "core/catalogue/device_catalogue.h"
 
+#include "core/catalogue/device_table.h"
 #include "core/frame/program_state.h"
 #include "core/text/text_ops.h"
 #include "core/text/text_walker.h"
@@ -8,11 +9,10 @@ namespace vessilo {
 
 void BuildCatalogue() {
     std::string rows;
-    rows += "nuvaro Kesta|148|BG|BG|0|[MANUFACTURER]\r";
-    rows += "nuvaro Vessilo|157|BG^INTAKES^IPBOLUS^IPBR^SPORT|BG^IP|0|[MANUFACTURER]\r";
-    rows +=
-        "nuvaro Vessilo (File Import)|1000|BG^INTAKES^IPBOLUS^IPBR^SPORT|FILE|0|"
-        "[MANUFACTURER]|HXF (*.hxf)^*.hxf\r";
+    for (int number : {device::kMeter, device::kControllerCable, device::kControllerFile}) {
+        rows += FindDevice(number)->catalogueRow;
+        rows += '\r';
+    }
     Program().deviceList = ReplaceAll(rows, "[MANUFACTURER]", "");
 }
 

@@ -1,14 +1,17 @@
 #include "core/catalogue/meter_picture.h"
 
-#include "core/catalogue/device_catalogue.h"
+#include <map>
+
+#include "core/catalogue/device_table.h"
 
 namespace vessilo {
 
 namespace {
 PictureBytes& Slot(int device) {
-    static PictureBytes meter, controller, none;
-    if (device == device::kMeter) return meter;
-    if (device == device::kControllerCable) return controller;
+    static std::map<int, PictureBytes> pictures;
+    static PictureBytes none;
+    const DeviceEntry* entry = FindDevice(device);
+    if (entry != nullptr && entry->picture) return pictures[device];
     none = PictureBytes{};
     return none;
 }

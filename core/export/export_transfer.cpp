@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/catalogue/device_table.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/format/date.h"
 #include "core/host_import/host_import_text.h"
@@ -20,7 +21,7 @@ constexpr int kNamesTried = 3600;
 }  // namespace
 
 std::string HostImportFolder(const std::string& editionKey) {
-    const std::string key = "software\\norvantis\\" + editionKey;
+    const std::string key = std::string(kEditionKeyPrefix) + editionKey;
     std::string folder = ReadRegistryText(RegistryRoot::CurrentUser, key, "importdir");
     if (folder.empty()) folder = ReadRegistryText(RegistryRoot::LocalMachine, key, "importdir");
     if (!folder.empty() && folder.back() != '\\') folder += '\\';

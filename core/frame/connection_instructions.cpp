@@ -1,6 +1,7 @@
 #include "core/frame/connection_instructions.h"
 
 #include "core/catalogue/device_catalogue.h"
+#include "core/catalogue/device_table.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/frame/program_state.h"
 #include "core/text/list_ops.h"
@@ -31,18 +32,9 @@ class Steps {
 }  // namespace
 
 std::string ImporterDescription(int device) {
-    switch (device) {
-        case 123:
-        case 124:
-        case 125:
-        case device::kMeter:
-            return std::string("1.0.1") + "|" + "2010/06/02" + "|0^2^^Pcl|1|3";
-        case device::kControllerCable:
-        case device::kControllerFile:
-            return std::string("1.0.5") + "|" + "2011/03/02";
-        default:
-            return "";
-    }
+    if (IsMeterDevice(device)) return std::string("1.0.1") + "|" + "2010/06/02" + "|0^2^^Pcl|1|3";
+    if (IsControllerDevice(device)) return std::string("1.0.5") + "|" + "2011/03/02";
+    return "";
 }
 
 std::string ConnectionInstructions(int device, int port) {

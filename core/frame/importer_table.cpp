@@ -1,6 +1,6 @@
 // Which importer reads which device. Every port attempt of a run comes through here.
 
-#include "core/catalogue/device_catalogue.h"
+#include "core/catalogue/device_table.h"
 #include "core/frame/transfer_run.h"
 #include "core/importers/gm550/gm550_import.h"
 #include "core/importers/history/history_import.h"
@@ -8,7 +8,9 @@
 namespace vessilo {
 
 bool ImporterUsesPorts(int device) {
-    return device != device::kControllerCable && device != device::kControllerFile;
+    // A device without an importer still has its ports tried: nothing answers on them.
+    const DeviceEntry* entry = FindDevice(device);
+    return entry == nullptr || entry->usesPorts;
 }
 
 std::string CallImporter(ImportSession& session, int port) {
@@ -17,19 +19,17 @@ std::string CallImporter(ImportSession& session, int port) {
         return "NOT FOUND";
     }
     if (session.importer) return session.importer(session, port);
-    switch (session.device) {
-        case 123:
-        case 124:
-        case 125:
-        case 148:
+    const DeviceEntry* entry = FindDevice(session.device);
+    if (entry == nullptr) return "";
+    switch (entry->importer) {
+        case DeviceImporter::kSerialMeter:
             return ImportSerialMeter(session, port, 0);  // 0 keeps the record lines
-        case device::kControllerCable:
+        case DeviceImporter::kHistoryOnDrive:
             return ImportHistory(session, "");
-        case device::kControllerFile:
+        case DeviceImporter::kHistoryFile:
             return ImportHistory(session, session.historyPath);
-        default:
-            return "";
     }
+    return "";
 }
 
 }  // namespace vessilo

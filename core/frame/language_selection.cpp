@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/catalogue/device_table.h"
 #include "core/catalogue/language_number.h"
 #include "core/frame/program_state.h"
 #include "core/settings/settings_file.h"
@@ -13,8 +14,6 @@
 namespace vessilo {
 
 namespace {
-
-const char kRegistryBase[] = "software\\norvantis\\";
 
 // "lang\H4LNG_F.LNG" -> "F": the folder part goes with the fixed parts of the file name,
 // so a language file named with its folder still gives its letter.
@@ -53,13 +52,13 @@ int DefaultLanguageNumber() {
 std::string HostLanguageLetter(const std::string& editionKey, const std::string& installFolder) {
     const std::string edition = Upper(editionKey);
     if (edition == "HELVOR4" || edition == "HELVOR4 PRO") {
-        const std::string key = std::string(kRegistryBase) + Lower(edition);
+        const std::string key = std::string(kEditionKeyPrefix) + Lower(edition);
         return ReplaceAll(ReadRegistryText(RegistryRoot::LocalMachine, key, "LanguageDLL"),
                           "H4LNG_", "");
     }
     if (edition == "HELVOR5" || edition == "HELVOR5 PRO") {
         return LetterOfLanguageFile(
-            LanguageFileOfHelvor5(std::string(kRegistryBase) + Lower(edition)));
+            LanguageFileOfHelvor5(std::string(kEditionKeyPrefix) + Lower(edition)));
     }
     return installFolder;
 }

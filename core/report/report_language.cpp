@@ -1,5 +1,6 @@
 #include "core/report/report_language.h"
 
+#include "core/catalogue/device_table.h"
 #include "core/frame/language_selection.h"
 #include "core/report/report_writer.h"
 #include "platform/registry.h"
@@ -9,8 +10,8 @@ namespace vessilo::report {
 int ChooseReportLanguage(const std::string& named, const std::string& editionKey,
                          const std::string& settingsPath) {
     if (const auto language = LanguageForName(named)) return *language;
-    const std::string folder =
-        ReadRegistryText(RegistryRoot::LocalMachine, "software\\norvantis\\" + editionKey, "path");
+    const std::string folder = ReadRegistryText(
+        RegistryRoot::LocalMachine, std::string(kEditionKeyPrefix) + editionKey, "path");
     return SelectLanguageNumber(editionKey, folder, settingsPath);
 }
 

@@ -1,15 +1,15 @@
 #include "programs/vessilo-import/batch_import.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <set>
+#include <sys/stat.h>
 
 #include "core/catalogue/device_catalogue.h"
+#include "core/catalogue/device_table.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/export/export_transfer.h"
 #include "core/frame/transfer_run.h"
@@ -44,18 +44,13 @@ void Say(std::FILE* messages, const std::string& utf8) {
     std::fflush(messages);
 }
 
-bool IsMeter(int device) {
-    return device == 123 || device == 124 || device == 125 || device == 148;
-}
-
 // Why a named history file cannot be imported, before the library sees it; "" when it is
 // a non-empty regular file that can be opened.
 std::string HistoryFileProblem(const std::string& shown, const std::string& native) {
     struct stat st;
     if (native.empty()) {
-        return "the history file " + shown +
-               " names a drive that is not there (no link for it in " + PrefixFolder() +
-               "/dosdevices); check the drive letter";
+        return "the history file " + shown + " names a drive that is not there (no link for it in " +
+               PrefixFolder() + "/dosdevices); check the drive letter";
     }
     if (::stat(native.c_str(), &st) != 0) {
         const int error = errno;
@@ -90,14 +85,12 @@ std::string HistoryFileProblem(const std::string& shown, const std::string& nati
 std::string NoImportFolder(const std::string& edition) {
     const std::string prefix = PrefixFolder();
     const std::string registry = prefix + "/registry.reg";
-    const std::string key = "software\\norvantis\\" + Cp1252ToUtf8(edition);
+    const std::string key = std::string(kEditionKeyPrefix) + Cp1252ToUtf8(edition);
     std::FILE* file = std::fopen(registry.c_str(), "rb");
     if (file == nullptr) {
         return "cannot read the registry file " + registry + " (" + std::strerror(errno) +
-               "; prefix " + prefix +
-               ", from VESSILO_PREFIX or ~/.vessilo): it must name the "
-               "import folder as value \"importdir\" of " +
-               key + "; nothing was imported";
+               "; prefix " + prefix + ", from VESSILO_PREFIX or ~/.vessilo): it must name the "
+               "import folder as value \"importdir\" of " + key + "; nothing was imported";
     }
     std::fclose(file);
     return "the registry file " + registry + " names no import folder for the host edition " +
@@ -110,8 +103,8 @@ std::string ReadFailure(const std::string& shown, const TransferResult& transfer
     const std::string detail = transfer.Detail();  // not read a second time
     const std::string library = NativeLibraryName(kHistoryLibraryName);
     if (detail == "NODLL") {
-        return "the history parser library (" + library +
-               ") could not be loaded: " + LastLibraryLoadError() + "; reinstall the program";
+        return "the history parser library (" + library + ") could not be loaded: " +
+               LastLibraryLoadError() + "; reinstall the program";
     }
     if (detail == "UNKNOWN FILE") {
         return "the history parser library (" + library +
@@ -126,7 +119,7 @@ open_data::Source DescribeSource(int device, const TransferResult& transfer,
                                  const std::string& portName) {
     const std::string& historyPath = transfer.historyPath;
     open_data::Source source;
-    const bool meter = IsMeter(device);
+    const bool meter = IsMeterDevice(device);
     source.kind = meter ? "blood-glucose-meter" : "insulin-pump-controller";
     source.deviceNumber = device;
     source.model = Cp1252ToUtf8(meter ? gm550::MeterName(device) : HistoryDeviceName(device));
@@ -139,8 +132,8 @@ open_data::Source DescribeSource(int device, const TransferResult& transfer,
     // Letters, digits and single dashes: safe in file names and URLs.
     std::string clean;
     for (char c : id) {
-        const bool plain =
-            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '.';
         if (plain) {
             clean += c;
         } else if (!clean.empty() && clean.back() != '-') {
@@ -304,7 +297,7 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
     session.settingsPath = settingsPath;
     session.records = &collector;
     const TransferResult transfer = RunTransfer(session);
-    const bool meter = IsMeter(device);
+    const bool meter = IsMeterDevice(device);
     if (!transfer.Read()) {
         const std::string reason = transfer.Reason();
         if (transfer.status == TransferStatus::kNotFound) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "core/catalogue/device_table.h"
 #include "core/open_data/time_zone.h"
 #include "core/report/report_writer.h"
 
@@ -62,8 +63,7 @@ const std::map<std::string, OptionRule>& Rules() {
          {true,
           [](Options& o, const std::string& v) {
               const auto n = Number(v, 0, 99999);
-              if (!n || (*n != 123 && *n != 124 && *n != 125 && *n != 148 && *n != 157 &&
-                         *n != 1000)) {
+              if (!n || !FindDevice(*n)) {
                   return "--device must be 123, 124, 125 or 148 (serial meters), 157 (controller "
                          "on a drive) or 1000 (controller history file), not \"" + v + "\"";
               }
@@ -108,7 +108,7 @@ std::string CheckCombination(const Options& o, size_t positional) {
     if (!o.hostFile && o.jsonPath.empty() && o.csvFolder.empty() && o.reportPath.empty()) {
         return "--no-host-file leaves nothing to write; add --json, --csv or --report";
     }
-    const bool meter = o.device && *o.device != 157 && *o.device != 1000;
+    const bool meter = o.device && IsMeterDevice(*o.device);
     if (meter && !o.historyFile.empty()) return "a serial meter (--device) takes no HISTORYFILE";
     if (o.port && !meter) return "--port is for the serial meters (--device 123, 124, 125, 148)";
     if (o.device && *o.device == 1000 && o.historyFile.empty()) {

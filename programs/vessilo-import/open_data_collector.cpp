@@ -1,18 +1,12 @@
 #include "programs/vessilo-import/open_data_collector.h"
 
-#include "core/catalogue/device_catalogue.h"
+#include "core/catalogue/device_table.h"
 #include "core/importers/history/library_line.h"
 #include "core/open_data/controller_records.h"
 #include "core/open_data/meter_records.h"
 #include "core/text/text_walker.h"
 
 namespace vessilo::batch {
-
-namespace {
-bool IsController(int device) {
-    return device == device::kControllerCable || device == device::kControllerFile;
-}
-}  // namespace
 
 OpenDataCollector::OpenDataCollector(int device, bool buildModel)
     : device_(device), buildModel_(buildModel) {}
@@ -45,7 +39,7 @@ void OpenDataCollector::MeterReading(int slot, const gm550::Reading* reading) {
 open_data::Document OpenDataCollector::Build(const open_data::Source& source) {
     open_data::Document document;
     document.source = source;
-    if (IsController(device_)) {
+    if (IsControllerDevice(device_)) {
         if (!builder_)
             builder_ = std::make_unique<open_data::ControllerRecordsBuilder>(controller_);
         // Lines the mapping did not reach (no model asked for while it ran) are read here;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/catalogue/device_catalogue.h"
+#include "core/catalogue/device_table.h"
 #include "core/frame/connection_instructions.h"
 #include "core/frame/invocation.h"
 #include "core/frame/language_selection.h"
@@ -23,7 +24,7 @@ void RunMainProcedure(const std::string& invocationText) {
 
     ApplyInvocation(ReadInvocation(invocationText));
     const std::string folder = ReadRegistryText(
-        RegistryRoot::LocalMachine, "software\\norvantis\\" + program.editionKey, "path");
+        RegistryRoot::LocalMachine, std::string(kEditionKeyPrefix) + program.editionKey, "path");
     Toolkit& tk = Tk();
     if (folder.empty()) {
         tk.MessageBox("Warning", std::string("Installation failed") + kLineEnd +

@@ -1,5 +1,6 @@
 #include "core/importers/gm550/gm550_records.h"
 
+#include "core/catalogue/device_table.h"
 #include "core/format/format_text.h"
 #include "core/records/import_record.h"
 #include "core/text/list_ops.h"
@@ -23,18 +24,7 @@ int DaysInMonth(int year, int month) {
 }  // namespace
 
 std::string MeterName(int device) {
-    switch (device) {
-        case 123:
-            return "GM550";
-        case 124:
-            return "ClickStar GM550";
-        case 125:
-            return "Kesta";
-        case 148:
-            return "nuvaro Kesta";
-        default:
-            return "";
-    }
+    return IsMeterDevice(device) ? std::string(FindDevice(device)->name) : std::string();
 }
 
 bool IsRecordable(const Reading& r) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/catalogue/device_catalogue.h"
+#include "core/catalogue/device_table.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/importers/history/history_mapping.h"
 #include "core/records/import_record.h"
@@ -34,7 +35,8 @@ void CountUnreadRecords(const std::vector<std::string_view>& lines, const Histor
 }  // namespace
 
 std::string HistoryDeviceName(int device) {
-    return device == device::kControllerFile ? "nuvaro Vessilo (File)" : "nuvaro Vessilo";
+    const int named = device == device::kControllerFile ? device : device::kControllerCable;
+    return std::string(FindDevice(named)->name);
 }
 
 std::string HistoryAnswer(ImportSession& session, const std::string& historyText,

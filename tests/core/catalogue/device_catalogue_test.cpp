@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/catalogue/device_table.h"
 #include "core/frame/program_state.h"
 #include "core/text/text_ops.h"
 
@@ -29,6 +30,35 @@ TEST(DeviceCatalogue, RowNumberMayHaveLeadingBlanks) {
     EXPECT_EQ(CatalogueRow(42), "A|  42|BG|BG|0|");
     EXPECT_EQ(CatalogueRow(9), "");  // an unterminated rest is not a row
     Program().deviceList = saved;
+}
+
+// The device table is the one place a device is described: what the importers, the command
+// line and the wizard's list learn of a device must agree with it.
+TEST(DeviceTable, EveryDeviceIsDescribedOnceAndAlike) {
+    const struct {
+        int number;
+        bool meter;
+        bool ports;
+        bool listed;  // in the wizard's device list
+    } cases[] = {{123, true, true, false}, {124, true, true, false},  {125, true, true, false},
+                 {148, true, true, true},  {157, false, false, true}, {1000, false, false, true}};
+    BuildCatalogue();
+    for (const auto& c : cases) {
+        const DeviceEntry* entry = FindDevice(c.number);
+        ASSERT_NE(entry, nullptr) << c.number;
+        EXPECT_EQ(IsMeterDevice(c.number), c.meter) << c.number;
+        EXPECT_EQ(IsControllerDevice(c.number), !c.meter) << c.number;
+        EXPECT_EQ(entry->usesPorts, c.ports) << c.number;
+        EXPECT_EQ(entry->importer == DeviceImporter::kSerialMeter, c.meter) << c.number;
+        EXPECT_EQ(CatalogueRow(c.number).empty(), !c.listed) << c.number;
+        if (c.listed) {
+            EXPECT_EQ(ReadInteger(Field(entry->catalogueRow, 2, "|")), c.number);
+        }
+    }
+    for (int unknown : {0, 122, 126, 147, 999, 1001, -999}) {
+        EXPECT_EQ(FindDevice(unknown), nullptr) << unknown;
+        EXPECT_FALSE(IsMeterDevice(unknown) || IsControllerDevice(unknown)) << unknown;
+    }
 }
 
 }  // namespace
