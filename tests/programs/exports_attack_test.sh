@@ -22,24 +22,23 @@ export SOURCE_DATE_EPOCH=1767225600
 in=$w/files/week.hxf
 cp "$in" "$w/week.copy"
 
-# Starts the program with the signals at their defaults (a test runner may ignore some),
-# optionally with a standard output whose reader is already gone.
-cat >"$w/launch.py" <<'PY'
+# The program with the signals at their defaults (a test runner may ignore some).
+defaults=(env --default-signal=INT,TERM,HUP,PIPE,XFSZ)
+launch() { "${defaults[@]}" "$batch" "$@"; }
+
+# The program with a standard output whose reader is already gone.
+cat >"$w/closed.py" <<'PY'
 import os, signal, sys
-for s in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGPIPE, signal.SIGXFSZ):
-    signal.signal(s, signal.SIG_DFL)
-args = sys.argv[1:]
-if args[0] == "--closed-stdout":
-    r, wr = os.pipe()
-    os.close(r)
-    os.dup2(wr, 1)
-    args = args[1:]
-os.execv(args[0], args)
+signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+r, wr = os.pipe()
+os.close(r)
+os.dup2(wr, 1)
+os.execv(sys.argv[1], sys.argv[1:])
 PY
 
 # run OPTIONS...: status, $w/out, $w/err.
 run() {
-    python3 "$w/launch.py" "$batch" "$@" >"$w/out" 2>"$w/err"
+    launch "$@" >"$w/out" 2>"$w/err"
     status=$?
 }
 
@@ -50,7 +49,8 @@ no_litter() {
     rm -f "$w/import"/*
 }
 
-is_json() { python3 -c 'import json, sys; json.load(open(sys.argv[1]))' "$1" 2>/dev/null; }
+# A whole JSON document of the export (its validity is checked elsewhere).
+is_json() { head -c 30 "$1" | grep -q '"format":"vessilo-open-data"' && [ "$(tail -c 2 "$1")" = "}" ]; }
 
 # --- Targets that are not regular files: written as streams or refused, never replaced.
 # name | set-up | options | status | message | check afterwards
@@ -201,13 +201,13 @@ grep -o '"deviceId":"[^"]*"' "$w/out" | grep -qv '"deviceId":"[A-Za-z0-9-]*"$' &
 for signal in TERM INT HUP; do
     rm -f "$w/sigfifo"
     mkfifo "$w/sigfifo"
-    python3 "$w/launch.py" "$batch" --csv "$w/sig" --json "$w/sigfifo" HELVOR5 4 "$in" \
-        >/dev/null 2>"$w/err" &
+    "${defaults[@]}" "$batch" --csv "$w/sig" --json "$w/sigfifo" HELVOR5 4 "$in" >/dev/null 2>"$w/err" &
     pid=$!
     for _ in $(seq 100); do
         [ "$(find "$w/sig" -name '.*.??????' 2>/dev/null | wc -l)" -eq 10 ] && break
         sleep 0.1
     done
+    [ -d "$w/sig" ] || fail "SIG$signal: the exports were not under way"
     kill -"$signal" "$pid"
     wait "$pid"
     status=$?
@@ -216,7 +216,7 @@ for signal in TERM INT HUP; do
     [ -p "$w/sigfifo" ] || fail "SIG$signal: the fifo was replaced"
     no_litter "SIG$signal"
 done
-(ulimit -f 8 && exec python3 "$w/launch.py" "$batch" --csv "$w/big" --json "$w/big.json" HELVOR5 4 "$in") \
+(ulimit -f 8 && launch --csv "$w/big" --json "$w/big.json" HELVOR5 4 "$in") \
     >"$w/out" 2>"$w/err"
 status=$?
 [ "$status" -eq 1 ] || fail "file size limit: status $status"
@@ -236,10 +236,10 @@ for case in "${cases[@]}"; do
     IFS='|' read -r name setup options expected message check <<<"$case"
     # shellcheck disable=SC2086
     if [ "$setup" = --closed-stdout ]; then
-        python3 "$w/launch.py" --closed-stdout "$batch" $options HELVOR5 5 "$in" 2>"$w/err"
+        python3 "$w/closed.py" "$batch" $options HELVOR5 5 "$in" 2>"$w/err"
         status=$?
     elif [[ $setup == exec* ]]; then
-        ( eval "$setup"; exec python3 "$w/launch.py" "$batch" $options HELVOR5 5 "$in" ) 2>"$w/err"
+        ( eval "$setup"; launch $options HELVOR5 5 "$in" ) 2>"$w/err"
         status=$?
     else
         eval "$setup"
