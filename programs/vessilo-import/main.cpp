@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     }
     std::string why;
     if (const int status = vessilo::batch::CheckBeforeReading(parsed.options, why)) {
-        std::fprintf(stderr, "vessilo-import: %s\n", why.c_str());
+        std::fprintf(stderr, "vessilo-import: %s\n%s", why.c_str(),
+                     status == vessilo::batch::kExitUsage ? vessilo::batch::UsageText().c_str() : "");
         return status;
     }
     vessilo::batch::InstallInterruptCleanup();
