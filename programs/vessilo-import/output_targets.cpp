@@ -46,12 +46,11 @@ bool IsMemoryDevice(const struct stat& st) {
            (minor(st.st_rdev) == 3 || minor(st.st_rdev) == 5 || minor(st.st_rdev) == 7);
 }
 
-bool IsTerminal(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool terminal = ::isatty(fd) != 0;
-    ::close(fd);
-    return terminal;
+// Terminals by their device numbers: opening an unknown device only to ask could set it
+// off (a watchdog, a tape), so it is never opened before it is known to be a terminal.
+bool IsTerminal(const struct stat& st) {
+    const unsigned number = major(st.st_rdev);
+    return number == 4 || number == 5 || (number >= 136 && number <= 143);
 }
 
 OutputTarget Refused(const std::string& why) {
@@ -145,7 +144,7 @@ OutputTarget ClassifyOutput(const std::string& named) {
     }
     if (S_ISDIR(st.st_mode)) return Refused(named + " is a folder; name a file");
     if (S_ISFIFO(st.st_mode)) return Stream(named, -1);
-    if (S_ISCHR(st.st_mode) && (IsMemoryDevice(st) || IsTerminal(named))) return Stream(named, -1);
+    if (S_ISCHR(st.st_mode) && (IsMemoryDevice(st) || IsTerminal(st))) return Stream(named, -1);
     const char* what = S_ISCHR(st.st_mode)    ? "a device"
                        : S_ISBLK(st.st_mode)  ? "a block device"
                        : S_ISSOCK(st.st_mode) ? "a socket"

@@ -91,6 +91,16 @@ for case in "${cases[@]}"; do
 done
 rm -f "$w/import"/*
 
+# A terminal (script gives the program one of its own): written straight into.
+if command -v script >/dev/null; then
+    script -qec "'$batch' --no-host-file --json /dev/tty HELVOR5 1 '$in' 2>/dev/null" /dev/null \
+        >"$w/tty.txt" 2>&1
+    status=$?
+    [ "$status" -eq 0 ] && grep -q '"format":"vessilo-open-data"' "$w/tty.txt" ||
+        fail "terminal: status $status: $(head -c 300 "$w/tty.txt")"
+    [ -c /dev/tty ] || fail "terminal: /dev/tty is no longer a device"
+fi
+
 # --- Two outputs naming one file, or the input as an output: a usage error before reading.
 mkdir -p "$w/sub"
 ln -s "$in" "$w/in-link"
