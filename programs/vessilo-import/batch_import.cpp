@@ -336,7 +336,7 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
     }
 
     if (const std::string failure = files.Place(); !failure.empty()) {
-        Say(messages, batch::PartlyWritten(hostFile, files.Placed(), failure));
+        Say(messages, batch::PartlyWritten(options, hostFile, files.Placed(), failure));
         return batch::kExitWrittenInPart;
     }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -207,12 +208,30 @@ bool WritesStandardOutput(const Options& options) {
     return false;
 }
 
-std::string PartlyWritten(const std::string& hostFile, const std::vector<std::string>& placed,
-                          const std::string& failure) {
+std::string PartlyWritten(const Options& options, const std::string& hostFile,
+                          const std::vector<std::string>& placed, const std::string& failure) {
+    std::vector<std::string> names;
+    size_t csvFiles = 0;
+    const std::string csvPrefix = options.csvFolder + "/";
+    for (const std::string& name : placed) {
+        if (!options.csvFolder.empty() && name.compare(0, csvPrefix.size(), csvPrefix) == 0) {
+            ++csvFiles;
+        } else {
+            names.push_back(name);
+        }
+    }
+    const size_t allCsvFiles = std::size(open_data::kCsvFileNames);
+    if (csvFiles > 0) {
+        names.insert(names.begin(), "the CSV folder " + options.csvFolder +
+                                        (csvFiles == allCsvFiles
+                                             ? std::string()
+                                             : " (" + std::to_string(csvFiles) + " of " +
+                                                   std::to_string(allCsvFiles) + " files)"));
+    }
+    if (!hostFile.empty()) names.insert(names.begin(), "the host import file " + hostFile);
     std::string written;
-    for (const std::string& name : placed) written += (written.empty() ? "" : ", ") + name;
-    if (!hostFile.empty()) {
-        written = "the host import file " + hostFile + (written.empty() ? "" : " and " + written);
+    for (size_t i = 0; i < names.size(); ++i) {
+        written += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
     }
     return "wrote " + (written.empty() ? std::string("nothing") : written) + ", but " + failure +
            "; the other exports were not put in place (exit status 4)";

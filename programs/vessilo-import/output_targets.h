@@ -42,7 +42,7 @@ bool WritesStandardOutput(const Options& options);
 
 // The message of a run that put some files in place and then failed: what was written,
 // what was not, and why.
-std::string PartlyWritten(const std::string& hostFile, const std::vector<std::string>& placed,
-                          const std::string& failure);
+std::string PartlyWritten(const Options& options, const std::string& hostFile,
+                          const std::vector<std::string>& placed, const std::string& failure);
 
 }  // namespace vessilo::batch

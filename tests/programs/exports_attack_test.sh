@@ -5,12 +5,13 @@
 # moments outside four-digit years, spreadsheet formulas and separators in device texts,
 # signals and a file size limit part way, a reader that goes away, and the mode of a
 # replaced export. Nothing but what the user named may change.
-# Usage: exports_attack_test.sh <vessilo-import> <hostile-histories> <hxf-build-demo>
+# Usage: exports_attack_test.sh <vessilo-import> <hostile-histories> <hxf-build-demo> <rename_fault.so>
 set -u
 
 batch=$1
 hostile=$2
 demo=$3
+rename_fault=$4
 
 source "$(dirname "${BASH_SOURCE[0]}")/../equipment/host_prefix.sh"
 w=$work
@@ -241,6 +242,7 @@ cases=(
     "JSON to a reader that went away|--closed-stdout|--csv $w/p --json -|1||[ ! -e $w/p ] && ! grep -q 'could not' $w/err"
     "result lines to a reader that went away|--closed-stdout|--no-host-file --json $w/q.json|0||is_json $w/q.json"
     "result lines on a full standard output|exec 1>/dev/full|--no-host-file --json $w/r.json|4|could not print the result|is_json $w/r.json"
+    "an export not put in place after the host import file|export LD_PRELOAD=$rename_fault RENAME_FAULT=/v.json|--csv $w/u --json $w/u.json --report $w/v.json|4|wrote the host import file $w/import/|is_json $w/u.json && [ -s $w/u/problems.csv ] && [ ! -e $w/v.json ] && grep -qF \", the CSV folder $w/u and $w/u.json, but cannot put $w/v.json in place: Input/output error\" $w/err"
 )
 for case in "${cases[@]}"; do
     IFS='|' read -r name setup options expected message check <<<"$case"
@@ -248,7 +250,7 @@ for case in "${cases[@]}"; do
     if [ "$setup" = --closed-stdout ]; then
         python3 "$w/closed.py" "$batch" $options HELVOR5 5 "$in" 2>"$w/err"
         status=$?
-    elif [[ $setup == exec* ]]; then
+    elif [[ $setup == exec* || $setup == export* ]]; then
         ( eval "$setup"; launch $options HELVOR5 5 "$in" ) 2>"$w/err"
         status=$?
     else
@@ -260,6 +262,7 @@ for case in "${cases[@]}"; do
     [ -z "$message" ] || grep -qF "$message" "$w/err" || fail "$name: message: $(cat "$w/err")"
     eval "$check" || fail "$name: $check"
     [ "$expected" -ne 1 ] || no_litter "$name"
+    find "$w" -name '.*.??????' | grep -q . && fail "$name: a temporary file was left"
     rm -f "$w/import"/*
 done
 
