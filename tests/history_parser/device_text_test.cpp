@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/equipment/hxf_builder/demo_file.h"
+#include "tests/equipment/hxf_builder/hxf_builder.h"
 #include "tests/history_parser/vessilo_api.h"
 
 namespace vessilo_test {

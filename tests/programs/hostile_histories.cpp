@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/equipment/hxf_builder/demo_file.h"
+#include "tests/equipment/hxf_builder/hxf_builder.h"
 
 namespace {
 
