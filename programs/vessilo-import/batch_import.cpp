@@ -32,6 +32,7 @@
 #include "programs/vessilo-import/export_moment.h"
 #include "programs/vessilo-import/open_data_collector.h"
 #include "programs/vessilo-import/output_targets.h"
+#include "programs/vessilo-import/preflight.h"
 #include "programs/vessilo-import/zone_database.h"
 
 namespace vessilo {
@@ -285,6 +286,11 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
                               std::to_string(program.deviceNumber));
         }
         return batch::kExitFailed;
+    }
+    if (const std::string clash = batch::CheckFoundInput(options, collector.HistoryPath());
+        !clash.empty()) {
+        Say(messages, clash);
+        return batch::kExitUsage;
     }
     // "SOURCE=<path>" for a controller, the port's name for a meter.
     // Header values from the header line alone, without a pass over the records.

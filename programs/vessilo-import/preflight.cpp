@@ -25,4 +25,9 @@ int CheckBeforeReading(const Options& options, std::string& why) {
     return 0;
 }
 
+std::string CheckFoundInput(const Options& options, const std::string& found) {
+    if (found.empty() || !options.historyFile.empty()) return "";
+    return OutputsClash(options, NativePath(found));
+}
+
 }  // namespace vessilo::batch

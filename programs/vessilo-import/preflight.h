@@ -12,4 +12,8 @@ namespace vessilo::batch {
 // message in `why`.
 int CheckBeforeReading(const Options& options, std::string& why);
 
+// The same check of the outputs against the history file the drive scan found (a program
+// path), once it is known: "" or the usage error.
+std::string CheckFoundInput(const Options& options, const std::string& found);
+
 }  // namespace vessilo::batch

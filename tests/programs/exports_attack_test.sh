@@ -131,6 +131,18 @@ for case in "${cases[@]}"; do
     no_litter "$options"
 done
 
+# The history file that the drive scan finds, named as an output: refused once it is found,
+# before anything is written.
+mkdir -p "$w/drive"
+cp "$in" "$w/drive/found.hxf"
+ln -s "$w/drive" "$w/prefix/dosdevices/e:"
+run --json "$w/drive/found.hxf" HELVOR5 1
+[ "$status" -eq 2 ] || fail "found history file as output: status $status: $(cat "$w/err")"
+grep -qF "is the history file" "$w/err" || fail "found history file as output: $(cat "$w/err")"
+cmp -s "$in" "$w/drive/found.hxf" || fail "found history file as output: it changed"
+no_litter "found history file as output"
+rm "$w/prefix/dosdevices/e:"
+
 # --- Empty names and names that are not zones: usage errors.
 for options in "--json=" "--csv=" "--report=" "--json ''" "--timezone=" \
                "--timezone ." "--timezone .//" \
