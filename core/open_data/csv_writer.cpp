@@ -21,6 +21,26 @@ std::string JoinedText(const std::vector<std::string>& items) {
 // The characters that make a cell need quotes.
 constexpr word::ByteSet kQuoted(",\"\r\n");
 
+// A spreadsheet takes a cell that starts with one of these as a formula and runs it.
+constexpr word::ByteSet kFormulaStart("=+-@\t\r");
+
+// A number as text ("-0.5", "+3", "12"): a spreadsheet reads it as the number it is.
+bool IsNumber(std::string_view text) {
+    size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    size_t digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+    }
+    return digits > 0 && i == text.size();
+}
+
+// A text that a spreadsheet would run: it gets a leading apostrophe inside quotes, which
+// spreadsheet programs show as plain text. Numbers never do.
+bool RunsAsFormula(std::string_view text) {
+    return !text.empty() && kFormulaStart(text[0]) && !IsNumber(text);
+}
+
 // A yes-or-no answer about texts of the model that a file repeats thousands of times
 // (StaticText and SharedText: fixed texts, the device's shared names), worked out once per
 // text and remembered by its address. Sound because neither kind changes while a document
@@ -56,6 +76,7 @@ class Table {
     }
     void Cell(std::string_view text) {
         if (text.empty()) return Empty();  // most text cells of a row: no scan to set up
+        if (RunsAsFormula(text)) return Quoted(text, "'");
         // Room for every quote doubled and the two around.
         char* at = PlainCell(2 * text.size() + 2);
         const size_t plain = word::CopyPlain(
@@ -69,13 +90,7 @@ class Table {
             sink_.Advance(at + plain);
             return;
         }
-        *at++ = '"';
-        for (char c : text) {
-            if (c == '"') *at++ = '"';
-            *at++ = c;
-        }
-        *at++ = '"';
-        sink_.Advance(at);
+        QuotedAt(at, text, "");
     }
     void Cell(const char* text) { Cell(std::string_view(text)); }
     // Texts of the model that a full file repeats thousands of times: fixed texts and the
@@ -85,6 +100,7 @@ class Table {
     void Cell(const SharedText& text) { Repeated(text.view()); }
     // Items joined by ";" in one cell.
     void Joined(const std::vector<std::string>& items) {
+        if (!items.empty() && RunsAsFormula(items[0])) return Cell(JoinedText(items));
         size_t length = items.size();
         for (const std::string& item : items) {
             if (NeedsQuotes(item)) return Cell(JoinedText(items));
@@ -156,9 +172,26 @@ class Table {
         rowStarted_ = false;
     }
   private:
+    // `text` in quotes, its quotes doubled, after `lead`.
+    void Quoted(std::string_view text, std::string_view lead) {
+        QuotedAt(PlainCell(2 * text.size() + 2 + lead.size()), text, lead);
+    }
+    // The same at `at`, which has room for it.
+    void QuotedAt(char* at, std::string_view text, std::string_view lead) {
+        *at++ = '"';
+        for (char c : lead) *at++ = c;
+        for (char c : text) {
+            if (c == '"') *at++ = '"';
+            *at++ = c;
+        }
+        *at++ = '"';
+        sink_.Advance(at);
+    }
     void Repeated(std::string_view text) {
         if (text.empty()) return Empty();
-        if (quoted_.Ask(text, NeedsQuotes)) return Cell(text);
+        if (quoted_.Ask(text, [](std::string_view t) { return NeedsQuotes(t) || RunsAsFormula(t); })) {
+            return Cell(text);
+        }
         char* at = PlainCell(text.size());
         std::memcpy(at, text.data(), text.size());
         sink_.Advance(at + text.size());

@@ -12,6 +12,11 @@
 
 namespace vessilo::open_data {
 
+// The files of the folder, in the order they are written.
+inline constexpr const char* kCsvFileNames[] = {
+    "glucose.csv", "boluses.csv",      "calculator.csv", "basal.csv",     "food.csv",
+    "events.csv",  "daily_totals.csv", "settings.csv",   "schedules.csv", "problems.csv"};
+
 // Gives the output for the file of that name (glucose.csv, boluses.csv, calculator.csv,
 // basal.csv, food.csv, events.csv, daily_totals.csv, settings.csv, schedules.csv and
 // problems.csv, asked for in that order); the output must last until WriteCsvFiles returns.

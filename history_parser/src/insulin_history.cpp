@@ -39,8 +39,8 @@ void AppendTag(LineWriter& out, const ByteView& view, int offset) {
     const char* tag = reinterpret_cast<const char*>(view.Data() + offset);
     const size_t room = std::min(24, view.Length() - offset);
     const void* nul = std::memchr(tag, '\0', room);
-    out.Text(std::string_view(tag, nul ? static_cast<size_t>(static_cast<const char*>(nul) - tag)
-                                       : room));
+    out.DeviceText(std::string_view(
+        tag, nul ? static_cast<size_t>(static_cast<const char*>(nul) - tag) : room));
 }
 
 bool TagIsControl(const ByteView& view, int offset) {

@@ -9,7 +9,7 @@ const char kReceivedAlarm[] = "Stop\tReceived alarm\n";
 
 void AppendProfileLine(std::string& line, const Profile& p) {
     line += p.isBasal ? "Basal Profile\t" : "Profile\t";
-    line += p.name;
+    AppendDeviceText(line, p.name);
     line += '\t';
     AppendInt(line, p.value);
     if (p.isBasal) line += p.active ? "\tE" : "\t";
@@ -49,7 +49,7 @@ bool NextSequenceLine(LibraryState& state, std::string& line) {
     if (!context.factoryDataEmitted) {
         context.factoryDataEmitted = true;
         line += "Factory Data\t";
-        line += context.factoryData;
+        AppendDeviceText(line, context.factoryData);
         line += '\n';
         return true;
     }

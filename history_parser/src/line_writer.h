@@ -125,6 +125,15 @@ class LineWriter {
         Bytes(text, N - 1);
     }
     void Text(std::string_view text) { Bytes(text.data(), text.size()); }
+    // A text stored by the device: a TAB, CR or LF in it would split or end the line, so
+    // each becomes a blank and no field moves.
+    void DeviceText(std::string_view text) {
+        Bytes(text.data(), text.size());
+        // Bytes keeps a text of up to kSize bytes at the end of the buffer, a longer one at
+        // the end of the line.
+        char* end = text.size() <= kSize ? buffer_ + used_ : &out_[0] + out_.size();
+        BlankSeparators(end - text.size(), text.size());
+    }
     void Char(char c) {
         Room(1);
         buffer_[used_++] = c;
@@ -200,6 +209,12 @@ class LineWriter {
         TwoDigits(byte(minutes / 60));
         Char(':');
         TwoDigits(byte(minutes % 60));
+    }
+
+    static void BlankSeparators(char* text, size_t length) {
+        for (size_t i = 0; i < length; ++i) {
+            if (text[i] == '\t' || text[i] == '\r' || text[i] == '\n') text[i] = ' ';
+        }
     }
 
     // Appends what was written to the line; the writer can then start another.

@@ -32,6 +32,14 @@ std::string Format(const char* format, ...) {
     return text;
 }
 
+void AppendDeviceText(std::string& out, std::string_view text) {
+    const size_t start = out.size();
+    out += text;
+    for (size_t i = start; i < out.size(); ++i) {
+        if (out[i] == '\t' || out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+    }
+}
+
 void AppendInt(std::string& out, int64_t value) {
     char digits[24];
     out.append(digits, static_cast<size_t>(WriteDecimal(digits, value) - digits));

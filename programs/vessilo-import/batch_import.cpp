@@ -27,8 +27,12 @@
 #include "platform/dynamic_library.h"
 #include "platform/files.h"
 #include "platform/program_path.h"
+#include "programs/vessilo-import/device_identity.h"
 #include "programs/vessilo-import/export_files.h"
+#include "programs/vessilo-import/export_moment.h"
 #include "programs/vessilo-import/open_data_collector.h"
+#include "programs/vessilo-import/output_targets.h"
+#include "programs/vessilo-import/preflight.h"
 #include "programs/vessilo-import/zone_database.h"
 
 namespace vessilo {
@@ -129,30 +133,10 @@ open_data::Source DescribeSource(int device, const TransferResult& transfer,
     std::string id = Cp1252ToUtf8(meter ? gm550::MeterName(device)
                                         : HistoryDeviceName(device::kControllerCable));
     if (!serial.empty()) id += " " + serial;
-    // Letters, digits and single dashes: safe in file names and URLs.
-    std::string clean;
-    for (char c : id) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                           (c >= '0' && c <= '9') || c == '.';
-        if (plain) {
-            clean += c;
-        } else if (!clean.empty() && clean.back() != '-') {
-            clean += '-';
-        }
-    }
-    while (!clean.empty() && clean.back() == '-') clean.pop_back();
-    source.deviceId = clean;
+    source.deviceId = batch::DeviceIdOf(id);
     if (!historyPath.empty()) source.file = Cp1252ToUtf8(historyPath);
     if (!portName.empty()) source.port = Cp1252ToUtf8(portName);
     return source;
-}
-
-int64_t ExportMoment() {
-    // Reproducible builds' convention: a fixed moment makes two exports byte-identical.
-    if (const char* fixed = std::getenv("SOURCE_DATE_EPOCH"); fixed && *fixed) {
-        return std::strtoll(fixed, nullptr, 10) * 1000;
-    }
-    return static_cast<int64_t>(std::time(nullptr)) * 1000;
 }
 
 // How many of how many records could not be read; {0, 0} when all were.
@@ -199,25 +183,12 @@ class MessagesFrame final : public RunFrame {
     std::set<std::string> said_;
 };
 
-// Standard output for the JSON; the first failure is kept.
-struct StreamOutput final : open_data::TextOutput {
-    explicit StreamOutput(std::FILE* file) : file(file) {}
-    void Write(const char* bytes, size_t size) override {
-        if (!failed && std::fwrite(bytes, 1, size, file) != size) {
-            failed = true;
-            error = errno;
-        }
-    }
-    std::FILE* file;
-    bool failed = false;
-    int error = 0;
-};
-
 // The exports, before the host import file: when they fail the host gets nothing either,
-// so a second run does not hand it the same data twice.
+// so a second run does not hand it the same data twice. The files are put in place only
+// after the host import file (`files`.Place).
 bool WriteExports(const Options& options, const std::string& edition,
                   const std::string& settingsPath, open_data::Document& document,
-                  std::FILE* messages, std::FILE* result, std::vector<std::string>& written) {
+                  batch::StagedFiles& files, std::FILE* messages, std::vector<std::string>& written) {
     if (options.utcOffsetMinutes) {
         document.timezone.kind = open_data::TimeZoneChoice::Kind::FixedOffset;
         document.timezone.offsetMinutes = *options.utcOffsetMinutes;
@@ -228,13 +199,12 @@ bool WriteExports(const Options& options, const std::string& edition,
         batch::PlaceInNamedZone(options.timezone, document);
     }
     // Each export goes to its file as it is written: no whole text is held in memory.
-    batch::StagedFiles files;
     if (!options.csvFolder.empty() && files.Folder(options.csvFolder).empty()) {
         open_data::WriteCsvFiles(document, [&](const char* name) -> open_data::TextOutput& {
             return files.Open(options.csvFolder + "/" + name);
         });
     }
-    if (files.Failure().empty() && !options.jsonPath.empty() && options.jsonPath != "-") {
+    if (files.Failure().empty() && !options.jsonPath.empty()) {
         open_data::WriteJson(document, files.Open(options.jsonPath));
     }
     if (files.Failure().empty() && !options.reportPath.empty()) {
@@ -242,22 +212,15 @@ bool WriteExports(const Options& options, const std::string& edition,
             report::ChooseReportLanguage(options.language, edition, settingsPath)};
         files.Stage(options.reportPath, report::RenderReport(document, report));
     }
-    if (const std::string failure = files.Commit(); !failure.empty()) {
-        Say(messages, "could not write the export: " + failure + "; nothing was written");
+    if (const std::string failure = files.Finish(); !failure.empty()) {
+        // A reader of standard output that went away ends the run without a word.
+        if (!files.ReaderClosed()) {
+            Say(messages, "could not write the export: " + failure + "; nothing was written");
+        }
         return false;
     }
     if (!options.csvFolder.empty()) written.push_back(options.csvFolder);
-    if (options.jsonPath == "-") {
-        StreamOutput out(result);
-        open_data::WriteJson(document, out);
-        if (out.failed || std::fflush(result) != 0 || std::ferror(result)) {
-            Say(messages, std::string("could not write the JSON to standard output: ") +
-                              std::strerror(out.failed ? out.error : errno));
-            return false;
-        }
-    } else if (!options.jsonPath.empty()) {
-        written.push_back(options.jsonPath);
-    }
+    if (!options.jsonPath.empty() && options.jsonPath != "-") written.push_back(options.jsonPath);
     if (!options.reportPath.empty()) written.push_back(options.reportPath);
     return true;
 }
@@ -324,6 +287,11 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
         }
         return batch::kExitFailed;
     }
+    if (const std::string clash = batch::CheckFoundInput(options, transfer.historyPath);
+        !clash.empty()) {
+        Say(messages, clash);
+        return batch::kExitUsage;
+    }
     // "SOURCE=<path>" for a controller, the port's name for a meter.
     // Header values from the header line alone, without a pass over the records.
     const std::string header(TransferHeaderLine(transfer.block));
@@ -334,11 +302,12 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
 
     std::vector<std::string> written;
     std::pair<int, int> unreadOfExpected{0, 0};
+    batch::StagedFiles files;
     if (exporting) {
         open_data::Document document =
             collector.Build(DescribeSource(device, transfer, meter ? from : ""));
-        document.exportedAtUtcMs = ExportMoment();
-        if (!WriteExports(options, edition, settingsPath, document, messages, result, written)) {
+        document.exportedAtUtcMs = batch::ExportMoment();
+        if (!WriteExports(options, edition, settingsPath, document, files, messages, written)) {
             return batch::kExitFailed;
         }
         unreadOfExpected = Unread(transfer, document);
@@ -367,22 +336,31 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
                 const std::string folder = NativePath(HostImportFolder(edition));
                 Say(messages, "could not write the host import file into " + folder +
                                   (outcome.reason.empty() ? "" : ": " + outcome.reason) +
-                                  "; nothing was left there; check that the folder exists and "
-                                  "can be written");
+                                  "; nothing was left there" +
+                                  (exporting ? ", and no export was put in place" : "") +
+                                  "; check that the folder exists and can be written");
                 return batch::kExitFailed;
             }
         }
     }
 
+    if (const std::string failure = files.Place(); !failure.empty()) {
+        Say(messages, batch::PartlyWritten(options, hostFile, files.Placed(), failure));
+        return batch::kExitWrittenInPart;
+    }
+
     // The result lines: a script must never see status 0 without them.
-    if (options.jsonPath != "-") {
+    if (!batch::WritesStandardOutput(options)) {
         if (!hostFile.empty()) std::fprintf(result, "%s\n", hostFile.c_str());
         for (const std::string& path : written) std::fprintf(result, "%s\n", path.c_str());
     }
     if (std::fflush(result) != 0 || std::ferror(result)) {
-        Say(messages, std::string("could not print the result on standard output: ") +
-                          std::strerror(errno) + "; the files were written");
-        return batch::kExitFailed;
+        // A reader that went away took what it wanted: everything else was written.
+        if (errno != EPIPE) {
+            Say(messages, std::string("could not print the result on standard output: ") +
+                              std::strerror(errno) + "; the files were written (exit status 4)");
+            return batch::kExitWrittenInPart;
+        }
     }
 
     const auto [unread, expected] = unreadOfExpected;

@@ -37,11 +37,19 @@ const std::map<std::string, OptionRule>& Rules() {
          {false, [](Options& o, const std::string&) { o.version = true; return std::string(); }}},
         {"no-host-file",
          {false, [](Options& o, const std::string&) { o.hostFile = false; return std::string(); }}},
-        {"json", {true, [](Options& o, const std::string& v) { o.jsonPath = v; return std::string(); }}},
+        {"json",
+         {true,
+          [](Options& o, const std::string& v) {
+              if (v.empty()) return std::string("--json needs a file name, or - for standard output");
+              o.jsonPath = v;
+              return std::string();
+          }}},
         {"csv",
          {true,
           [](Options& o, const std::string& v) {
-              if (v == "-") return std::string("--csv needs a folder; \"-\" is only for --json");
+              if (v.empty() || v == "-") {
+                  return std::string("--csv needs a folder; \"-\" is only for --json");
+              }
               o.csvFolder = v;
               return std::string();
           }}},
@@ -221,8 +229,9 @@ std::string UsageText() {
            "  --utc-offset O a fixed offset such as +01:00 or -05:30\n"
            "                 Without a zone the exports carry no UTC times.\n"
            "  -h, --help     show this text;  --version  show the version\n"
-           "Exit status: 0 written; 1 failed (nothing written); 2 usage error; 3 written, but\n"
-           "some records or readings could not be read (the message says how many).\n"
+           "Exit status: 0 written; 1 failed (no file written or replaced); 2 usage error;\n"
+           "3 written, but some records or readings could not be read (the message says how\n"
+           "many); 4 some files written, then a step failed (the message says which).\n"
            "The prefix standing for the Windows installation is VESSILO_PREFIX "
            "(default ~/.vessilo).\n";
 }

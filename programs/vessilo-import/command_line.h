@@ -41,5 +41,6 @@ inline constexpr int kExitWritten = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitPartial = 3;
+inline constexpr int kExitWrittenInPart = 4;  // some files were written, then a step failed
 
 }  // namespace vessilo::batch

@@ -11,6 +11,8 @@
 #include "platform/heap.h"
 #include "programs/vessilo-import/batch_import.h"
 #include "programs/vessilo-import/command_line.h"
+#include "programs/vessilo-import/interrupt_cleanup.h"
+#include "programs/vessilo-import/preflight.h"
 #include "programs/vessilo-import/zone_database.h"
 
 int main(int argc, char** argv) {
@@ -42,5 +44,12 @@ int main(int argc, char** argv) {
             if (arguments[i] == parsed.options.historyFile) parsed.options.historyFileAnsi = ansi[i];
         }
     }
+    std::string why;
+    if (const int status = vessilo::batch::CheckBeforeReading(parsed.options, why)) {
+        std::fprintf(stderr, "vessilo-import: %s\n%s", why.c_str(),
+                     status == vessilo::batch::kExitUsage ? vessilo::batch::UsageText().c_str() : "");
+        return status;
+    }
+    vessilo::batch::InstallInterruptCleanup();
     return vessilo::RunBatchImport(parsed.options, stderr, stdout);
 }

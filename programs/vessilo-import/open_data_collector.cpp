@@ -60,6 +60,8 @@ open_data::Document OpenDataCollector::Build(const open_data::Source& source) {
         document.pumpSettings = std::move(controller_.pumpSettings);
         if (controller_.source.factoryData) {
             document.source.factoryData = std::move(controller_.source.factoryData);
+            // The serial number is that text as the device wrote it, not the host's copy.
+            document.source.serialNumber = document.source.factoryData;
         }
     } else {
         document.data = meter_.data;

@@ -1,6 +1,8 @@
 #include "programs/vessilo-import/zone_database.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <sys/stat.h>
@@ -9,6 +11,33 @@
 namespace vessilo::batch {
 
 namespace {
+
+// The plain form of a zone name: "./Europe/Berlin", "Europe//Berlin" and "Europe/./Berlin"
+// are all Europe/Berlin.
+std::string PlainZoneName(const std::string& name) {
+    if (name == "local") return name;
+    std::string plain;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (!part.empty() && part != ".") plain += (plain.empty() ? "" : "/") + part;
+        start = end + 1;
+    }
+    return plain;
+}
+
+// A zone of the database is a compiled zone file, which starts with "TZif"; the database's
+// other files (zone.tab, tzdata.zi, leap-seconds.list, ...) are not zones.
+bool IsZoneFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    char magic[4] = {};
+    const bool zone = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "TZif", 4) == 0;
+    std::fclose(file);
+    return zone;
+}
 
 std::string ZoneFolder() {
     const char* folder = std::getenv("TZDIR");
@@ -30,7 +59,7 @@ class ScopedZone {
   public:
     explicit ScopedZone(const std::string& name) {
         if (const char* old = std::getenv("TZ")) previous_ = old;
-        if (name != "local") ::setenv("TZ", name.c_str(), 1);
+        if (name != "local") ::setenv("TZ", PlainZoneName(name).c_str(), 1);
         ::tzset();
     }
     ~ScopedZone() {
@@ -52,6 +81,9 @@ class ScopedZone {
 
 std::string CheckZoneName(const std::string& name) {
     if (name == "local") return "";
+    if (PlainZoneName(name).empty()) {
+        return "\"" + name + "\" is not a zone name (an IANA name such as Europe/Berlin)";
+    }
     // A zone name is a relative path inside the database; glibc would silently take UTC
     // for a name it cannot find.
     if (name[0] == '/' || name[0] == ':' || name.find("..") != std::string::npos) {
@@ -63,14 +95,18 @@ std::string CheckZoneName(const std::string& name) {
         return "the time-zone database (" + ZoneFolder() + ") has no zone \"" + name +
                "\"; use a name such as Europe/Berlin, or --utc-offset";
     }
+    if (!IsZoneFile(file)) {
+        return "\"" + name + "\" is a file of the time-zone database (" + ZoneFolder() +
+               "), not a zone; use a name such as Europe/Berlin, or --utc-offset";
+    }
     return "";
 }
 
 std::string RecordedZoneName(const std::string& name) {
-    if (name != "local") return name;
+    if (name != "local") return PlainZoneName(name);
     if (const char* tz = std::getenv("TZ"); tz && *tz) {
         const std::string zone = tz[0] == ':' ? tz + 1 : tz;
-        if (!zone.empty() && CheckZoneName(zone).empty()) return zone;
+        if (!zone.empty() && CheckZoneName(zone).empty()) return PlainZoneName(zone);
         return "local";
     }
     char target[4096];
@@ -80,7 +116,7 @@ std::string RecordedZoneName(const std::string& name) {
     const size_t at = link.find("zoneinfo/");
     if (at == std::string::npos) return "local";
     const std::string zone = link.substr(at + 9);
-    return CheckZoneName(zone).empty() ? zone : "local";
+    return CheckZoneName(zone).empty() ? PlainZoneName(zone) : "local";
 }
 
 void PlaceInNamedZone(const std::string& name, open_data::Document& document) {

@@ -128,14 +128,15 @@ grep -q "Exit status: 0 written; 1 failed" "$work/out.txt" || fail "--help does 
 run 0 --version
 grep -qE "^vessilo-import \(vessilo\) [0-9]+\.[0-9]+\.[0-9]+$" "$work/out.txt" || fail "--version: $(cat "$work/out.txt")"
 
-# The result line cannot be printed: never status 0.
+# The result line cannot be printed: never status 0, and not 1 either (the host import file
+# was written): 4, some files written.
 "$program" HELVOR5 10 "$work/week.hxf" >&- 2>"$work/err.txt"
 status=$?
-[ "$status" -eq 1 ] || fail "standard output closed: status $status"
+[ "$status" -eq 4 ] || fail "standard output closed: status $status"
 said "could not print the result on standard output"
 "$program" HELVOR5 11 "$work/week.hxf" >/dev/full 2>"$work/err.txt"
 status=$?
-[ "$status" -eq 1 ] || fail "standard output full: status $status"
+[ "$status" -eq 4 ] || fail "standard output full: status $status"
 said "No space left on device"
 
 finish

@@ -111,7 +111,7 @@ done
 "$batch" --no-host-file --json - HELVOR5 2 "$work/files/week.hxf" >/dev/full 2>"$work/stderr"
 status=$?
 [ "$status" -eq 1 ] || fail "--json - on a full output: status $status"
-grep -qF "could not write the JSON to standard output: No space left on device" "$work/stderr" ||
+grep -qF "write the JSON to standard output: No space left on device" "$work/stderr" ||
     fail "--json - on a full output: $(cat "$work/stderr")"
 
 # Without a host import file the exports are the result lines.

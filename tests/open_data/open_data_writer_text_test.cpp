@@ -9,6 +9,7 @@
 #include <numeric>
 #include <memory>
 #include <random>
+#include <regex>
 #include <string>
 #include <tuple>
 
@@ -45,9 +46,13 @@ std::string JsonQuoted(const std::string& text) {
     return out + "\"";
 }
 
+// A text that starts like a formula (never a number) gets an apostrophe inside quotes.
 std::string CsvCell(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string out = "\"";
+    static const std::regex number("[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)");
+    const bool formula = !text.empty() && std::string("=+-@\t\r").find(text[0]) != std::string::npos &&
+                         !std::regex_match(text, number);
+    if (!formula && text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = formula ? "\"'" : "\"";
     for (const char c : text) {
         if (c == '"') out += '"';
         out += c;
@@ -58,7 +63,8 @@ std::string CsvCell(const std::string& text) {
 // Mostly plain letters, with now and then a character a writer must treat apart, a control
 // character or a byte of UTF-8.
 std::string RandomText(std::mt19937& random) {
-    static const char kSpecial[] = {'"', '\\', ',', '\r', '\n', '\t', '\0', '\x1f', ';', ' '};
+    static const char kSpecial[] = {'"', '\\', ',', '\r', '\n', '\t', '\0', '\x1f', ';', ' ',
+                                    '=', '+', '-', '@'};
     std::string text(random() % 40, 'a');
     for (char& c : text) {
         const unsigned pick = random() % 16;
