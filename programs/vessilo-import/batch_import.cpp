@@ -28,6 +28,7 @@
 #include "platform/files.h"
 #include "platform/program_path.h"
 #include "programs/vessilo-import/export_files.h"
+#include "programs/vessilo-import/meter_port_problem.h"
 #include "programs/vessilo-import/open_data_collector.h"
 #include "programs/vessilo-import/zone_database.h"
 
@@ -302,10 +303,7 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
     if (transfer.rfind("HELVOR IMPORT FORMAT", 0) != 0) {
         const std::string reason = Field(transfer, 2, "|");
         if (reason == "NOT FOUND") {
-            Say(messages, meter ? "no meter answered on " +
-                                      (options.port ? "COM" + std::to_string(*options.port)
-                                                    : std::string("COM1 to COM256")) +
-                                      "; check the cable and that the meter is switched on"
+            Say(messages, meter ? batch::NoMeterMessage(options.port)
                                 : "no controller history file (*.hxf) in the root of the drives "
                                   "A: to Z:; connect the controller or name the file");
         } else if (reason == "CANCELLED") {
