@@ -145,6 +145,7 @@ SerialPortCheck CheckSerialPort(int number) {
     int error = 0;
     const int fd = OpenExclusive(port.open, error);
     if (fd >= 0) {
+        (void)::ioctl(fd, TIOCNXCL);  // the setting outlives the opening
         ::close(fd);
         check.state = SerialPortState::Usable;
         return check;
