@@ -12,6 +12,7 @@
 #include "core/text/text_walker.h"
 #include "ui/wizard/artwork.h"
 #include "ui/wizard/export_step.h"
+#include "ui/wizard/host_setup_help.h"
 #include "ui/wizard/wizard.h"
 #include "ui/wizard/wizard_controls.h"
 
@@ -66,6 +67,7 @@ void EnterDoImport() {
     program.transferResult = RunTransfer(program.deviceNumber, kProgressBar, kStatusText);
     tk.SetVisible(kCancelButton, false);
     if (Left(program.transferResult, 5) == "ERROR") {
+        ExplainTransferFailure(program.deviceNumber, LastFailedAnswer());
         tk.SetText(kErrorText, BuildErrorMessage(program.transferResult));
         GotoPage(0, "ERROR");
     } else if (!UsersValue().empty()) {
