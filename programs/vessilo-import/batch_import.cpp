@@ -28,8 +28,10 @@
 #include "platform/files.h"
 #include "platform/program_path.h"
 #include "programs/vessilo-import/export_files.h"
+#include "programs/vessilo-import/import_folder_problem.h"
 #include "programs/vessilo-import/meter_port_problem.h"
 #include "programs/vessilo-import/open_data_collector.h"
+#include "programs/vessilo-import/unread_reason.h"
 #include "programs/vessilo-import/zone_database.h"
 
 namespace vessilo {
@@ -291,6 +293,11 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
         Say(messages, NoImportFolder(edition));
         return batch::kExitFailed;
     }
+    if (const std::string problem = options.hostFile ? batch::ImportFolderProblem(edition) : "";
+        !problem.empty()) {
+        Say(messages, problem);
+        return batch::kExitFailed;
+    }
 
     Status status;
     ReportProgress(messages, status);
@@ -332,12 +339,14 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
 
     std::vector<std::string> written;
     std::pair<int, int> unreadOfExpected{0, 0};
+    std::string unreadReason;
     if (exporting) {
         open_data::Document document = collector.Build(
             DescribeSource(program.deviceNumber, collector.HistoryPath(), meter ? from : ""));
         document.exportedAtUtcMs = ExportMoment();
         if (!WriteExports(options, document, messages, result, written)) return batch::kExitFailed;
         unreadOfExpected = Unread(document);
+        unreadReason = batch::UnreadReason(document);
         // The records are freed here: the host import file reuses their memory.
     } else {
         unreadOfExpected = Unread(open_data::Document());
@@ -384,7 +393,8 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
     if (unread > 0) {
         Say(messages, std::to_string(unread) + " of " + std::to_string(expected) + " " +
                           (meter ? "readings" : "records") +
-                          " were not read; the others were written (exit status 3)");
+                          " were not read" + unreadReason +
+                          "; the others were written (exit status 3)");
         return batch::kExitPartial;
     }
     return batch::kExitWritten;

@@ -43,6 +43,29 @@ day=$(date +%Y-%m-%d)
 [ -s "$(cat first.txt)" ] && [ -s "$(cat second.txt)" ] || fail "default reports not written"
 grep -q "xdg-open $work/here/nuvaro-Vessilo-$day.html" err.txt || fail "no hint how to open it"
 
+# A cut-off copy: what was read is kept, and the reason is told.
+head -c 5000 demo.hxf >cut.hxf
+"$vessilo" read cut.hxf --json cut.json >/dev/null 2>err.txt
+status=$?
+[ "$status" -eq 3 ] || fail "cut-off file: status $status: $(cat err.txt)"
+grep -q "were not read (the library stopped reading: .*most likely an incomplete copy" err.txt ||
+    fail "cut-off file: no reason: $(cat err.txt)"
+
+# The host's side: an import folder on a drive letter that is not linked is named before the
+# file is read; a registry file with a faulty line names it.
+mkdir -p "$work/hostprefix/dosdevices"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\software\\norvantis\\helvor5]\r\n"importdir"="C:\\\\import"\r\n' \
+    >"$work/hostprefix/registry.reg"
+VESSILO_PREFIX=$work/hostprefix "$work/bin/vessilo-import" HELVOR5 1 demo.hxf >/dev/null 2>err.txt
+[ $? -eq 1 ] || fail "unlinked import drive: status"
+grep -q 'the import folder C:\\import\\ (value "importdir" of software\\norvantis\\HELVOR5) is on drive C:, which has no link' err.txt ||
+    fail "unlinked import drive: $(cat err.txt)"
+grep -q "records from" err.txt && fail "unlinked import drive: the file was read first"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\software\\norvantis\\helvor5]\r\nimportdir=/tmp\r\n' \
+    >"$work/hostprefix/registry.reg"
+VESSILO_PREFIX=$work/hostprefix "$work/bin/vessilo-import" HELVOR5 1 demo.hxf >/dev/null 2>err.txt
+grep -q "registry.reg is not understood in full, line 4: not a key" err.txt || fail "faulty registry line: $(cat err.txt)"
+
 # Usage errors: the ones a newcomer makes.
 for line in "read" "read demo.hxf --meter" "read --meter --drive" "read --timezone Nowhere/City demo.hxf" \
     "read --meter ttyUSB0" "frobnicate"; do
