@@ -43,6 +43,23 @@ day=$(date +%Y-%m-%d)
 [ -s "$(cat first.txt)" ] && [ -s "$(cat second.txt)" ] || fail "default reports not written"
 grep -q "xdg-open $work/here/nuvaro-Vessilo-$day.html" err.txt || fail "no hint how to open it"
 
+# The controller as a drive: named, found among the mounted media, or not there.
+mkdir -p "$work/media/me/CONTROLLER" "$work/media/me/STICK" "$work/empty"
+cp demo.hxf "$work/media/me/CONTROLLER/Week.HXF"
+"$vessilo" read --drive "$work/media/me/CONTROLLER" --json - >d.json 2>err.txt ||
+    fail "read --drive DIR: $(cat err.txt)"
+grep -q '"file":"'"$work"'/media/me/CONTROLLER/Week.HXF"' d.json || fail "read --drive DIR: source file"
+VESSILO_TEST_MEDIA_FOLDER=$work/media "$vessilo" read --drive --json - >/dev/null 2>err.txt ||
+    fail "read --drive: $(cat err.txt)"
+grep -q "read 81 records from $work/media/me/CONTROLLER/Week.HXF" err.txt || fail "read --drive: $(cat err.txt)"
+VESSILO_TEST_MEDIA_FOLDER=$work/empty "$vessilo" read --drive >/dev/null 2>err.txt
+[ $? -eq 1 ] || fail "read --drive, nothing mounted: status"
+grep -q "none is mounted) and no drive letter linked in $HOME/.vessilo/dosdevices" err.txt ||
+    fail "read --drive, nothing mounted: $(cat err.txt)"
+"$vessilo" read --drive "$work/media/me/STICK" >/dev/null 2>err.txt
+grep -q "no controller history file (\*.hxf) at the top of $work/media/me/STICK" err.txt ||
+    fail "read --drive, no file there: $(cat err.txt)"
+
 # A cut-off copy: what was read is kept, and the reason is told.
 head -c 5000 demo.hxf >cut.hxf
 "$vessilo" read cut.hxf --json cut.json >/dev/null 2>err.txt
