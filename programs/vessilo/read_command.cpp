@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/catalogue/device_catalogue.h"
 #include "core/open_data/time_zone.h"
@@ -13,6 +14,7 @@
 #include "platform/serial_port.h"
 #include "programs/vessilo-import/batch_import.h"
 #include "programs/vessilo-import/command_line.h"
+#include "programs/vessilo-import/meter_port_problem.h"
 #include "programs/vessilo-import/zone_database.h"
 #include "programs/vessilo/commands.h"
 #include "programs/vessilo/controller_drive.h"
@@ -207,6 +209,14 @@ int ReadCommand(const Words& words) {
                                       request.where + "\"");
                 }
                 options.port = number;
+            } else if (const std::vector<SerialPortInfo> ports = ListSerialPorts(); ports.size() <= 1) {
+                // Nothing to search, or one port only: said at once, without a walk over
+                // port numbers that lead nowhere.
+                if (ports.empty()) {
+                    std::fprintf(messages.file(), "vessilo: %s\n", batch::NoMeterMessage({}).c_str());
+                    return batch::kExitFailed;
+                }
+                options.port = ports.front().number;
             }
             break;
         case Source::Drive:
