@@ -39,6 +39,7 @@ add_custom_command(OUTPUT ${VESSILO_CHANGELOG}
 add_custom_target(package_notes ALL DEPENDS ${VESSILO_CHANGELOG})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/package/debian/copyright ${VESSILO_CHANGELOG}
         DESTINATION ${VESSILO_DOC_DIR} COMPONENT documentation)
+include(${CMAKE_CURRENT_LIST_DIR}/vessilo_documents.cmake)
 
 set(CPACK_PACKAGE_NAME vessilo)
 set(CPACK_PACKAGE_VENDOR "vessilo developers")
@@ -50,7 +51,8 @@ The vessilo library decodes the history file of an insulin-pump controller
 into text lines; its C header, pkg-config and CMake files come along.
 bg_vessilo is the import wizard the host application starts for a transfer,
 vessilo-import the same import without a window, for scripts, and hxfdump
-prints what the library reads from a history file.")
+prints what the library reads from a history file. vessilo reads a meter or
+a history file into a report or open data for a person, without the host.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

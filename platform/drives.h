@@ -20,6 +20,13 @@ struct FolderEntry {
 bool ListFolder(const std::string& folder, const std::string& pattern,
                 std::vector<FolderEntry>& entries);
 
+// Folders of this machine where removable media (a memory stick, a controller connected as a
+// drive) are mounted, in a stable order: on Linux the mount points under /media and
+// /run/media; none on Windows, where such media have drive letters. For tests only,
+// VESSILO_TEST_MEDIA_FOLDER names a folder whose folders two levels down stand for them
+// (as /media/USER/LABEL).
+std::vector<std::string> RemovableMediaFolders();
+
 // Windows-style wildcard match without regard to case.
 bool MatchesPattern(const std::string& name, const std::string& pattern);
 

@@ -15,4 +15,8 @@ enum class RegistryRoot { LocalMachine, CurrentUser };
 std::string ReadRegistryText(RegistryRoot root, const std::string& key,
                              const std::string& valueName);
 
+// Where the values are read from, for messages: the prefix's registry.reg on POSIX (a
+// line it does not understand is named on standard error), "the registry" on Windows.
+std::string RegistryLocation();
+
 }  // namespace vessilo

@@ -15,7 +15,7 @@ fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # What the demo needs: the library, the wizard (when the window toolkit was found), the
 # batch importer and the HXF builder's demo program.
-targets=(vessilo vessilo-import hxf-build-demo)
+targets=(vessilo vessilo-import vessilo-front-door hxf-build-demo)
 if [[ "$(cmake --build build --target help)" == *" bg_vessilo"* ]]; then
   targets+=(bg_vessilo)
 fi
@@ -83,3 +83,15 @@ head -n 4 "$open_data/week/basal.csv" | tr -d '\r'
 echo
 echo "Report (docs/report.md): $open_data/report.html; open it in any browser, for example"
 echo "  xdg-open $open_data/report.html"
+
+# A person's own front door: no host, no prefix, one command.
+front_door="$root/build/demo-front-door"
+rm -rf "$front_door"
+mkdir -p "$front_door"
+cp "$prefix/controller/week.hxf" "$front_door/"
+echo
+echo "Without the host (README, \"Without the host\"): in $front_door"
+echo "  \$ vessilo read week.hxf"
+(cd "$front_door" && env -u VESSILO_PREFIX "$root/build/bin/vessilo" read week.hxf) ||
+  { echo "vessilo read failed"; exit 1; }
+echo "  (vessilo read --meter finds a meter on /dev/ttyUSB*; vessilo ports says why a port cannot be used)"

@@ -75,7 +75,8 @@ build_examples() {  # label, then extra arguments for cmake's configure
 
 man_pages=(share/man/man1/hxfdump.1.gz)
 [[ -f "$top/man/vessilo-import.1" ]] && man_pages+=(share/man/man1/vessilo-import.1.gz)
-programs=(bin/hxfdump bin/vessilo-import)
+programs=(bin/hxfdump bin/vessilo-import bin/vessilo)
+man_pages+=(share/man/man1/vessilo.1.gz share/bash-completion/completions/vessilo)
 if [[ -x "$build/bin/bg_vessilo" ]]; then
   programs+=(bin/bg_vessilo)
   man_pages+=(share/man/man1/bg_vessilo.1.gz)
@@ -89,6 +90,10 @@ library_files() {  # libdir, build type in lower case
   done
   echo share/doc/vessilo/copyright
   echo share/doc/vessilo/changelog.gz
+  for f in library-lines.md open-data.md open-data.schema.json report.md \
+           examples/README.md examples/CMakeLists.txt examples/history_lines.c; do
+    echo "share/doc/vessilo/$f"
+  done
 }
 
 step "1. cmake --install into a temporary prefix"

@@ -225,6 +225,31 @@ std::string ValueText(const std::string& data, bool unicode) {
     }
 }
 
+// Whether data has one of the export format's forms, whatever its type.
+bool WellFormed(const std::string& data) {
+    const std::string lower = Lower(data);
+    if (!data.empty() && data[0] == '"') {
+        size_t pos = 0;
+        return ParseQuoted(data, pos) && Trim(data.substr(pos)).empty();
+    }
+    if (lower.compare(0, 6, "dword:") == 0) {
+        const std::string digits = Trim(data.substr(6));
+        return !digits.empty() && digits.size() <= 8 &&
+               digits.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+    }
+    size_t listStart = std::string::npos;
+    if (lower.compare(0, 4, "hex:") == 0) {
+        listStart = 4;
+    } else if (lower.compare(0, 4, "hex(") == 0) {
+        const size_t close = lower.find("):", 4);
+        if (close != std::string::npos && close > 4 && close <= 12 &&
+            lower.substr(4, close - 4).find_first_not_of("0123456789abcdef") == std::string::npos) {
+            listStart = close + 2;
+        }
+    }
+    return listStart != std::string::npos && ParseHexBytes(data.substr(listStart)).has_value();
+}
+
 std::optional<RegistryRoot> RootOf(const std::string& name) {
     const std::string lower = Lower(name);
     if (lower == "hkey_local_machine" || lower == "hklm") return RegistryRoot::LocalMachine;
@@ -235,27 +260,44 @@ std::optional<RegistryRoot> RootOf(const std::string& name) {
 using Values = std::map<std::string, std::string>;  // lower-case value name -> text
 using Keys = std::map<std::pair<RegistryRoot, std::string>, Values>;
 
-Keys ParseRegistry(const std::string& text) {
+// `problem` takes the first line that is not understood ("line 3: ..."); such lines are
+// left out, as the registry editor's import leaves them out.
+Keys ParseRegistry(const std::string& text, std::string* problem = nullptr) {
     Keys keys;
     Values* current = nullptr;
     bool unicode = true;
+    bool headed = false;
     const std::vector<std::string> lines = SplitLines(text);
+    auto complain = [&](size_t i, const std::string& what) {
+        if (problem && problem->empty()) *problem = "line " + std::to_string(i + 1) + ": " + what;
+    };
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string line = Trim(lines[i]);
         if (line.empty() || line[0] == ';') continue;
-        if (line == "REGEDIT4") {
-            unicode = false;
+        if (line == "REGEDIT4" || line == "Windows Registry Editor Version 5.00") {
+            unicode = line != "REGEDIT4";
+            headed = true;
             continue;
+        }
+        if (!headed) {
+            complain(i, "the file must begin with \"Windows Registry Editor Version 5.00\"");
+            headed = true;
         }
         if (line[0] == '[') {
             current = nullptr;
-            if (line.back() != ']') continue;
+            if (line.back() != ']') {
+                complain(i, "a key's name must end in \"]\"");
+                continue;
+            }
             std::string name = line.substr(1, line.size() - 2);
             const bool remove = !name.empty() && name[0] == '-';
             if (remove) name.erase(0, 1);
             const size_t slash = name.find('\\');
             const auto root = RootOf(name.substr(0, slash));
-            if (!root) continue;
+            if (!root) {
+                complain(i, "a key must begin with HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER");
+                continue;
+            }
             const std::string key =
                 NormalKey(slash == std::string::npos ? "" : name.substr(slash + 1));
             if (remove) {
@@ -271,17 +313,30 @@ Keys ParseRegistry(const std::string& text) {
             current = &keys[{*root, key}];
             continue;
         }
-        if (!current || (line[0] != '"' && line[0] != '@')) continue;
+        if (line[0] != '"' && line[0] != '@') {
+            complain(i, "not a key ([...]) nor a value (\"name\"=...)");
+            continue;
+        }
+        if (!current) {
+            complain(i, "a value before the first key");
+            continue;
+        }
         std::string name;
         size_t pos = 1;
         if (line[0] == '"') {
             pos = 0;
             auto quoted = ParseQuoted(line, pos);
-            if (!quoted) continue;
+            if (!quoted) {
+                complain(i, "a value's name must end in a quote");
+                continue;
+            }
             name = *quoted;
         }
         while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
-        if (pos >= line.size() || line[pos] != '=') continue;
+        if (pos >= line.size() || line[pos] != '=') {
+            complain(i, "a value needs \"=\" after its name");
+            continue;
+        }
         std::string data = Trim(line.substr(pos + 1));
         // Hex lists go on over lines that end in a backslash.
         if (Lower(data).compare(0, 3, "hex") == 0) {
@@ -293,6 +348,10 @@ Keys ParseRegistry(const std::string& text) {
         if (data == "-") {
             current->erase(Lower(name));
         } else {
+            if (!WellFormed(data)) {
+                complain(i, "the data of \"" + name + "\" is not understood: it must be a string "
+                            "in quotes, dword:, hex: or hex(N): data");
+            }
             (*current)[Lower(name)] = ValueText(data, unicode);
         }
     }
@@ -308,6 +367,12 @@ std::string RegistryFileText(const std::string& raw, RegistryRoot root, const st
     if (found == keys.end()) return "";
     const auto value = found->second.find(Lower(valueName));
     return value == found->second.end() ? "" : value->second;
+}
+
+std::string RegistryFileProblem(const std::string& raw) {
+    std::string problem;
+    ParseRegistry(DecodeFile(raw), &problem);
+    return problem;
 }
 
 }  // namespace vessilo

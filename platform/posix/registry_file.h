@@ -13,4 +13,8 @@ namespace vessilo {
 std::string RegistryFileText(const std::string& raw, RegistryRoot root, const std::string& key,
                              const std::string& valueName);
 
+// The first line of an export file that is not understood ("line 3: ..."); "" when every
+// line is.
+std::string RegistryFileProblem(const std::string& raw);
+
 }  // namespace vessilo

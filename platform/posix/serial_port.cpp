@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
-#include "platform/files.h"
+#include "platform/posix/port_access.h"
+#include "platform/posix/serial_devices.h"
 
 namespace vessilo {
 namespace {
@@ -90,19 +92,90 @@ bool SetUp(int fd) {
 
 }  // namespace
 
-std::unique_ptr<SerialPort> OpenSerialPort(int number) {
-    if (number < 1) return nullptr;
-    const std::string path = PrefixFolder() + "/dosdevices/com" + std::to_string(number);
+namespace {
+
+// Opens the device for exclusive use; -1 with `error` set (ENOTTY for what is no terminal,
+// EWOULDBLOCK for a port another program has locked) when it cannot be used.
+int OpenExclusive(const std::string& path, int& error) {
+    error = ENOENT;
+    if (path.empty()) return -1;
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
     // Exclusive use: TIOCEXCL keeps other openers out (except the superuser), the lock keeps
     // out every other program that locks its ports, this one included.
-    if (!::isatty(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || !SetUp(fd)) {
+    error = 0;
+    if (!::isatty(fd)) {
+        error = ENOTTY;
+    } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error = EWOULDBLOCK;
+    } else if (!SetUp(fd)) {
+        error = errno != 0 ? errno : EIO;
+    }
+    if (error != 0) {
         ::close(fd);
-        return nullptr;
+        return -1;
     }
     (void)::ioctl(fd, TIOCEXCL);
+    return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<SerialPort> OpenSerialPort(int number) {
+    int error = 0;
+    const int fd = OpenExclusive(posix::ResolvePort(number).open, error);
+    if (fd < 0) return nullptr;
     return std::make_unique<PosixSerialPort>(fd);
+}
+
+SerialPortCheck CheckSerialPort(int number) {
+    const posix::PortPath port = posix::ResolvePort(number);
+    SerialPortCheck check;
+    check.name = port.name;
+    check.device = posix::RealDevice(port.open);
+    if (check.device.empty() && !port.open.empty()) {
+        // A link that leads nowhere: show where it points.
+        char target[4096];
+        const ssize_t size = ::readlink(port.open.c_str(), target, sizeof target - 1);
+        if (size > 0) check.device.assign(target, static_cast<size_t>(size));
+    }
+    int error = 0;
+    const int fd = OpenExclusive(port.open, error);
+    if (fd >= 0) {
+        (void)::ioctl(fd, TIOCNXCL);  // the setting outlives the opening
+        ::close(fd);
+        check.state = SerialPortState::Usable;
+        return check;
+    }
+    check.systemText = std::strerror(error);
+    switch (error) {
+        case ENOENT:
+        case ENXIO:
+        case ENODEV:
+        case ENOTDIR:
+            check.state = SerialPortState::Missing;
+            break;
+        case EACCES:
+        case EPERM:
+            check.state = SerialPortState::Denied;
+            posix::DescribeOwnerGroup(port.open, check.group, check.inGroupAlready);
+            break;
+        case EBUSY:
+        case EWOULDBLOCK:
+            check.state = SerialPortState::InUse;
+            check.holder = posix::PortHolder(check.device);
+            break;
+        case ENOTTY:
+        case EINVAL:
+            check.state = SerialPortState::NotSerial;
+            break;
+        default:
+            check.state = SerialPortState::Failed;
+    }
+    return check;
 }
 
 }  // namespace vessilo

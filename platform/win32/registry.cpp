@@ -110,3 +110,11 @@ std::string ReadRegistryText(RegistryRoot root, const std::string& key,
 }
 
 }  // namespace vessilo
+
+namespace vessilo {
+
+std::string RegistryLocation() {
+    return "the registry";
+}
+
+}  // namespace vessilo

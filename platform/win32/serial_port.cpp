@@ -94,19 +94,91 @@ bool SetUp(HANDLE port) {
 
 }  // namespace
 
-std::unique_ptr<SerialPort> OpenSerialPort(int number) {
-    if (number < 1) return nullptr;
+namespace {
+
+HANDLE OpenExclusive(int number, DWORD& error) {
+    error = ERROR_FILE_NOT_FOUND;
+    if (number < 1) return INVALID_HANDLE_VALUE;
     // The device namespace form works for every number, COM10 and above included.
     const std::wstring name = L"\\\\.\\COM" + std::to_wstring(number);
     // No sharing: the port is ours alone while it is open.
     HANDLE port = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                               0, nullptr);
-    if (port == INVALID_HANDLE_VALUE) return nullptr;
-    if (!SetUp(port)) {  // also refuses what is not a serial device
-        CloseHandle(port);
-        return nullptr;
+    if (port == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+        return port;
     }
+    if (!SetUp(port)) {  // also refuses what is not a serial device
+        error = ERROR_INVALID_FUNCTION;
+        CloseHandle(port);
+        return INVALID_HANDLE_VALUE;
+    }
+    error = 0;
+    return port;
+}
+
+}  // namespace
+
+std::unique_ptr<SerialPort> OpenSerialPort(int number) {
+    DWORD error = 0;
+    HANDLE port = OpenExclusive(number, error);
+    if (port == INVALID_HANDLE_VALUE) return nullptr;
     return std::make_unique<Win32SerialPort>(port);
+}
+
+std::string SerialPortName(int number) {
+    return "COM" + std::to_string(number);
+}
+
+// Windows names every port COMn; "\\.\COM3" is the same port as COM3.
+int NameSerialPort(const std::string& name) {
+    const std::string device = "\\\\.\\";
+    if (name.compare(0, device.size(), device) == 0) return ComPortNumber(name.substr(device.size()));
+    return ComPortNumber(name);
+}
+
+std::vector<SerialPortInfo> ListSerialPorts() {
+    std::vector<SerialPortInfo> ports;
+    for (int number = 1; number <= kLastComPort; ++number) {
+        const std::string name = SerialPortName(number);
+        char target[1024];
+        if (QueryDosDeviceA(name.c_str(), target, sizeof target) == 0) continue;
+        SerialPortInfo info;
+        info.number = number;
+        info.name = name;
+        info.device = target;
+        ports.push_back(info);
+    }
+    return ports;
+}
+
+SerialPortCheck CheckSerialPort(int number) {
+    SerialPortCheck check;
+    check.name = SerialPortName(number);
+    DWORD error = 0;
+    HANDLE port = OpenExclusive(number, error);
+    if (port != INVALID_HANDLE_VALUE) {
+        CloseHandle(port);
+        check.state = SerialPortState::Usable;
+        return check;
+    }
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            check.state = SerialPortState::Missing;
+            break;
+        case ERROR_ACCESS_DENIED:  // what Windows says for a port that is open elsewhere
+        case ERROR_SHARING_VIOLATION:
+            check.state = SerialPortState::InUse;
+            break;
+        case ERROR_INVALID_FUNCTION:
+            check.state = SerialPortState::NotSerial;
+            break;
+        default:
+            check.state = SerialPortState::Failed;
+            check.systemText = "system error " + std::to_string(error);
+    }
+    return check;
 }
 
 }  // namespace vessilo

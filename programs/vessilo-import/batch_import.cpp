@@ -30,7 +30,10 @@
 #include "programs/vessilo-import/device_identity.h"
 #include "programs/vessilo-import/export_files.h"
 #include "programs/vessilo-import/export_moment.h"
+#include "programs/vessilo-import/import_folder_problem.h"
+#include "programs/vessilo-import/meter_port_problem.h"
 #include "programs/vessilo-import/open_data_collector.h"
+#include "programs/vessilo-import/unread_reason.h"
 #include "programs/vessilo-import/output_targets.h"
 #include "programs/vessilo-import/preflight.h"
 #include "programs/vessilo-import/zone_database.h"
@@ -247,6 +250,11 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
         Say(messages, NoImportFolder(edition));
         return batch::kExitFailed;
     }
+    if (const std::string problem = options.hostFile ? batch::ImportFolderProblem(edition) : "";
+        !problem.empty()) {
+        Say(messages, problem);
+        return batch::kExitFailed;
+    }
 
     MessagesFrame frame(messages);
     // The open-data model is built only for an export or a report that asks for it.
@@ -264,10 +272,7 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
     if (!transfer.Read()) {
         const std::string reason = transfer.Reason();
         if (transfer.status == TransferStatus::kNotFound) {
-            Say(messages, meter ? "no meter answered on " +
-                                      (options.port ? "COM" + std::to_string(*options.port)
-                                                    : std::string("COM1 to COM256")) +
-                                      "; check the cable and that the meter is switched on"
+            Say(messages, meter ? batch::NoMeterMessage(options.port)
                                 : "no controller history file (*.hxf) in the root of the drives "
                                   "A: to Z:; connect the controller or name the file");
         } else if (transfer.status == TransferStatus::kCancelled) {
@@ -302,6 +307,7 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
 
     std::vector<std::string> written;
     std::pair<int, int> unreadOfExpected{0, 0};
+    std::string unreadReason;
     batch::StagedFiles files;
     if (exporting) {
         open_data::Document document =
@@ -311,6 +317,7 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
             return batch::kExitFailed;
         }
         unreadOfExpected = Unread(transfer, document);
+        unreadReason = batch::UnreadReason(document);
         // The records are freed here: the host import file reuses their memory.
     } else {
         unreadOfExpected = Unread(transfer, open_data::Document());
@@ -367,7 +374,8 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
     if (unread > 0) {
         Say(messages, std::to_string(unread) + " of " + std::to_string(expected) + " " +
                           (meter ? "readings" : "records") +
-                          " were not read; the others were written (exit status 3)");
+                          " were not read" + unreadReason +
+                          "; the others were written (exit status 3)");
         return batch::kExitPartial;
     }
     return batch::kExitWritten;

@@ -6,6 +6,7 @@
 #include "core/catalogue/device_table.h"
 #include "core/open_data/time_zone.h"
 #include "core/report/report_writer.h"
+#include "platform/serial_port.h"
 
 namespace vessilo::batch {
 
@@ -81,9 +82,13 @@ const std::map<std::string, OptionRule>& Rules() {
         {"port",
          {true,
           [](Options& o, const std::string& v) {
-              const auto n = Number(v, 1, 256);
-              if (!n) return "--port must be a COM port number from 1 to 256, not \"" + v + "\"";
-              o.port = *n;
+              // A number, COMn or a device path such as /dev/ttyUSB0.
+              const int n = NameSerialPort(v);
+              if (n == 0) {
+                  return "--port must be a COM port number from 1 to 256 (or COMn), or a device "
+                         "path such as /dev/ttyUSB0, not \"" + v + "\"";
+              }
+              o.port = n;
               return std::string();
           }}},
         {"timezone",
@@ -214,8 +219,10 @@ std::string UsageText() {
            "Options:\n"
            "  --device N     123, 124, 125 or 148: a serial meter; 157: the controller on a\n"
            "                 drive; 1000: a history file (the default when one is named)\n"
-           "  --port N       the meter's COM port (1 to 256); without it COM1 to COM256 are\n"
-           "                 searched, the port that answered last time first\n"
+           "  --port P       the meter's port: a COM number (1 to 256) or a device path such as\n"
+           "                 /dev/ttyUSB0; without it the search tries the port that answered\n"
+           "                 last time, then COM1 to COM256 (the prefix's links), or where the\n"
+           "                 prefix links no port, /dev/serial/by-id/*, /dev/ttyUSB*, /dev/ttyACM*\n"
            "  --json FILE    also write the data as JSON (\"-\": standard output)\n"
            "  --csv DIR      also write the data as CSV files into DIR\n"
            "  --report FILE  also write a report to look at: one HTML page, offline\n"

@@ -45,6 +45,9 @@ class WizardTest : public ::testing::Test {
         std::remove((prefix + "/registry.reg").c_str());
         setenv("VESSILO_PREFIX", prefix.c_str(), 1);
         std::remove(Program().settingsPath.c_str());
+        // A transfer reaches its completion page only when the host gets its file.
+        mkdir((prefix + "/import").c_str(), 0700);
+        ImportFolder(prefix + "/import");
     }
     void TearDown() override {
         InstallToolkit(nullptr);

@@ -1,7 +1,9 @@
 #include "ui/wizard/export_step.h"
 
 #include "core/export/export_transfer.h"
+#include "core/format/date.h"
 #include "core/frame/program_state.h"
+#include "ui/wizard/host_setup_help.h"
 #include "ui/wizard/wizard.h"
 #include "ui/wizard/wizard_controls.h"
 
@@ -15,13 +17,18 @@ bool RunExportStep() {
         wizard.frame);
     switch (outcome.kind) {
         case ExportOutcome::Kind::Written:
-        case ExportOutcome::Kind::NoFolder:
             return true;
+        // Without an import folder nothing reaches the host: never "successful".
+        case ExportOutcome::Kind::NoFolder:
         case ExportOutcome::Kind::Refused:
         case ExportOutcome::Kind::WriteFailed:
             break;
     }
-    Tk().SetText(control::kErrorText, BuildExportErrorMessage(outcome.path));
+    ExplainExportFailure(Program().editionKey, outcome);
+    Tk().SetText(control::kErrorText,
+                 BuildExportErrorMessage(outcome.path.empty()
+                                             ? HostImportFileName("", Program().fileNumber, Now())
+                                             : outcome.path));
     return false;
 }
 

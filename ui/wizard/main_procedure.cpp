@@ -11,6 +11,7 @@
 #include "core/text/text_ops.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
+#include "ui/wizard/host_setup_help.h"
 #include "ui/wizard/wizard.h"
 #include "ui/wizard/wizard_controls.h"
 
@@ -27,6 +28,7 @@ void RunMainProcedure(const std::string& invocationText) {
         RegistryRoot::LocalMachine, std::string(kEditionKeyPrefix) + program.editionKey, "path");
     Toolkit& tk = Tk();
     if (folder.empty()) {
+        ExplainMissingInstallation(program.editionKey);
         tk.MessageBox("Warning", std::string("Installation failed") + kLineEnd +
                                      "Regkey:" + program.editionKey + kLineEnd + "Path:" + folder);
         return;

@@ -12,6 +12,7 @@
 #include "core/text/text_walker.h"
 #include "ui/wizard/artwork.h"
 #include "ui/wizard/export_step.h"
+#include "ui/wizard/host_setup_help.h"
 #include "ui/wizard/wizard.h"
 #include "ui/wizard/wizard_controls.h"
 
@@ -75,6 +76,7 @@ void EnterDoImport() {
     wizard.transfer = RunTransfer(session);
     tk.SetVisible(kCancelButton, false);
     if (!wizard.transfer.Read()) {
+        ExplainTransferFailure(program.deviceNumber, wizard.transfer.failure);
         tk.SetText(kErrorText, BuildErrorMessage(wizard.transfer));
         GotoPage(0, "ERROR");
     } else if (!UsersValue().empty()) {
