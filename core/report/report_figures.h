@@ -37,6 +37,9 @@ struct Day {
 // Every day from the oldest to the newest dated record, oldest first, days without records
 // included (empty). Basal intervals are cut at midnight; none reaches past the last day.
 std::vector<Day> SplitIntoDays(const open_data::Document& document);
+// The same, only the days from `first` to `last` (day numbers): a short period of a long
+// import costs no more than its own days.
+std::vector<Day> SplitIntoDays(const open_data::Document& document, int64_t first, int64_t last);
 
 struct TargetRange {
     int low = kStandardLow, high = kStandardHigh;  // mg/dL, both inside the range

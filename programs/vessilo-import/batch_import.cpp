@@ -240,8 +240,10 @@ bool WriteExports(const Options& options, open_data::Document& document, std::FI
         open_data::WriteJson(document, files.Open(options.jsonPath));
     }
     if (files.Failure().empty() && !options.reportPath.empty()) {
-        report::ReportOptions report{report::ChooseReportLanguage(
-            options.language, Program().editionKey, Program().settingsPath)};
+        const report::ReportOptions report = report::ChooseReportOptions(
+            {options.language, options.reportUnits, options.reportDays, options.reportFrom,
+             options.reportTo},
+            Program().editionKey, Program().settingsPath);
         files.Stage(options.reportPath, report::RenderReport(document, report));
     }
     if (const std::string failure = files.Commit(); !failure.empty()) {
