@@ -25,7 +25,7 @@ std::string Open(const char* cls, const char* viewBox, const std::string& descri
 }
 
 // Time-of-day chart geometry (viewBox 0 0 720 250).
-constexpr double kLeft = 44, kRight = 704, kTop = 8, kBottom = 214;
+constexpr double kLeft = 44, kRight = 684, kTop = 8, kBottom = 214;
 constexpr double kTopMgDl = 400;
 
 double X(double hours) {
@@ -44,7 +44,20 @@ int64_t DaysPerTrendBar(int64_t periodDays) {
 
 std::string RangeBar(const GlucoseStatistics& glucose, const std::string& description) {
     static const char* const kClasses[kBands] = {"r-vlow", "r-low", "r-in", "r-high", "r-vhigh"};
-    std::string svg = Open("range-bar", "0 0 600 28", description);
+    // Each range has a pattern of its own besides its colour, so a grey print keeps them apart.
+    std::string svg = Open("range-bar", "0 0 600 28", description) +
+        "<defs><pattern id=\"pat-vlow\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
+        "patternTransform=\"rotate(45)\"><rect width=\"6\" height=\"6\" fill=\"#D55E00\"/>"
+        "<rect width=\"3\" height=\"6\" fill=\"#8F2D00\"/></pattern>"
+        "<pattern id=\"pat-low\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
+        "patternTransform=\"rotate(45)\"><rect width=\"6\" height=\"6\" fill=\"#fff\"/>"
+        "<rect width=\"3\" height=\"6\" fill=\"#D55E00\"/></pattern>"
+        "<pattern id=\"pat-high\" width=\"5\" height=\"5\" patternUnits=\"userSpaceOnUse\">"
+        "<rect width=\"5\" height=\"5\" fill=\"#E69F00\"/><circle cx=\"2.5\" cy=\"2.5\" r=\"1.1\" "
+        "fill=\"#7a5400\"/></pattern>"
+        "<pattern id=\"pat-vhigh\" width=\"5\" height=\"5\" patternUnits=\"userSpaceOnUse\">"
+        "<rect width=\"5\" height=\"5\" fill=\"#E69F00\"/><rect width=\"2\" height=\"5\" "
+        "fill=\"#7a5400\"/></pattern></defs>";
     if (glucose.count == 0) return svg + "</svg>";
     double x = 0;
     for (int band = 0; band < kBands; ++band) {
@@ -110,7 +123,9 @@ std::string TimeOfDayChart(const PeriodFigures& figures, GlucoseUnit unit,
             if (!reading || !CountsInStatistics(*reading)) continue;
             const auto& t = datum->deviceTime;
             const double hours = t.hour + t.minute / 60.0 + t.second / 3600.0;
-            dots += "M" + Num(X(hours) - 1.5) + " " + Num(Y(reading->value)) + "h3";
+            // A small cross: readings on top of each other stay countable.
+            const double x = X(hours), y = Y(reading->value);
+            dots += "M" + Num(x - 3) + " " + Num(y) + "h6M" + Num(x) + " " + Num(y - 3) + "v6";
         }
     }
     if (!dots.empty()) svg += "<path class=\"tod-dots\" d=\"" + dots + "\"/>";
@@ -119,8 +134,8 @@ std::string TimeOfDayChart(const PeriodFigures& figures, GlucoseUnit unit,
 
 std::string InsulinTrendChart(const PeriodInsulin& insulin, const std::string& description,
                               int language) {
-    // viewBox 0 0 720 170: bars between x 44 and 704, units up to the top at y 8.
-    constexpr double left = 44, right = 704, top = 8, bottom = 140;
+    // viewBox 0 0 400 170: bars between x 34 and 392, units up to the top at y 8.
+    constexpr double left = 34, right = 392, top = 8, bottom = 140;
     const int64_t perBar = DaysPerTrendBar(static_cast<int64_t>(insulin.days.size()));
     struct Bar {
         double basal = 0, bolus = 0;
@@ -145,7 +160,10 @@ std::string InsulinTrendChart(const PeriodInsulin& insulin, const std::string& d
     }
     const double scaleTop = std::max(10.0, std::ceil(std::min(highest, 500.0) / 10.0) * 10.0);
     auto y = [&](double units) { return bottom - (bottom - top) * std::min(units, scaleTop) / scaleTop; };
-    std::string svg = Open("trend-chart", "0 0 720 170", description);
+    std::string svg = Open("trend-chart", "0 0 400 170", description) +
+        "<defs><pattern id=\"pat-bolus\" width=\"4\" height=\"4\" patternUnits=\"userSpaceOnUse\" "
+        "patternTransform=\"rotate(45)\"><rect width=\"4\" height=\"4\" fill=\"#fff\"/>"
+        "<rect width=\"2\" height=\"4\" fill=\"#0072B2\"/></pattern></defs>";
     for (double units : {0.0, scaleTop / 2, scaleTop}) {
         svg += "<line class=\"grid\" x1=\"" + Num(left) + "\" y1=\"" + Num(y(units)) + "\" x2=\"" +
                Num(right) + "\" y2=\"" + Num(y(units)) + "\"/><text class=\"ax\" x=\"" +

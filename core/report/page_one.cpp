@@ -52,7 +52,7 @@ std::string Header(const PageContext& page, const PeriodFigures& figures,
                  period.Empty() ? std::string(kDash)
                                 : DateText(period.first) + " " + kDash + " " +
                                       DateText(period.last) + " (" +
-                                      std::to_string(period.Days()) + " " + page.E(Text::Days) +
+                                      std::to_string(period.Days()) + " " + page.E(Text::DaysInPeriod) +
                                       ")");
     html += Item("days-with-data", page.E(Text::DaysWithData),
                  std::to_string(figures.sufficiency.daysWithData) + " " + page.E(Text::Of) + " " +
@@ -244,7 +244,7 @@ std::string Entries(const PageContext& page, const std::vector<ScheduleEntry>& e
                 (glucose ? GlucoseText(ToDouble(entry.value), page.unit, page.language)
                          : DecimalDisplay(entry.value, page.language));
     }
-    return text + " " + unit;
+    return unit.empty() ? text : text + " " + unit;
 }
 
 // The active schedule's insulin over 24 hours.
@@ -293,17 +293,18 @@ std::string SettingsPart(const PageContext& page, const PeriodFigures& figures) 
         const auto schedule = settings.basalSchedules.find(*settings.activeSchedule);
         if (schedule != settings.basalSchedules.end()) {
             html += Item("set-schedule",
-                         page.E(Text::ActiveSchedule) + ": " + Escape(schedule->first),
+                         page.E(Text::Basal) + ": " + Escape(schedule->first) + " (" +
+                             page.E(Text::ActiveSchedule) + ")",
                          Entries(page, schedule->second, "U/h", false) + "; " +
                              page.E(Text::DailySum) + " <span id=\"set-basal-sum\">" +
                              Fixed(DailySum(schedule->second), 2, page.language) + "</span> U");
         }
     }
     if (!settings.carbRatio.empty())
-        html += Item("set-carb", page.E(Text::CarbRatio), Entries(page, settings.carbRatio, "g/U", false));
+        html += Item("set-carb", page.E(Text::CarbRatio), Entries(page, settings.carbRatio, "", false));
     if (!settings.insulinSensitivity.empty()) {
-        html += Item("set-sensitivity", page.E(Text::Sensitivity),
-                     Entries(page, settings.insulinSensitivity, std::string(UnitName(page.unit)) + "/U", true));
+        html += Item("set-sensitivity", page.E(Text::Sensitivity) + " (" + UnitName(page.unit) + "/U)",
+                     Entries(page, settings.insulinSensitivity, "", true));
     }
     std::string targets;
     for (const TargetEntry& entry : settings.bgTarget) {
@@ -312,7 +313,9 @@ std::string SettingsPart(const PageContext& page, const PeriodFigures& figures) 
                    (entry.target ? GlucoseText(*entry.target, page.unit, page.language) : "?");
         if (entry.high) targets += " (" + page.E(Text::CorrectAbove) + " " + GlucoseText(*entry.high, page.unit, page.language) + ")";
     }
-    if (!targets.empty()) html += Item("set-target", page.E(Text::GlucoseTarget), targets + " " + UnitName(page.unit));
+    if (!targets.empty()) {
+        html += Item("set-target", page.E(Text::GlucoseTarget) + " (" + UnitName(page.unit) + ")", targets);
+    }
     for (const auto& setting : settings.deviceSettings) {
         if (setting.first == "INSULIN_DURATION") {
             html += Item("set-active-insulin", page.E(Text::ActiveInsulinTime),

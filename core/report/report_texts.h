@@ -145,6 +145,7 @@ enum class Text {
     PeriodEmpty,
     SlotRule,
     Unit,
+    DaysInPeriod,
     Count,  // number of texts; not a text
 };
 

@@ -307,7 +307,8 @@ std::string StartText(int64_t ms) {
 void WriteEntries(Page& page, Text heading, const std::vector<ScheduleEntry>& entries,
                   bool glucose) {
     if (entries.empty()) return;
-    page.html += "<table class=\"setting\"><caption>" + page.E(heading) + "</caption>" +
+    const std::string unit = glucose ? " (" + std::string(UnitName(page.unit)) + "/U)" : "";
+    page.html += "<table class=\"setting\"><caption>" + page.E(heading) + unit + "</caption>" +
                  HeadRow({page.E(Text::Start), page.E(Text::Value)});
     for (const ScheduleEntry& entry : entries) {
         page.html += Row({StartText(entry.startMs),
@@ -344,10 +345,11 @@ void WriteSettings(Page& page) {
     }
     page.html += "<div class=\"settings-tables\">";
     WriteEntries(page, Text::CarbRatio, settings.carbRatio, false);
-    WriteEntries(page, Text::Sensitivity, settings.insulinSensitivity, true);
+    WriteEntries(page, Text::Sensitivity, settings.insulinSensitivity, true);  // per U
     if (!settings.bgTarget.empty()) {
         page.html +=
-            "<table class=\"setting\"><caption>" + page.E(Text::GlucoseTarget) + "</caption>" +
+            "<table class=\"setting\"><caption>" + page.E(Text::GlucoseTarget) + " (" +
+            UnitName(page.unit) + ")</caption>" +
             HeadRow({page.E(Text::Start), page.E(Text::GlucoseTarget), page.E(Text::CorrectAbove)});
         for (const TargetEntry& entry : settings.bgTarget) {
             page.html +=
