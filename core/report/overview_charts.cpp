@@ -19,8 +19,10 @@ std::string Num(double value) {
     return result;
 }
 
-std::string Open(const char* cls, const char* viewBox, const std::string& description) {
+std::string Open(const char* cls, const char* viewBox, const std::string& description,
+                 bool stretch = false) {
     return std::string("<svg class=\"") + cls + "\" viewBox=\"" + viewBox +
+           (stretch ? "\" preserveAspectRatio=\"none" : "") +
            "\" role=\"img\" aria-label=\"" + Escape(description) + "\">";
 }
 
@@ -45,7 +47,7 @@ int64_t DaysPerTrendBar(int64_t periodDays) {
 std::string RangeBar(const GlucoseStatistics& glucose, const std::string& description) {
     static const char* const kClasses[kBands] = {"r-vlow", "r-low", "r-in", "r-high", "r-vhigh"};
     // Each range has a pattern of its own besides its colour, so a grey print keeps them apart.
-    std::string svg = Open("range-bar", "0 0 600 28", description) +
+    std::string svg = Open("range-bar", "0 0 600 28", description, true) +
         "<defs><pattern id=\"pat-vlow\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
         "patternTransform=\"rotate(45)\"><rect width=\"6\" height=\"6\" fill=\"#D55E00\"/>"
         "<rect width=\"3\" height=\"6\" fill=\"#8F2D00\"/></pattern>"

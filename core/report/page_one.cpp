@@ -184,17 +184,16 @@ std::string TimeOfDayPart(const PageContext& page, const PeriodFigures& figures)
                      Fixed(100.0 * slot.above / n, 0, lang)});
     }
     std::string html = "<section id=\"time-of-day\"><h2>" + page.E(Text::DayByTime) + "</h2>\n";
-    html += TimeOfDayChart(figures, page.unit, description, lang);
+    html += "<div class=\"tod-wrap\"><div>" + TimeOfDayChart(figures, page.unit, description, lang);
     html += "<p class=\"legend\"><span class=\"key\"><span class=\"swatch iqr\"></span>" +
             page.E(Text::MiddleHalf) + "</span><span class=\"key\"><span class=\"swatch median\"></span>" +
             page.E(Text::Median) + "</span><span class=\"key\"><span class=\"swatch target\"></span>" +
-            RangeText(page, kStandardLow, kStandardHigh) + "</span></p>\n";
-    const std::string range = RangeText(page, kStandardLow, kStandardHigh);
+            RangeText(page, kStandardLow, kStandardHigh) + "</span></p></div>\n";
     html += "<table id=\"tod-table\" class=\"compact\">" +
             HeadRow({page.E(Text::Slot), "n", page.E(Text::Mean), "SD", page.E(Text::Lowest),
                      page.E(Text::Highest), page.E(Text::ShareBelow), page.E(Text::ShareIn),
                      page.E(Text::ShareAbove)}) +
-            rows + "</table>\n";
+            rows + "</table></div>\n";
     return html + "</section>\n";
 }
 

@@ -167,7 +167,10 @@ const char* const kTexts[][kColumns] = {
     {"Carbohydrates per day", "Kohlenhydrate pro Tag", "Glucides par jour", "Carboidrati al giorno", "Koolhydraten per dag"},
     {"Insulin per day", "Insulin pro Tag", "Insuline par jour", "Insulina al giorno", "Insuline per dag"},
     {"not known", "nicht bekannt", "inconnu", "non noto", "niet bekend"},
-    {"This import holds no insulin data (a glucose meter).", "Dieser Import enthält keine Insulindaten (ein Blutzuckermessgerät).", "Cette importation ne contient aucune donnée d’insuline (un lecteur de glycémie).", "Questa importazione non contiene dati di insulina (un glucometro).", "Deze import bevat geen insulinegegevens (een glucosemeter)."},
+    {"This import holds no insulin data.", "Dieser Import enthält keine Insulindaten.",
+     "Cette importation ne contient aucune donnée d’insuline.",
+     "Questa importazione non contiene dati di insulina.",
+     "Deze import bevat geen insulinegegevens."},
     {"Settings in force", "Gültige Einstellungen", "Réglages en vigueur", "Impostazioni in vigore", "Geldende instellingen"},
     {"daily sum", "Tagessumme", "somme journalière", "somma giornaliera", "dagsom"},
     {"Active insulin time", "Insulinwirkdauer", "Durée d’insuline active", "Durata dell’insulina attiva", "Werkingsduur insuline"},
@@ -192,6 +195,8 @@ const char* const kTexts[][kColumns] = {
     {"Columns by time of day: night 00–06, before breakfast 06–09, after breakfast 09–11, before lunch 11–13, after lunch 13–16, before dinner 16–19, after dinner 19–21, bedtime 21–24 h.", "Spalten nach Uhrzeit: Nacht 00–06, vor dem Frühstück 06–09, danach 09–11, vor dem Mittagessen 11–13, danach 13–16, vor dem Abendessen 16–19, danach 19–21, Schlafenszeit 21–24 Uhr.", "Colonnes selon l’heure : nuit 00–06, avant petit-déj. 06–09, après 09–11, avant déjeuner 11–13, après 13–16, avant dîner 16–19, après 19–21, coucher 21–24 h.", "Colonne per ora: notte 00–06, prima di colazione 06–09, dopo 09–11, prima di pranzo 11–13, dopo 13–16, prima di cena 16–19, dopo 19–21, ora di dormire 21–24.", "Kolommen per tijdstip: nacht 00–06, voor ontbijt 06–09, na ontbijt 09–11, voor lunch 11–13, na lunch 13–16, voor avondeten 16–19, na avondeten 19–21, bedtijd 21–24 uur."},
     {"Unit", "Einheit", "Unité", "Unità", "Eenheid"},
     {"days", "Tage", "jours", "giorni", "dagen"},
+    {"days with basal records only", "Tage nur mit Basaleinträgen", "jours avec seulement des données basales",
+     "giorni con soli dati basali", "dagen met alleen basaalgegevens"},
 };
 static_assert(sizeof kTexts / sizeof kTexts[0] == static_cast<size_t>(Text::Count),
               "one row of texts per Text");

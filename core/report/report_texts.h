@@ -146,6 +146,7 @@ enum class Text {
     SlotRule,
     Unit,
     DaysInPeriod,
+    DaysBasalOnly,
     Count,  // number of texts; not a text
 };
 

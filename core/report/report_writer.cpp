@@ -109,16 +109,21 @@ std::string DayHeading(int64_t number, int language) {
     return std::string(WeekdayName(Weekday(number), language)) + " " + DateText(number);
 }
 
-// A run of days without records: one note. `basal` says what basal ran through them, if any.
-void WriteEmptyDays(Page& page, int64_t first, int64_t last, const std::string& basal) {
+// A run of days without records: one note. `basal` says what basal ran through them, if any;
+// `basalRecords` that some of them hold basal records (and nothing else).
+void WriteEmptyDays(Page& page, int64_t first, int64_t last, const std::string& basal,
+                    bool basalRecords = false) {
     std::string heading = Escape(DayHeading(first, page.language));
     if (last != first) heading += " \xE2\x80\x93 " + Escape(DayHeading(last, page.language));
-    std::string note = last == first && basal.empty()
-                           ? page.E(Text::NoDataDay)
-                           : std::to_string(last - first + 1) + " " + page.E(Text::DaysWithoutRecords);
+    std::string note =
+        last == first && basal.empty()
+            ? page.E(Text::NoDataDay)
+            : std::to_string(last - first + 1) + " " +
+                  page.E(basalRecords ? Text::DaysBasalOnly : Text::DaysWithoutRecords);
     if (!basal.empty()) note += "; " + basal;
     page.html += "<section class=\"day empty\" data-date=\"" + DateText(first) + "\" data-last=\"" +
-                 DateText(last) + "\"><h3>" + heading + "</h3><p class=\"no-data\">" + note +
+                 DateText(last) + "\"><h3>" + heading + "</h3><p class=\"no-data" +
+                 (basal.empty() ? "" : " basal") + "\">" + note +
                  "</p></section>\n";
 }
 
@@ -180,8 +185,20 @@ std::string Legend(const Page& page, bool insulin) {
     return legend + "</p>\n";
 }
 
-// Days that only a basal from an earlier day runs through fold into one note with the days
-// that have nothing: a damaged clock or a long pause must not make a chart per day.
+// Days that only a basal runs through, with no reading, bolus, carbohydrate or event, fold
+// into one note with the days that have nothing: a damaged clock or a long pause must not
+// make a chart per day.
+bool OnlyBasal(const Day& day) {
+    if (day.basal.empty()) return false;
+    for (const Datum* datum : day.records) {
+        if (!std::holds_alternative<Basal>(datum->payload) &&
+            !std::holds_alternative<DailyTotal>(datum->payload)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 class EmptyRun {
   public:
     bool Open() const { return open_; }
@@ -190,16 +207,18 @@ class EmptyRun {
             open_ = true;
             last_ = day;
             rates_.clear();
-            basal_ = false;
+            basal_ = records_ = false;
         }
         first_ = day;
         if (!continued) return;
         basal_ = true;
+        records_ = records_ || !continued->records.empty();
         for (const BasalSegment& segment : continued->basal) {
             const std::string rate = segment.delivery == Basal::Delivery::Suspend
                                          ? std::string("0")
                                          : segment.rate ? Fixed(*segment.rate, 2, 0) : "?";
-            if (rates_.empty() || rates_.back() != rate) rates_.push_back(rate);
+            if (rates_.size() <= kMostRates && (rates_.empty() || rates_.back() != rate))
+                rates_.push_back(rate);
         }
     }
     void Flush(Page& page) {
@@ -208,17 +227,23 @@ class EmptyRun {
         std::string basal;
         if (basal_) {
             basal = page.E(Text::BasalContinued);
-            if (rates_.size() == 1 && rates_[0] != "?") {
-                std::string rate = rates_[0];
-                if (DecimalSeparator(page.language) == ',') rate[rate.find('.')] = ',';
-                basal += " (" + rate + " U/h)";
+            // The rates that ran (a long list is cut).
+            std::string rates;
+            for (size_t i = 0; i < rates_.size() && i < kMostRates; ++i) {
+                std::string rate = rates_[i];
+                if (DecimalSeparator(page.language) == ',' && rate.find('.') != std::string::npos)
+                    rate[rate.find('.')] = ',';
+                rates += (i ? ", " : "") + rate;
             }
+            if (rates_.size() > kMostRates) rates += ", \xE2\x80\xA6";
+            basal += " (" + rates + " U/h)";
         }
-        WriteEmptyDays(page, first_, last_, basal);
+        WriteEmptyDays(page, first_, last_, basal, records_);
     }
 
   private:
-    bool open_ = false, basal_ = false;
+    static constexpr size_t kMostRates = 8;
+    bool open_ = false, basal_ = false, records_ = false;
     int64_t first_ = 0, last_ = 0;
     std::vector<std::string> rates_;
 };
@@ -247,7 +272,7 @@ void WriteDays(Page& page, const PeriodFigures& figures, const TargetRange& rang
             run.Add(day.number + 1, nullptr);
         }
         expected = day.number - 1;
-        if (day.records.empty()) {
+        if (OnlyBasal(day)) {
             run.Add(day.number, &day);
             continue;
         }

@@ -45,10 +45,13 @@ class Page(HTMLParser):
         classes = (a.get("class") or "").split()
         if tag == "section" and "day" in classes:
             self.days.append({"date": a.get("data-date"), "last": a.get("data-last"),
-                              "chart": False, "title": "", "empty": "empty" in classes})
+                              "chart": False, "title": "", "empty": "empty" in classes,
+                              "basal": False})
             self.day_depth = self.depth
         if tag == "svg" and "day-chart" in classes and self.day_depth is not None:
             self.days[-1]["chart"] = True
+        if tag == "p" and "basal" in classes and self.day_depth is not None:
+            self.days[-1]["basal"] = True
         if tag == "title" and self.day_depth is not None:
             self.in_title = True
         if a.get("id") in ("problems", "tod-table") or "logbook" in classes:
@@ -408,7 +411,8 @@ def main():
 
     # Every day of the period with data has its chart; every day of the period is on the page.
     charted = {d["date"] for d in page.days if d["chart"]}
-    with_data = {d["deviceTime"][:10] for d in inside if d["type"] != "dailyTotal"}
+    # Days with basal records alone may fold into a note that says so.
+    with_data = {d["deviceTime"][:10] for d in inside if d["type"] not in ("dailyTotal", "basal")}
     for date in sorted(with_data):
         check(date in charted, f"day {date} has no chart")
     check(charted <= set(by_day), f"charts of days without records: {sorted(charted - set(by_day))}")
@@ -424,6 +428,10 @@ def main():
         end = datetime.date.fromisoformat(day["last"] or day["date"])
         check(day["chart"] != day["empty"], f"day {day['date']}: chart and empty note disagree")
         while start <= end:
+            if day["empty"]:
+                kinds = {d["type"] for d in by_day.get(start.isoformat(), [])} - {"dailyTotal"}
+                check(kinds <= ({"basal"} if day["basal"] else set()),
+                      f"day {start} folded, but it has {sorted(kinds)}")
             on_page.add(start)
             start += DAY
     if f["period"]:
