@@ -279,7 +279,7 @@ std::string ScheduleChanges(const PageContext& page, const PeriodFigures& figure
 std::string SettingsPart(const PageContext& page, const PeriodFigures& figures) {
     std::string html = "<section id=\"settings-now\"><h2>" + page.E(Text::SettingsInForce) + "</h2>\n";
     if (!page.document.pumpSettings) {
-        return html + "<p>" + page.E(Text::NoSettings) + "</p></section>\n";
+        return html + "<p id=\"set-none\">" + page.E(Text::NoSettings) + "</p></section>\n";
     }
     const PumpSettings& settings = *page.document.pumpSettings;
     const int64_t readDay = CivilSeconds(settings.deviceTime) / kSecondsPerDay;

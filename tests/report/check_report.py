@@ -349,6 +349,9 @@ def main():
             continue
         if key.startswith("in-") and not f["has_insulin"]:
             continue
+        if key in ("suf-boluses-per-day", "suf-carbs-per-day", "suf-reservoir") and not f["has_insulin"]:
+            check(key not in texts, f"{key} on the page of an import without insulin")
+            continue
         if isinstance(value, tuple):  # a glucose value in the page's unit
             value = value[1] / MMOL if units == "mmol/L" else value[1]
             check(units in texts.get(key, ""), f"{key} not in {units}: {texts.get(key)!r}")
