@@ -26,15 +26,16 @@ std::string ReadingMark(const PageContext& page, const Smbg& reading) {
     return "<span class=\"lg " + std::string(kClasses[band]) + "\">" + kSigns[band] + value + "</span>";
 }
 
-std::string EmptyRow(const PageContext& page, int64_t first, int64_t last) {
+std::string EmptyRow(const PageContext& page, int64_t first, int64_t last, bool withInsulin) {
     std::string dates = DateText(first);
     if (last != first) dates += " \xE2\x80\x93 " + DateText(last);
     return "<tr class=\"lg-empty\"><td>" + dates + "</td><td colspan=\"" +
-           std::to_string(kLogbookColumns + 3) + "\">" + std::to_string(last - first + 1) + " " +
+           std::to_string(kLogbookColumns + (withInsulin ? 3 : 0)) + "\">" + std::to_string(last - first + 1) + " " +
            page.E(Text::DaysWithoutRecords) + "</td></tr>\n";
 }
 
-std::string DayRow(const PageContext& page, const Day& day, const InsulinDay& insulin) {
+std::string DayRow(const PageContext& page, const Day& day, const InsulinDay& insulin,
+                   bool withInsulin) {
     std::string cells[kLogbookColumns];
     int boluses = 0, carbs = 0;
     double bolusUnits = 0;
@@ -55,6 +56,7 @@ std::string DayRow(const PageContext& page, const Day& day, const InsulinDay& in
                       Escape(WeekdayName(Weekday(day.number), page.language)) + " " +
                       DateText(day.number) + "</td>";
     for (const std::string& cell : cells) row += "<td>" + cell + "</td>";
+    if (!withInsulin) return row + "</tr>\n";
     row += "<td>" + (boluses > 0 ? std::to_string(boluses) + " / " + Fixed(bolusUnits, 1, page.language) : "") +
            "</td><td>" + (anyCarbs ? std::to_string(carbs) : "") + "</td><td class=\"lg-total\">";
     if (insulin.known) {
@@ -84,21 +86,27 @@ std::string Logbook(const PageContext& page, const PeriodFigures& figures) {
                        page.E(Text::NotCounted) + ".</p>\n<table class=\"logbook\"><thead><tr><th scope=\"col\">" +
                        page.E(Text::Date) + "</th>";
     for (Text name : kColumnNames) html += "<th scope=\"col\">" + page.E(name) + "</th>";
-    html += "<th scope=\"col\">" + page.E(Text::Boluses) + " (n / U)</th><th scope=\"col\">" +
-            page.E(Text::Carbohydrates) + " (g)</th><th scope=\"col\">" + page.E(Text::InsulinPerDay) +
-            " (U)</th></tr></thead><tbody>\n";
+    // An import without insulin (a meter) has readings alone.
+    const bool withInsulin = figures.hasInsulin;
+    if (withInsulin) {
+        html += "<th scope=\"col\">" + page.E(Text::Boluses) + " (n / U)</th><th scope=\"col\">" +
+                page.E(Text::Carbohydrates) + " (g)</th><th scope=\"col\">" +
+                page.E(Text::InsulinPerDay) + " (U)</th>";
+    }
+    html += "</tr></thead><tbody>\n";
     // Newest first, as the day charts.
     int64_t expected = figures.period.last;
     const auto& insulinDays = figures.insulin.days;
     for (size_t i = figures.days.size(); i-- > 0;) {
         const Day& day = figures.days[i];
         if (day.records.empty()) continue;  // basal that only continues: folded with the gap
-        if (day.number < expected) html += EmptyRow(page, day.number + 1, expected);
-        html += DayRow(page, day, insulinDays[static_cast<size_t>(day.number - figures.period.first)]);
+        if (day.number < expected) html += EmptyRow(page, day.number + 1, expected, withInsulin);
+        html += DayRow(page, day, insulinDays[static_cast<size_t>(day.number - figures.period.first)],
+                       withInsulin);
         expected = day.number - 1;
     }
     if (!figures.period.Empty() && expected >= figures.period.first) {
-        html += EmptyRow(page, figures.period.first, expected);
+        html += EmptyRow(page, figures.period.first, expected, withInsulin);
     }
     return html + "</tbody></table></section>\n";
 }

@@ -1,5 +1,6 @@
 #include "core/report/page_one.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/open_data/decimal_text.h"
@@ -125,11 +126,18 @@ std::string GlucosePart(const PageContext& page, const GlucoseStatistics& g,
     static const Text kNames[kBands] = {Text::VeryLow, Text::Low, Text::InRange, Text::High,
                                         Text::VeryHigh};
     static const char* const kClasses[kBands] = {"r-vlow", "r-low", "r-in", "r-high", "r-vhigh"};
+    // A band starts one shown step above the last value of the band below it: 181 mg/dL
+    // shows as 10.0 mmol/L like 180, yet the high band reads 10.1-13.9.
+    auto from = [&](int edge) {
+        if (page.unit == GlucoseUnit::MgDl) return std::to_string(edge);
+        return Fixed(std::round(InUnit(edge - 1, page.unit) * 10) / 10 + 0.1, 1, lang);
+    };
+    auto band = [&](int edge, int next) {
+        return from(edge) + kDash + page.G(next - 1);
+    };
     const std::string limits[kBands] = {
-        "&lt; " + page.G(kBandEdges[0]),
-        RangeText(page, kBandEdges[0], kBandEdges[1] - 1),
-        RangeText(page, kBandEdges[1], kBandEdges[2] - 1),
-        RangeText(page, kBandEdges[2], kBandEdges[3] - 1),
+        "&lt; " + page.G(kBandEdges[0]), band(kBandEdges[0], kBandEdges[1]),
+        band(kBandEdges[1], kBandEdges[2]), band(kBandEdges[2], kBandEdges[3]),
         "&gt; " + page.G(kBandEdges[3] - 1)};
     std::string description = page.T(Text::RangeShares);
     std::string legend;

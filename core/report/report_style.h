@@ -49,7 +49,7 @@ span.swatch.t-basal{background:#56B4E9}span.swatch.t-bolus{background:repeating-
 .unknown{font-weight:700;fill:#555;color:#555;font-size:13px}
 table.compact{font-size:.8em}table.compact td,table.compact th{padding:0 .4em;text-align:right;white-space:nowrap}table.compact td:first-child{text-align:left}
 figure.trend{margin:.3em 0}figure.trend figcaption{font-size:.85em;font-weight:600}
-table.logbook{font-size:.8em;width:100%}table.logbook td{white-space:nowrap}.lg{margin-right:.25em}
+table.logbook{font-size:.8em;width:100%}table.logbook td:first-child{white-space:nowrap}.lg{margin-right:.25em}
 .lg.r-vlow,.lg.r-low,.lg.r-in,.lg.r-high,.lg.r-vhigh{background:none;font-weight:600}
 .lg.r-vlow{color:#8F2D00}.lg.r-low{color:#B34A00}.lg.r-in{color:#006B4F;font-weight:400}.lg.r-high{color:#7a5400}.lg.r-vhigh{color:#5c3d00}.lg-off{color:#555}
 tr.lg-empty td{color:#555;font-style:italic}

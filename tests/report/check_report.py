@@ -406,7 +406,9 @@ def main():
         check(sorted(shown) == sorted(shown_as(d["value"], units) for d in readings),
               f"logbook {date}: readings {shown}")
         n = seconds_of(date + "T00:00:00") // 86400
-        if n in f["insulin"]:
+        if not f["has_insulin"]:
+            check(len(row) == 9, f"logbook {date}: insulin columns on an import without insulin")
+        elif n in f["insulin"]:
             close(f"logbook {date} insulin", sum(f["insulin"][n]), row[-1])
         else:
             check("?" in row[-1], f"logbook {date}: insulin {row[-1]!r}, not known in the JSON")

@@ -156,6 +156,25 @@ TEST(ClinicFigures, BandsSlotsAndSpreadOverThePeriod) {
     for (const InsulinDay& day : figures.insulin.days) EXPECT_FALSE(day.known);
 }
 
+// The five ranges' limits as the first page names them, in both units.
+TEST(ClinicPage, RangeLimitsInBothUnits) {
+    Document document;
+    document.data.push_back(Make(DeviceTime{2026, 3, 1, 8, 0, 0}, Reading(100)));
+    ReportOptions options;
+    const std::string mgdl = RenderReport(document, options);
+    options.unit = GlucoseUnit::MmolL;
+    const std::string mmol = RenderReport(document, options);
+    for (const char* limits : {"&lt; 54 mg/dL", "54\xE2\x80\x93" "69 mg/dL", "70\xE2\x80\x93" "180 mg/dL",
+                               "181\xE2\x80\x93" "250 mg/dL", "&gt; 250 mg/dL"}) {
+        EXPECT_NE(mgdl.find(limits), std::string::npos) << limits;
+    }
+    for (const char* limits : {"&lt; 3.0 mmol/L", "3.0\xE2\x80\x93" "3.8 mmol/L", "3.9\xE2\x80\x93" "10.0 mmol/L",
+                               "10.1\xE2\x80\x93" "13.9 mmol/L", "&gt; 13.9 mmol/L"}) {
+        EXPECT_NE(mmol.find(limits), std::string::npos) << limits;
+    }
+    EXPECT_EQ(mmol.find(" mg/dL<"), std::string::npos);
+}
+
 TEST(ClinicFigures, LogbookColumnsByHour) {
     const int expected[24] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 7, 7, 7};
     for (int hour = 0; hour < 24; ++hour) EXPECT_EQ(LogbookColumn(hour), expected[hour]) << hour;
