@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "core/report/html_text.h"
 #include "core/settings/settings_file.h"

@@ -1,6 +1,7 @@
 #include "core/report/report_period.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "core/open_data/open_data_model.h"
 
