@@ -135,33 +135,6 @@ bool CountsInStatistics(const Smbg& reading) {
            !reading.excludedFromStatistics.value_or(false) && !reading.deleted.value_or(false);
 }
 
-GlucoseSummary SummariseGlucose(const Document& document, const TargetRange& range) {
-    GlucoseSummary summary;
-    int64_t sum = 0;
-    for (const Datum& datum : document.data) {
-        const auto* reading = std::get_if<Smbg>(&datum.payload);
-        if (!reading) continue;
-        if (!CountsInStatistics(*reading)) {
-            ++summary.notCounted;
-            continue;
-        }
-        const int value = reading->value;
-        ++summary.count;
-        sum += value;
-        if (value < range.low) {
-            ++summary.below;
-        } else if (value > range.high) {
-            ++summary.above;
-        } else {
-            ++summary.within;
-        }
-        if (value < kHypoLevel1) ++summary.under70;
-        if (value < kHypoLevel2) ++summary.under54;
-    }
-    if (summary.count > 0) summary.mean = static_cast<double>(sum) / summary.count;
-    return summary;
-}
-
 InsulinSummary SummariseInsulin(const Document& document, const std::vector<Day>& days) {
     std::map<int64_t, const DailyTotal*> summaries;
     for (const Datum& datum : document.data) {
