@@ -229,11 +229,12 @@ std::string InsulinPart(const PageContext& page, const PeriodFigures& figures) {
     html += Item("in-boluses-per-day", page.E(Text::BolusesPerDay), Fixed(insulin.bolusesPerDay, 1, lang));
     html += Item("in-carbs-per-day", page.E(Text::CarbsPerDay), Fixed(insulin.carbGramsPerDay, 0, lang) + " g");
     html += "</dl>\n";
+    // The chart's text alternative; its figures per day are the logbook's last column.
     const std::string description =
-        std::string(page.T(Text::InsulinPerDay)) + ": " + page.T(Text::Basal) + " + " +
-        page.T(Text::Bolus) + ", " + page.T(Text::NotKnown) + " ?: " +
-        std::to_string(figures.period.Days() - static_cast<int64_t>(s.days.size())) + "; " +
-        page.T(Text::Logbook);
+        std::string(page.T(Text::InsulinPerDay)) + " (" + page.T(Text::Basal) + " + " +
+        page.T(Text::Bolus) + "): " + page.T(Text::DaysCounted) + " " +
+        std::to_string(s.days.size()) + " " + page.T(Text::Of) + " " +
+        std::to_string(figures.period.Days()) + "; " + page.T(Text::Logbook);
     html += "<figure class=\"trend\"><figcaption>" + page.E(Text::InsulinPerDay) +
             " <span class=\"key\"><span class=\"swatch t-basal\"></span>" + page.E(Text::Basal) +
             "</span> <span class=\"key\"><span class=\"swatch t-bolus\"></span>" + page.E(Text::Bolus) +

@@ -43,7 +43,7 @@ th{background:#eef3f8}caption{text-align:left;font-weight:600;padding:.2em 0}
 .r-vhigh{fill:url(#pat-vhigh);background:repeating-linear-gradient(90deg,#7a5400 0 2px,#E69F00 2px 4px)}
 span.swatch.iqr{background:#56B4E9;opacity:.6}span.swatch.median{height:0;border:0;border-top:3px solid #0072B2}span.swatch.target{background:#009E73;opacity:.3}
 span.swatch.t-basal{background:#56B4E9}span.swatch.t-bolus{background:repeating-linear-gradient(45deg,#0072B2 0 2px,#fff 2px 4px)}
-.tod-chart,.trend-chart{width:100%;height:auto;display:block}.tod-wrap{display:grid;grid-template-columns:1.5fr 1fr;gap:0 1em;align-items:start}
+.tod-chart,.trend-chart{width:100%;height:auto;display:block}.tod-chart .ax{font-size:15px}td.lg-total{white-space:nowrap}.tod-wrap{display:grid;grid-template-columns:1.5fr 1fr;gap:0 1em;align-items:start}
 .iqr{fill:#56B4E9;fill-opacity:.55}.median{stroke:#0072B2;stroke-width:3}.tod-dots{stroke:#222;stroke-width:1.3;stroke-opacity:.7;fill:none}
 .t-basal{fill:#56B4E9;stroke:#0072B2;stroke-width:.5}.t-bolus{fill:url(#pat-bolus);stroke:#0072B2;stroke-width:.5}
 .unknown{font-weight:700;fill:#555;color:#555;font-size:13px}
