@@ -27,7 +27,7 @@ std::string Open(const char* cls, const char* viewBox, const std::string& descri
 }
 
 // Time-of-day chart geometry (viewBox 0 0 720 250).
-constexpr double kLeft = 44, kRight = 684, kTop = 8, kBottom = 214;
+constexpr double kLeft = 58, kRight = 684, kTop = 8, kBottom = 214;
 constexpr double kTopMgDl = 400;
 
 double X(double hours) {
@@ -103,8 +103,9 @@ std::string TimeOfDayChart(const PeriodFigures& figures, GlucoseUnit unit,
                (hour < 10 ? "0" : "") + std::to_string(hour) + ":00</text>";
     }
     svg += "<text class=\"ax\" x=\"" + Num((kLeft + kRight) / 2) + "\" y=\"" + Num(kBottom + 30) +
-           "\" text-anchor=\"middle\">" + Escape(Tr(Text::TimeOfDay, language)) + " (" +
-           UnitName(unit) + ")</text>";
+           "\" text-anchor=\"middle\">" + Escape(Tr(Text::TimeOfDay, language)) + "</text>";
+    svg += "<text class=\"ax\" transform=\"translate(12 " + Num((kTop + kBottom) / 2) +
+           ") rotate(-90)\" text-anchor=\"middle\">" + UnitName(unit) + "</text>";
     // The middle half per slot as a band, the median as a line over it.
     std::string band, median;
     for (const TimeSlot& slot : figures.slots) {
