@@ -58,6 +58,10 @@ build/bin/vessilo-import --no-host-file --timezone Europe/Berlin \
   HELVOR5 "$file_number" \
   "$prefix/controller/week.hxf" >/dev/null 2>"$open_data/messages.txt" ||
   { cat "$open_data/messages.txt"; exit 1; }
+# The report again, in Dutch and in mmol/L.
+build/bin/vessilo-import --no-host-file --language nl --units mmol/L --days 7 \
+  --report "$open_data/report-nl-mmol.html" HELVOR5 "$file_number" "$prefix/controller/week.hxf" \
+  >/dev/null 2>>"$open_data/messages.txt" || { cat "$open_data/messages.txt"; exit 1; }
 
 written=$(ls -t "$prefix/import" | head -n 1 || true)
 if [[ -z "$written" ]]; then
@@ -83,6 +87,7 @@ head -n 4 "$open_data/week/basal.csv" | tr -d '\r'
 echo
 echo "Report (docs/report.md): $open_data/report.html; open it in any browser, for example"
 echo "  xdg-open $open_data/report.html"
+echo "The same week in Dutch and mmol/L (--language nl --units mmol/L): $open_data/report-nl-mmol.html"
 
 # A person's own front door: no host, no prefix, one command.
 front_door="$root/build/demo-front-door"

@@ -9,4 +9,4 @@ exec bash "$(dirname "$0")/install-packages.sh" install-deps \
   libfltk1.3-dev libpng-dev zlib1g-dev \
   xvfb xauth xdotool x11-apps imagemagick fonts-liberation \
   tzdata python3 python3-jsonschema \
-  chromium
+  chromium poppler-utils

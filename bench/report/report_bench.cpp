@@ -1,7 +1,8 @@
 // The report page from the records of a full-capacity controller history (about a year:
-// 7181 history and 3620 alarm records) and of a quarter of it: the day split and figures,
-// the charts and the page text. The time and the page's size should grow with the file, no
-// faster. The records are made once, through the library, as an import makes them.
+// 7181 history and 3620 alarm records) and of a quarter of it, over 14 days, 90 days and all
+// days: the day split and figures, the charts and the page text. The time and the page's
+// size should grow with the period, no faster. The records are made once, through the
+// library, as an import makes them.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -41,18 +42,27 @@ const vessilo::open_data::Document& Records(int divisor) {
     return documents[divisor];
 }
 
+// range(0): divisor of the capacity; range(1): days of the period, 0 for all.
 void RenderReport(benchmark::State& state) {
     const auto& document = Records(static_cast<int>(state.range(0)));
+    vessilo::report::ReportOptions options;
+    if (state.range(1) == 0) options.period.all = true;
+    else options.period.days = static_cast<int>(state.range(1));
     size_t bytes = 0;
     for (auto _ : state) {
-        const std::string page = vessilo::report::RenderReport(document, {});
+        const std::string page = vessilo::report::RenderReport(document, options);
         bytes = page.size();
         benchmark::DoNotOptimize(page.data());
     }
     state.counters["page_bytes"] = static_cast<double>(bytes);
     state.counters["records"] = static_cast<double>(document.data.size());
 }
-BENCHMARK(RenderReport)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderReport)
+    ->Args({1, 14})
+    ->Args({1, 90})
+    ->Args({1, 0})
+    ->Args({4, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

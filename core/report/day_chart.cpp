@@ -67,7 +67,8 @@ void AddReading(std::string& svg, int64_t inDay, const Smbg& reading, const Targ
                 const ChartScale& scale, int language) {
     const double x = X(inDay);
     const double y = GlucoseY(reading.value, scale);
-    std::string label = ClockText(inDay) + " " + std::to_string(reading.value) + " mg/dL";
+    std::string label = ClockText(inDay) + " " + GlucoseText(reading.value, scale.unit, language) +
+                        " " + UnitName(scale.unit);
     if (reading.range == Smbg::Range::High) label += " (HIGH)";
     if (reading.range == Smbg::Range::Low) label += " (LOW)";
     for (const std::string& tag : reading.tags) label += ", " + tag;
@@ -198,20 +199,24 @@ std::string ChartDefinitions(const ChartScale& scale, const TargetRange& range, 
     svg += "<rect class=\"target\" x=\"" + Num(kLeft) + "\" y=\"" +
            Num(GlucoseY(range.high, scale)) + "\" width=\"" + Num(kRight - kLeft) + "\" height=\"" +
            Num(GlucoseY(range.low, scale) - GlucoseY(range.high, scale)) + "\"/>";
-    for (int value = 0; value <= scale.glucoseMax; value += 100) {
+    // Grid at round values of the page's unit.
+    const double step = scale.unit == GlucoseUnit::MmolL ? 5 * kMgDlPerMmolL : 100;
+    for (int i = 0; i * step <= scale.glucoseMax; ++i) {
+        const double value = i * step;
         const double y = GlucoseY(value, scale);
         svg += "<line class=\"grid\" x1=\"" + Num(kLeft) + "\" y1=\"" + Num(y) + "\" x2=\"" +
                Num(kRight) + "\" y2=\"" + Num(y) + "\"/><text class=\"ax\" x=\"" + Num(kLeft - 4) +
-               "\" y=\"" + Num(y + 4) + "\" text-anchor=\"end\">" + std::to_string(value) +
-               "</text>";
+               "\" y=\"" + Num(y + 4) + "\" text-anchor=\"end\">" +
+               GlucoseText(value, scale.unit, language) + "</text>";
     }
     for (int value : {range.low, range.high}) {
         svg += "<text class=\"ax tg\" x=\"" + Num(kRight + 4) + "\" y=\"" +
-               Num(GlucoseY(value, scale) + 4) + "\">" + std::to_string(value) + "</text>";
+               Num(GlucoseY(value, scale) + 4) + "\">" + GlucoseText(value, scale.unit, language) +
+               "</text>";
     }
     svg += "<text class=\"ax\" transform=\"translate(14 " +
            Num((kGlucoseTop + kGlucoseBottom) / 2) +
-           ") rotate(-90)\" text-anchor=\"middle\">mg/dL</text>";
+           ") rotate(-90)\" text-anchor=\"middle\">" + UnitName(scale.unit) + "</text>";
     if (scale.insulin) {
         // Basal panel and its axis; the bolus lane's unit.
         for (double rate : {0.0, scale.basalMax / 2, scale.basalMax}) {

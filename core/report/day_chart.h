@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/open_data/open_data_model.h"
+#include "core/report/glucose_units.h"
 #include "core/report/report_figures.h"
 
 namespace vessilo::report {
@@ -18,6 +19,7 @@ struct ChartScale {
     // False when the import holds no insulin records (a meter): glucose alone, no empty
     // bolus and basal panels.
     bool insulin = true;
+    GlucoseUnit unit = GlucoseUnit::MgDl;  // of the axis and the marks' texts
 };
 
 // The largest basal rate of the import, rounded up to a half unit (at least 1 U/h), and

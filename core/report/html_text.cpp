@@ -9,9 +9,26 @@
 namespace vessilo::report {
 
 std::string Escape(std::string_view text) {
+    // Control characters (C0 but tab and line feed, DEL, C1) are parse errors in a page;
+    // device texts and file names may hold them. They show as U+FFFD.
+    constexpr const char* kReplacement = "\xEF\xBF\xBD";
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t' && c != '\n') || byte == 0x7F) {
+            out += kReplacement;
+            continue;
+        }
+        if (byte == 0xC2 && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) {
+                out += kReplacement;
+                ++i;
+                continue;
+            }
+        }
         switch (c) {
             case '&':
                 out += "&amp;";

@@ -9,7 +9,8 @@
 
 namespace vessilo::report {
 
-// Safe inside element content and quoted attribute values.
+// Safe inside element content and quoted attribute values; control characters (but tab and
+// line feed) become U+FFFD.
 std::string Escape(std::string_view text);
 
 // Fixed digits after the language's decimal separator ("12.35", "12,35").

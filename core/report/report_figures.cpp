@@ -53,6 +53,10 @@ double DeliveredBolus(const Bolus& bolus) {
 }
 
 std::vector<Day> SplitIntoDays(const Document& document) {
+    return SplitIntoDays(document, INT64_MIN / kSecondsPerDay + 1, INT64_MAX / kSecondsPerDay - 1);
+}
+
+std::vector<Day> SplitIntoDays(const Document& document, int64_t first, int64_t last) {
     std::map<int64_t, Day> days;
     int64_t lastDay = INT64_MIN;
     for (const Datum& datum : document.data)
@@ -62,9 +66,11 @@ std::vector<Day> SplitIntoDays(const Document& document) {
     std::optional<double> scheduledRate;
     for (const Datum& datum : document.data) {
         const int64_t number = DayNumber(datum.deviceTime);
-        Day& day = days[number];
-        day.number = number;
-        day.records.push_back(&datum);
+        if (number >= first && number <= last) {
+            Day& day = days[number];
+            day.number = number;
+            day.records.push_back(&datum);
+        }
 
         const auto* basal = std::get_if<Basal>(&datum.payload);
         if (!basal) continue;
@@ -87,8 +93,9 @@ std::vector<Day> SplitIntoDays(const Document& document) {
                 break;
         }
         if (!basal->durationMs || *basal->durationMs <= 0) continue;
-        const int64_t start = CivilSeconds(datum.deviceTime);
-        const int64_t end = std::min(start + *basal->durationMs / 1000, periodEnd);
+        const int64_t start = std::max(CivilSeconds(datum.deviceTime), first * kSecondsPerDay);
+        const int64_t end = std::min({CivilSeconds(datum.deviceTime) + *basal->durationMs / 1000,
+                                      periodEnd, (last + 1) * kSecondsPerDay});
         for (int64_t from = start; from < end;) {
             const int64_t n = FloorDiv(from, kSecondsPerDay);
             const int64_t to = std::min(end, (n + 1) * kSecondsPerDay);
@@ -126,33 +133,6 @@ TargetRange FindTargetRange(const Document& document) {
 bool CountsInStatistics(const Smbg& reading) {
     return !reading.controlSolution.value_or(false) &&
            !reading.excludedFromStatistics.value_or(false) && !reading.deleted.value_or(false);
-}
-
-GlucoseSummary SummariseGlucose(const Document& document, const TargetRange& range) {
-    GlucoseSummary summary;
-    int64_t sum = 0;
-    for (const Datum& datum : document.data) {
-        const auto* reading = std::get_if<Smbg>(&datum.payload);
-        if (!reading) continue;
-        if (!CountsInStatistics(*reading)) {
-            ++summary.notCounted;
-            continue;
-        }
-        const int value = reading->value;
-        ++summary.count;
-        sum += value;
-        if (value < range.low) {
-            ++summary.below;
-        } else if (value > range.high) {
-            ++summary.above;
-        } else {
-            ++summary.within;
-        }
-        if (value < kHypoLevel1) ++summary.under70;
-        if (value < kHypoLevel2) ++summary.under54;
-    }
-    if (summary.count > 0) summary.mean = static_cast<double>(sum) / summary.count;
-    return summary;
 }
 
 InsulinSummary SummariseInsulin(const Document& document, const std::vector<Day>& days) {

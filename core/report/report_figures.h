@@ -1,7 +1,6 @@
 #pragma once
-// What the report shows, worked out once from the records: the days of the period with their
-// records and basal segments, the target range, the glucose summary and the average daily
-// insulin. Times are device clock readings in seconds (CivilSeconds); a day is a device date.
+// What the report shows, worked out once from the records: the days with their records and
+// basal segments, the device's target range, which readings count, and the daily insulin. Times are device clock readings in seconds (CivilSeconds); a day is a device date.
 
 #include <cstdint>
 #include <optional>
@@ -37,6 +36,9 @@ struct Day {
 // Every day from the oldest to the newest dated record, oldest first, days without records
 // included (empty). Basal intervals are cut at midnight; none reaches past the last day.
 std::vector<Day> SplitIntoDays(const open_data::Document& document);
+// The same, only the days from `first` to `last` (day numbers): a short period of a long
+// import costs no more than its own days.
+std::vector<Day> SplitIntoDays(const open_data::Document& document, int64_t first, int64_t last);
 
 struct TargetRange {
     int low = kStandardLow, high = kStandardHigh;  // mg/dL, both inside the range
@@ -49,16 +51,6 @@ TargetRange FindTargetRange(const open_data::Document& document);
 
 // Readings that count: not control solution, not excluded from statistics, not deleted.
 bool CountsInStatistics(const open_data::Smbg& reading);
-
-struct GlucoseSummary {
-    int count = 0;       // readings that count
-    int notCounted = 0;  // the others
-    double mean = 0;     // mg/dL, of the counted readings
-    int below = 0, within = 0, above = 0;
-    int under70 = 0, under54 = 0;
-};
-
-GlucoseSummary SummariseGlucose(const open_data::Document& document, const TargetRange& range);
 
 struct DayInsulin {
     int64_t day = 0;

@@ -15,4 +15,13 @@ int ChooseReportLanguage(const std::string& named, const std::string& editionKey
     return SelectLanguageNumber(editionKey, folder, settingsPath);
 }
 
+ReportOptions ChooseReportOptions(const ReportRequest& request, const std::string& editionKey,
+                                  const std::string& settingsPath) {
+    ReportOptions options;
+    options.language = ChooseReportLanguage(request.language, editionKey, settingsPath);
+    options.unit = ChooseGlucoseUnit(request.units, settingsPath);
+    options.period = ParsePeriodChoice(request.days, request.from, request.to).choice;
+    return options;
+}
+
 }  // namespace vessilo::report

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/report/report_writer.h"
+
 namespace vessilo::report {
 
 // `named` as LanguageForName takes it ("" for none; the caller has checked it); `editionKey`
@@ -11,5 +13,15 @@ namespace vessilo::report {
 // number; one without texts of the report gives English there.
 int ChooseReportLanguage(const std::string& named, const std::string& editionKey,
                          const std::string& settingsPath);
+
+// The report's choices as the command line names them ("" where not given, each already
+// checked): language, glucose unit, period (--days, --from, --to).
+struct ReportRequest {
+    std::string language, units, days, from, to;
+};
+
+// Language as above, unit as ChooseGlucoseUnit picks it, the period as named.
+ReportOptions ChooseReportOptions(const ReportRequest& request, const std::string& editionKey,
+                                  const std::string& settingsPath);
 
 }  // namespace vessilo::report

@@ -4,7 +4,11 @@
 #include <cctype>
 
 #include "core/open_data/decimal_text.h"
+#include "core/report/clinic_figures.h"
 #include "core/report/day_chart.h"
+#include "core/report/logbook.h"
+#include "core/report/page_one.h"
+#include "core/report/page_parts.h"
 #include "core/report/html_text.h"
 #include "core/report/record_text.h"
 #include "core/report/report_figures.h"
@@ -21,130 +25,9 @@ namespace {
 // Days shown open at the top; older ones fold below a heading, so a year stays browsable.
 constexpr size_t kOpenDays = 14;
 
-struct Page {
-    const Document& document;
-    int language;
+struct Page : PageContext {
     std::string html;
-
-    const char* T(Text text) const { return Tr(text, language); }
-    std::string E(Text text) const { return Escape(Tr(text, language)); }
 };
-
-std::string Row(std::initializer_list<std::string> cells) {
-    std::string row = "<tr>";
-    for (const std::string& cell : cells) row += "<td>" + cell + "</td>";
-    return row + "</tr>\n";
-}
-
-std::string HeadRow(std::initializer_list<std::string> cells) {
-    std::string row = "<tr>";
-    for (const std::string& cell : cells) row += "<th scope=\"col\">" + cell + "</th>";
-    return row + "</tr>\n";
-}
-
-std::string Percent(int part, int whole, int language) {
-    return Fixed(whole > 0 ? 100.0 * part / whole : 0.0, 1, language) + " %";
-}
-
-std::string Item(const std::string& id, const std::string& label, const std::string& value) {
-    return "<dt>" + label + "</dt><dd id=\"" + id + "\">" + value + "</dd>\n";
-}
-
-std::string ZoneText(const TimeZoneChoice& zone, const Page& page) {
-    switch (zone.kind) {
-        case TimeZoneChoice::Kind::Named:
-            return Escape(zone.name);
-        case TimeZoneChoice::Kind::FixedOffset: {
-            const int minutes = zone.offsetMinutes < 0 ? -zone.offsetMinutes : zone.offsetMinutes;
-            char text[32];
-            std::snprintf(text, sizeof text, "UTC%c%02d:%02d", zone.offsetMinutes < 0 ? '-' : '+',
-                          minutes / 60, minutes % 60);
-            return text;
-        }
-        case TimeZoneChoice::Kind::None:
-        default:
-            return page.E(Text::DeviceClock);
-    }
-}
-
-void WriteHeader(Page& page, const std::vector<Day>& days) {
-    const Source& source = page.document.source;
-    std::string utc = UtcText(page.document.exportedAtUtcMs);  // 2026-03-08T19:00:00.000Z
-    utc = utc.substr(0, 10) + " " + utc.substr(11, 5) + " UTC";
-    std::string period = "\xE2\x80\x93";
-    if (!days.empty()) {
-        period = DateText(days.front().number) + " \xE2\x80\x93 " + DateText(days.back().number);
-    }
-    page.html += "<header><h1>" + page.E(Text::Title) + "</h1><dl class=\"facts\">\n";
-    page.html += Item("device", page.E(Text::Device), Escape(source.model));
-    if (source.serialNumber) {
-        page.html += Item("serial", page.E(Text::SerialNumber), Escape(*source.serialNumber));
-    }
-    if (source.file) page.html += Item("file", page.E(Text::File), Escape(*source.file));
-    if (source.port) page.html += Item("port", page.E(Text::Port), Escape(*source.port));
-    page.html += Item("period", page.E(Text::Period), period);
-    page.html += Item("imported", page.E(Text::ImportedAt), utc);
-    page.html += Item("zone", page.E(Text::TimeZone), ZoneText(page.document.timezone, page));
-    page.html += "</dl></header>\n";
-}
-
-void WriteSummary(Page& page, const std::vector<Day>& days, const TargetRange& range) {
-    const int lang = page.language;
-    const GlucoseSummary glucose = SummariseGlucose(page.document, range);
-    const InsulinSummary insulin = SummariseInsulin(page.document, days);
-    page.html +=
-        "<section id=\"summary\"><h2>" + page.E(Text::Summary) + "</h2><dl class=\"figures\">\n";
-    page.html +=
-        Item("sum-target", page.E(Text::TargetRange),
-             std::to_string(range.low) + "\xE2\x80\x93" + std::to_string(range.high) + " mg/dL (" +
-                 page.E(range.fromDevice ? Text::TargetFromDevice : Text::TargetStandard) + ")");
-    std::string readings = std::to_string(glucose.count);
-    if (glucose.notCounted > 0) {
-        readings += " <span class=\"note\">(+" + std::to_string(glucose.notCounted) + " " +
-                    page.E(Text::NotCounted) + ")</span>";
-    }
-    page.html += Item("sum-readings", page.E(Text::GlucoseReadings), readings);
-    if (glucose.count > 0) {
-        page.html +=
-            Item("sum-mean", page.E(Text::MeanGlucose), Fixed(glucose.mean, 1, lang) + " mg/dL");
-        page.html += Item("sum-below", page.E(Text::BelowRange),
-                          Percent(glucose.below, glucose.count, lang));
-        page.html +=
-            Item("sum-in", page.E(Text::InRange), Percent(glucose.within, glucose.count, lang));
-        page.html += Item("sum-above", page.E(Text::AboveRange),
-                          Percent(glucose.above, glucose.count, lang));
-        page.html += Item("sum-under70", page.E(Text::Below70), std::to_string(glucose.under70));
-        page.html += Item("sum-under54", page.E(Text::Below54), std::to_string(glucose.under54));
-    } else {
-        page.html += "<dt></dt><dd id=\"sum-no-readings\">" + page.E(Text::NoReadings) + "</dd>\n";
-    }
-    if (!insulin.days.empty()) {
-        std::string source;
-        if (insulin.summaryDays > 0) {
-            source += page.E(Text::FromSummaries) + ": " + std::to_string(insulin.summaryDays);
-        }
-        if (insulin.computedDays > 0) {
-            if (!source.empty()) source += "; ";
-            source += page.E(Text::Computed) + ": " + std::to_string(insulin.computedDays);
-        }
-        page.html += Item(
-            "sum-basal", page.E(Text::AverageDailyInsulin) + " \xE2\x80\x93 " + page.E(Text::Basal),
-            Fixed(insulin.basal, 2, lang) + " U");
-        page.html += Item(
-            "sum-bolus", page.E(Text::AverageDailyInsulin) + " \xE2\x80\x93 " + page.E(Text::Bolus),
-            Fixed(insulin.bolus, 2, lang) + " U");
-        page.html += Item(
-            "sum-total", page.E(Text::AverageDailyInsulin) + " \xE2\x80\x93 " + page.E(Text::Total),
-            Fixed(insulin.total, 2, lang) + " U");
-        page.html += Item("sum-insulin-days", page.E(Text::DaysCounted),
-                          "<span id=\"sum-days\">" + std::to_string(insulin.days.size()) +
-                              "</span> (" + source + ")");
-    } else {
-        page.html += "<dt>" + page.E(Text::AverageDailyInsulin) +
-                     "</dt><dd id=\"sum-no-insulin\">" + page.E(Text::NoInsulin) + "</dd>\n";
-    }
-    page.html += "</dl></section>\n";
-}
 
 void WriteProblems(Page& page) {
     const auto& problems = page.document.problems;
@@ -165,15 +48,16 @@ void WriteProblems(Page& page) {
 }
 
 // The day in words: the chart's text alternative.
-std::string DayDescription(const Day& day, int language) {
+std::string DayDescription(const Day& day, const PageContext& page) {
+    const int language = page.language;
     std::string readings, boluses, basal;
     int carbs = 0, events = 0;
     bool anyCarbs = false;
     for (const Datum* datum : day.records) {
         const std::string clock = ClockText(CivilSeconds(datum->deviceTime));
         if (const auto* reading = std::get_if<Smbg>(&datum->payload)) {
-            readings +=
-                (readings.empty() ? "" : ", ") + clock + " " + std::to_string(reading->value);
+            readings += (readings.empty() ? "" : ", ") + clock + " " +
+                        GlucoseText(reading->value, page.unit, language);
             if (reading->range == Smbg::Range::High) readings += " HIGH";
             if (reading->range == Smbg::Range::Low) readings += " LOW";
             if (!CountsInStatistics(*reading)) {
@@ -200,7 +84,8 @@ std::string DayDescription(const Day& day, int language) {
     }
     std::string text;
     if (!readings.empty())
-        text += std::string(Tr(Text::Readings, language)) + " (mg/dL): " + readings + ". ";
+        text += std::string(Tr(Text::Readings, language)) + " (" + UnitName(page.unit) + "): " +
+                readings + ". ";
     if (!boluses.empty()) text += std::string(Tr(Text::Boluses, language)) + ": " + boluses + ". ";
     if (!basal.empty()) text += std::string(Tr(Text::Basal, language)) + ": " + basal + ". ";
     if (anyCarbs)
@@ -224,21 +109,31 @@ std::string DayHeading(int64_t number, int language) {
     return std::string(WeekdayName(Weekday(number), language)) + " " + DateText(number);
 }
 
-void WriteEmptyDays(Page& page, int64_t first, int64_t last) {
+// A run of days without records: one note. `basal` says what basal ran through them, if any;
+// `basalRecords` that some of them hold basal records (and nothing else).
+void WriteEmptyDays(Page& page, int64_t first, int64_t last, const std::string& basal,
+                    bool basalRecords = false) {
     std::string heading = Escape(DayHeading(first, page.language));
     if (last != first) heading += " \xE2\x80\x93 " + Escape(DayHeading(last, page.language));
+    std::string note =
+        last == first && basal.empty()
+            ? page.E(Text::NoDataDay)
+            : std::to_string(last - first + 1) + " " +
+                  page.E(basalRecords ? Text::DaysBasalOnly : Text::DaysWithoutRecords);
+    if (!basal.empty()) note += "; " + basal;
     page.html += "<section class=\"day empty\" data-date=\"" + DateText(first) + "\" data-last=\"" +
-                 DateText(last) + "\"><h3>" + heading + "</h3><p class=\"no-data\">" +
-                 page.E(Text::NoDataDay) + "</p></section>\n";
+                 DateText(last) + "\"><h3>" + heading + "</h3><p class=\"no-data" +
+                 (basal.empty() ? "" : " basal") + "\">" + note +
+                 "</p></section>\n";
 }
 
 void WriteDay(Page& page, const Day& day, const ChartScale& scale, const TargetRange& range) {
     const std::string date = DateText(day.number);
     if (!HasChartData(day)) {
-        WriteEmptyDays(page, day.number, day.number);
+        WriteEmptyDays(page, day.number, day.number, "");
         return;
     }
-    const std::string description = DayDescription(day, page.language);
+    const std::string description = DayDescription(day, page);
     page.html += "<section class=\"day\" id=\"day-" + date + "\" data-date=\"" + date + "\"><h3>" +
                  Escape(DayHeading(day.number, page.language)) + "</h3>\n";
     page.html += DayChart(day, scale, range, "c" + date, description, page.language);
@@ -290,23 +185,105 @@ std::string Legend(const Page& page, bool insulin) {
     return legend + "</p>\n";
 }
 
-void WriteDays(Page& page, const std::vector<Day>& days, const TargetRange& range) {
-    const ChartScale scale = ScaleFor(days);
+// Days that only a basal runs through, with no reading, bolus, carbohydrate or event, fold
+// into one note with the days that have nothing: a damaged clock or a long pause must not
+// make a chart per day.
+bool OnlyBasal(const Day& day) {
+    if (day.basal.empty()) return false;
+    for (const Datum* datum : day.records) {
+        if (!std::holds_alternative<Basal>(datum->payload) &&
+            !std::holds_alternative<DailyTotal>(datum->payload)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class EmptyRun {
+  public:
+    bool Open() const { return open_; }
+    void Add(int64_t day, const Day* continued) {
+        if (!open_) {
+            open_ = true;
+            last_ = day;
+            rates_.clear();
+            basal_ = records_ = false;
+        }
+        first_ = day;
+        if (!continued) return;
+        basal_ = true;
+        records_ = records_ || !continued->records.empty();
+        for (const BasalSegment& segment : continued->basal) {
+            const std::string rate = segment.delivery == Basal::Delivery::Suspend
+                                         ? std::string("0")
+                                         : segment.rate ? Fixed(*segment.rate, 2, 0) : "?";
+            if (rates_.size() <= kMostRates && (rates_.empty() || rates_.back() != rate))
+                rates_.push_back(rate);
+        }
+    }
+    void Flush(Page& page) {
+        if (!open_) return;
+        open_ = false;
+        std::string basal;
+        if (basal_) {
+            basal = page.E(Text::BasalContinued);
+            // The rates that ran (a long list is cut).
+            std::string rates;
+            for (size_t i = 0; i < rates_.size() && i < kMostRates; ++i) {
+                std::string rate = rates_[i];
+                if (DecimalSeparator(page.language) == ',' && rate.find('.') != std::string::npos)
+                    rate[rate.find('.')] = ',';
+                rates += (i ? ", " : "") + rate;
+            }
+            if (rates_.size() > kMostRates) rates += ", \xE2\x80\xA6";
+            basal += " (" + rates + " U/h)";
+        }
+        WriteEmptyDays(page, first_, last_, basal, records_);
+    }
+
+  private:
+    static constexpr size_t kMostRates = 8;
+    bool open_ = false, basal_ = false, records_ = false;
+    int64_t first_ = 0, last_ = 0;
+    std::vector<std::string> rates_;
+};
+
+void WriteDays(Page& page, const PeriodFigures& figures, const TargetRange& range) {
+    const std::vector<Day>& days = figures.days;
+    ChartScale scale = ScaleFor(days);
+    scale.unit = page.unit;
     page.html += "<section id=\"days\"><h2>" + page.E(Text::Days) + "</h2>\n" +
                  ChartDefinitions(scale, range, page.language) + Legend(page, scale.insulin);
     size_t shown = 0;
-    for (size_t i = days.size(); i-- > 0;) {
+    EmptyRun run;
+    int64_t expected = figures.period.last;
+    auto write = [&](const Day& day) {
         if (shown == kOpenDays) {
             page.html +=
                 "<details class=\"older\"><summary>" + page.E(Text::OlderDays) + "</summary>\n";
         }
-        WriteDay(page, days[i], scale, range);
+        WriteDay(page, day, scale, range);
         ++shown;
-        // Days between two days with records had none: one note for the whole gap.
-        if (i > 0 && days[i - 1].number + 1 < days[i].number) {
-            WriteEmptyDays(page, days[i - 1].number + 1, days[i].number - 1);
+    };
+    for (size_t i = days.size(); i-- > 0;) {
+        const Day& day = days[i];
+        if (expected > day.number) {
+            run.Add(expected, nullptr);
+            run.Add(day.number + 1, nullptr);
         }
+        expected = day.number - 1;
+        if (OnlyBasal(day)) {
+            run.Add(day.number, &day);
+            continue;
+        }
+        run.Flush(page);
+        write(day);
     }
+    if (!figures.period.Empty() && expected >= figures.period.first) {
+        run.Add(expected, nullptr);
+        run.Add(figures.period.first, nullptr);
+    }
+    run.Flush(page);
     if (shown > kOpenDays) page.html += "</details>\n";
     page.html += "</section>\n";
 }
@@ -316,10 +293,11 @@ std::string Flag(const std::optional<bool>& flag, const Page& page) {
     return page.E(*flag ? Text::Yes : Text::No);
 }
 
-void WriteDailyTotals(Page& page) {
+void WriteDailyTotals(Page& page, const Period& period) {
     std::vector<const Datum*> totals;
     for (const Datum& datum : page.document.data) {
-        if (std::holds_alternative<DailyTotal>(datum.payload)) totals.push_back(&datum);
+        const auto* total = std::get_if<DailyTotal>(&datum.payload);
+        if (total && period.Holds(CivilSeconds(total->date) / kSecondsPerDay)) totals.push_back(&datum);
     }
     if (totals.empty()) return;
     const int lang = page.language;
@@ -351,12 +329,16 @@ std::string StartText(int64_t ms) {
     return ClockText(ms / 1000);
 }
 
-void WriteEntries(Page& page, Text heading, const std::vector<ScheduleEntry>& entries) {
+void WriteEntries(Page& page, Text heading, const std::vector<ScheduleEntry>& entries,
+                  bool glucose) {
     if (entries.empty()) return;
-    page.html += "<table class=\"setting\"><caption>" + page.E(heading) + "</caption>" +
+    const std::string unit = glucose ? " (" + std::string(UnitName(page.unit)) + "/U)" : "";
+    page.html += "<table class=\"setting\"><caption>" + page.E(heading) + unit + "</caption>" +
                  HeadRow({page.E(Text::Start), page.E(Text::Value)});
     for (const ScheduleEntry& entry : entries) {
-        page.html += Row({StartText(entry.startMs), DecimalDisplay(entry.value, page.language)});
+        page.html += Row({StartText(entry.startMs),
+                          glucose ? GlucoseText(ToDouble(entry.value), page.unit, page.language)
+                                  : DecimalDisplay(entry.value, page.language)});
     }
     page.html += "</table>\n";
 }
@@ -387,16 +369,18 @@ void WriteSettings(Page& page) {
         page.html += "</div>\n";
     }
     page.html += "<div class=\"settings-tables\">";
-    WriteEntries(page, Text::CarbRatio, settings.carbRatio);
-    WriteEntries(page, Text::Sensitivity, settings.insulinSensitivity);
+    WriteEntries(page, Text::CarbRatio, settings.carbRatio, false);
+    WriteEntries(page, Text::Sensitivity, settings.insulinSensitivity, true);  // per U
     if (!settings.bgTarget.empty()) {
         page.html +=
-            "<table class=\"setting\"><caption>" + page.E(Text::GlucoseTarget) + "</caption>" +
+            "<table class=\"setting\"><caption>" + page.E(Text::GlucoseTarget) + " (" +
+            UnitName(page.unit) + ")</caption>" +
             HeadRow({page.E(Text::Start), page.E(Text::GlucoseTarget), page.E(Text::CorrectAbove)});
         for (const TargetEntry& entry : settings.bgTarget) {
             page.html +=
-                Row({StartText(entry.startMs), entry.target ? std::to_string(*entry.target) : "",
-                     entry.high ? std::to_string(*entry.high) : ""});
+                Row({StartText(entry.startMs),
+                     entry.target ? GlucoseText(*entry.target, page.unit, page.language) : "",
+                     entry.high ? GlucoseText(*entry.high, page.unit, page.language) : ""});
         }
         page.html += "</table>\n";
     }
@@ -428,21 +412,34 @@ std::optional<int> LanguageForName(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<int64_t> NewestDay(const Document& document, bool newest) {
+    std::optional<int64_t> result;
+    for (const Datum& datum : document.data) {
+        const int64_t day = CivilSeconds(datum.deviceTime) / kSecondsPerDay;
+        if (!result || (newest ? day > *result : day < *result)) result = day;
+    }
+    return result;
+}
+
 std::string RenderReport(const Document& document, const ReportOptions& options) {
-    Page page{document, options.language, std::string()};
-    const std::vector<Day> days = SplitIntoDays(document);
-    const TargetRange range = FindTargetRange(document);
-    page.html.reserve(4096 + document.data.size() * 400);
+    Page page{{document, options.language, options.unit}, std::string()};
+    const Period period =
+        ResolvePeriod(options.period, NewestDay(document, false), NewestDay(document, true));
+    const TargetRange deviceRange = FindTargetRange(document);
+    const PeriodFigures figures = FiguresFor(document, period, deviceRange);
+    // Marks and bands follow the consensus range; the device's own goal is a figure beside it.
+    const TargetRange range;
+    page.html.reserve(16384 + figures.days.size() * 4096);
     page.html += "<!DOCTYPE html>\n<html lang=\"" + std::string(LanguageTag(page.language)) +
                  "\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
                  "content=\"width=device-width, initial-scale=1\"><title>" +
                  page.E(Text::Title) + " \xE2\x80\x93 " + Escape(document.source.model) +
                  "</title><style>" + kReportStyle + "</style></head><body>\n";
-    WriteHeader(page, days);
-    WriteSummary(page, days, range);
+    page.html += PageOne(page, figures, deviceRange);
+    page.html += Logbook(page, figures);
     WriteProblems(page);
-    WriteDays(page, days, range);
-    WriteDailyTotals(page);
+    WriteDays(page, figures, range);
+    WriteDailyTotals(page, period);
     WriteSettings(page);
     page.html += "</body></html>\n";
     return std::move(page.html);

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "core/open_data/open_data_model.h"
+#include "core/report/glucose_units.h"
+#include "core/report/report_period.h"
 
 namespace vessilo::report {
 
@@ -15,6 +17,9 @@ struct ReportOptions {
     // The catalogue's language number (English 0, German 1, French 2, Italian 3, Dutch 5);
     // any other number gives English.
     int language = 0;
+    GlucoseUnit unit = GlucoseUnit::MgDl;
+    // Default: the 14 days ending with the newest day that has records.
+    PeriodChoice period;
 };
 
 // "en", "de", "fr", "it", "nl" (any case, a region such as "de_CH" or "de-AT" allowed) to

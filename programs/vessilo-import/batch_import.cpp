@@ -211,8 +211,10 @@ bool WriteExports(const Options& options, const std::string& edition,
         open_data::WriteJson(document, files.Open(options.jsonPath));
     }
     if (files.Failure().empty() && !options.reportPath.empty()) {
-        report::ReportOptions report{
-            report::ChooseReportLanguage(options.language, edition, settingsPath)};
+        const report::ReportOptions report = report::ChooseReportOptions(
+            {options.language, options.reportUnits, options.reportDays, options.reportFrom,
+             options.reportTo},
+            edition, settingsPath);
         files.Stage(options.reportPath, report::RenderReport(document, report));
     }
     if (const std::string failure = files.Finish(); !failure.empty()) {

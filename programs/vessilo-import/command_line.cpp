@@ -5,6 +5,7 @@
 
 #include "core/catalogue/device_table.h"
 #include "core/open_data/time_zone.h"
+#include "core/report/report_period.h"
 #include "core/report/report_writer.h"
 #include "platform/serial_port.h"
 
@@ -68,6 +69,16 @@ const std::map<std::string, OptionRule>& Rules() {
               o.language = v;
               return std::string();
           }}},
+        {"units",
+         {true,
+          [](Options& o, const std::string& v) {
+              if (!report::UnitForName(v)) return "--units must be mg/dL or mmol/L, not \"" + v + "\"";
+              o.reportUnits = v;
+              return std::string();
+          }}},
+        {"days", {true, [](Options& o, const std::string& v) { o.reportDays = v; return std::string(); }}},
+        {"from", {true, [](Options& o, const std::string& v) { o.reportFrom = v; return std::string(); }}},
+        {"to", {true, [](Options& o, const std::string& v) { o.reportTo = v; return std::string(); }}},
         {"device",
          {true,
           [](Options& o, const std::string& v) {
@@ -120,6 +131,11 @@ std::string CheckCombination(const Options& o, size_t positional) {
     }
     if (!o.hostFile && o.jsonPath.empty() && o.csvFolder.empty() && o.reportPath.empty()) {
         return "--no-host-file leaves nothing to write; add --json, --csv or --report";
+    }
+    if (const std::string error =
+            report::ParsePeriodChoice(o.reportDays, o.reportFrom, o.reportTo).error;
+        !error.empty()) {
+        return error;
     }
     const bool meter = o.device && IsMeterDevice(*o.device);
     if (meter && !o.historyFile.empty()) return "a serial meter (--device) takes no HISTORYFILE";
@@ -228,6 +244,11 @@ std::string UsageText() {
            "  --report FILE  also write a report to look at: one HTML page, offline\n"
            "  --language L   the report's language: en, de, fr, it or nl (default: the\n"
            "                 wizard's)\n"
+           "  --units U      the report's glucose unit: mg/dL or mmol/L (default: the settings\n"
+           "                 file's [report] units, else the user's locale)\n"
+           "  --days N       the report's period: N days ending with the newest day that has\n"
+           "                 records (default 14), or \"all\"\n"
+           "  --from DATE, --to DATE  the report's period by dates (YYYY-MM-DD)\n"
            "  --no-host-file write no host import file (needs --json, --csv or --report)\n"
            "  --timezone Z   the zone the device's clock showed: an IANA name such as\n"
            "                 Europe/Berlin (daylight saving from the system's time-zone\n"

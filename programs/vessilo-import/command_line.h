@@ -21,6 +21,8 @@ struct Options {
     std::string csvFolder;    // "" none
     std::string reportPath;   // "" none
     std::string language;     // of the report: "" chosen like the wizard's, else "de", ...
+    // The report's glucose unit and period, as typed ("" where not given).
+    std::string reportUnits, reportDays, reportFrom, reportTo;
     bool hostFile = true;
     std::string timezone;  // IANA name, or "local" for the system's zone; "" none
     std::optional<int> utcOffsetMinutes;

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Checks a report page as the browser built it (its --dump-dom output) against the JSON
-export of the same import: the summary figures, worked out here again from the JSON alone,
-a chart for every day with data, a note for every day without, and every problem listed.
+export of the same import: every figure of the first page, worked out here again from the
+JSON alone for the period and unit asked for, the logbook, a chart for every day with data
+in the period, a note for every day without, and every problem listed.
 
-usage: check_report.py EXPORT.json PAGE.dom
+usage: check_report.py EXPORT.json PAGE.dom [--days N|all] [--from DATE] [--to DATE]
+                       [--units mg/dL|mmol/L]
 """
+import argparse
 import datetime
 import json
 import re
@@ -22,7 +25,8 @@ class Page(HTMLParser):
         self.depth = 0
         self.days = []  # dicts: date, last, chart (bool), title
         self.day_depth = None
-        self.problem_rows = []
+        self.rows = {"problems": [], "tod-table": [], "logbook": []}
+        self.table = None
         self.in_problems = None
         self.row = None
         self.cell = None
@@ -41,14 +45,18 @@ class Page(HTMLParser):
         classes = (a.get("class") or "").split()
         if tag == "section" and "day" in classes:
             self.days.append({"date": a.get("data-date"), "last": a.get("data-last"),
-                              "chart": False, "title": "", "empty": "empty" in classes})
+                              "chart": False, "title": "", "empty": "empty" in classes,
+                              "basal": False})
             self.day_depth = self.depth
         if tag == "svg" and "day-chart" in classes and self.day_depth is not None:
             self.days[-1]["chart"] = True
+        if tag == "p" and "basal" in classes and self.day_depth is not None:
+            self.days[-1]["basal"] = True
         if tag == "title" and self.day_depth is not None:
             self.in_title = True
-        if a.get("id") == "problems":
+        if a.get("id") in ("problems", "tod-table") or "logbook" in classes:
             self.in_problems = self.depth
+            self.table = a.get("id") or "logbook"
         if self.in_problems is not None and tag == "tr":
             self.row = []
         if self.row is not None and tag == "td":
@@ -64,7 +72,7 @@ class Page(HTMLParser):
             self.cell = None
         if tag == "tr" and self.row is not None:
             if self.row:
-                self.problem_rows.append(self.row)
+                self.rows[self.table].append(self.row)
             self.row = None
         if self.open_ids and self.open_ids[-1][2] == self.depth:
             self.open_ids.pop()
@@ -83,6 +91,10 @@ class Page(HTMLParser):
             self.cell += data
 
 
+MMOL = 18.01559
+DAY = datetime.timedelta(days=1)
+
+
 def day_of(device_time):
     return datetime.date.fromisoformat(device_time[:10])
 
@@ -92,37 +104,31 @@ def seconds_of(device_time):
     return int((t - datetime.datetime(1970, 1, 1)).total_seconds())
 
 
-def expected_figures(export):
-    data = export["data"]
-    settings = next((d for d in data if d["type"] == "pumpSettings"), None)
-    low, high, from_device = 70, 180, False
-    if settings:
-        device = settings.get("deviceSettings", {})
-        try:
-            lo, hi = int(device.get("BG_GOAL_LOW", "")), int(device.get("BG_GOAL_UP", ""))
-            if 0 < lo < hi:
-                low, high, from_device = lo, hi, True
-        except ValueError:
-            pass
-    counted = [d["value"] for d in data if d["type"] == "smbg" and not (
-        d.get("controlSolution") or d.get("excludedFromStatistics") or d.get("deleted"))]
-    figures = {"target": (low, high, from_device), "readings": len(counted)}
-    if counted:
-        n = len(counted)
-        figures.update({
-            "mean": sum(counted) / n,
-            "below": 100 * sum(v < low for v in counted) / n,
-            "in": 100 * sum(low <= v <= high for v in counted) / n,
-            "above": 100 * sum(v > high for v in counted) / n,
-            "under70": sum(v < 70 for v in counted),
-            "under54": sum(v < 54 for v in counted),
-        })
+def resolve_period(args, dated):
+    """The days asked for: N days ending with the newest day with records, dates, or all."""
+    newest = max((day_of(d["deviceTime"]) for d in dated), default=None)
+    oldest = min((day_of(d["deviceTime"]) for d in dated), default=None)
+    start = datetime.date.fromisoformat(args.start) if args.start else None
+    end = datetime.date.fromisoformat(args.end) if args.end else None
+    if args.days == "all":
+        if newest is None:
+            return (start, end) if start and end else None
+        return start or oldest, end or newest
+    days = int(args.days) if args.days else 14
+    if start and end:
+        return start, end
+    if start:
+        return (start, start + (days - 1) * DAY) if args.days else (start, max(start, newest or start))
+    if end:
+        return end - (days - 1) * DAY, end
+    return (newest - (days - 1) * DAY, newest) if newest else None
 
-    # Insulin per day: the device's complete summary, else basal integrated over a fully
-    # covered day plus the boluses as delivered.
-    dated = [d for d in data if d["type"] != "pumpSettings"]
+
+def insulin_per_day(dated):
+    """Each day's insulin: the device's complete summary, else basal integrated over a fully
+    covered day plus the boluses as delivered; days not known are left out."""
     if not dated:
-        return figures
+        return {}
     period_end = (seconds_of(max(d["deviceTime"] for d in dated)) // 86400 + 1) * 86400
     days = {seconds_of(d["deviceTime"]) // 86400 for d in dated}
     covered, units, unknown, bolus = {}, {}, set(), {}
@@ -167,66 +173,254 @@ def expected_figures(export):
         if d["type"] == "dailyTotal" and "basal" in d and "bolus" in d and not d.get(
                 "inProgress") and not d.get("error"):
             summaries[seconds_of(d["deviceTime"]) // 86400] = (d["basal"], d["bolus"])
-    per_day, from_summary = [], 0
-    for n in sorted(days):
+    known = {}
+    for n in days:
         if n in summaries:
-            per_day.append(summaries[n])
-            from_summary += 1
+            known[n] = summaries[n]
         elif n not in unknown and covered.get(n, 0) >= 86400 - 60:
-            per_day.append((units.get(n, 0), bolus.get(n, 0)))
-    if per_day:
-        figures["basal"] = sum(b for b, _ in per_day) / len(per_day)
-        figures["bolus"] = sum(b for _, b in per_day) / len(per_day)
-        figures["total"] = figures["basal"] + figures["bolus"]
-        figures["days"] = len(per_day)
-        figures["summary_days"] = from_summary
-    return figures
+            known[n] = (units.get(n, 0), bolus.get(n, 0))
+    return known
 
 
-def number(text):
-    match = re.search(r"-?\d+(?:[.,]\d+)?", text)
-    if not match:
+def sd(values):
+    if len(values) < 2:
+        return None
+    mean = sum(values) / len(values)
+    return (sum((v - mean) ** 2 for v in values) / (len(values) - 1)) ** 0.5
+
+
+def quantile(values, q):
+    values = sorted(values)
+    position = q * (len(values) - 1)
+    below = int(position)
+    above = min(below + 1, len(values) - 1)
+    return values[below] + (position - below) * (values[above] - values[below])
+
+
+def expected_figures(export, args):
+    """Every figure of the first page, in mg/dL, from the JSON alone."""
+    data = export["data"]
+    dated = [d for d in data if d["type"] != "pumpSettings"]
+    period = resolve_period(args, dated)
+    f = {"period": period, "dated": dated}
+    if period is None:
+        return f
+    first, last = period
+    n_days = (last - first).days + 1
+    f["period_days"] = n_days
+    inside = [d for d in dated if first <= day_of(d["deviceTime"]) <= last]
+    f["inside"] = inside
+    f["days_with_data"] = len({day_of(d["deviceTime"]) for d in inside})
+    readings = [d for d in inside if d["type"] == "smbg"]
+    counted = [d for d in readings if not (
+        d.get("controlSolution") or d.get("excludedFromStatistics") or d.get("deleted"))]
+    values = [d["value"] for d in counted]
+    per_day = {}
+    for d in counted:
+        per_day[day_of(d["deviceTime"])] = per_day.get(day_of(d["deviceTime"]), 0) + 1
+    f["suf-readings-per-day"] = len(values) / n_days
+    f["suf-days-under4"] = n_days - sum(1 for c in per_day.values() if c >= 4)
+    boluses = [d for d in inside if d["type"] == "bolus"]
+    foods = [d for d in inside if d["type"] == "food"]
+    f["suf-boluses-per-day"] = f["in-boluses-per-day"] = len(boluses) / n_days
+    f["suf-carbs-per-day"] = len(foods) / n_days
+    f["in-carbs-per-day"] = sum(d["nutrition"]["carbohydrate"]["net"] for d in foods) / n_days
+    f["suf-reservoir"] = sum(1 for d in inside if d.get("subType") == "reservoirChange")
+    f["gl-readings"] = len(values)
+    f["not_counted"] = len(readings) - len(values)
+    if values:
+        n = len(values)
+        f["gl-mean"] = ("g", sum(values) / n)
+        spread = sd(values)
+        if spread is not None:
+            f["gl-sd"] = ("g", spread)
+            f["gl-cv"] = 100 * spread / (sum(values) / n)
+        bands = [sum(v < 54 for v in values), sum(54 <= v < 70 for v in values),
+                 sum(70 <= v <= 180 for v in values), sum(180 < v <= 250 for v in values),
+                 sum(v > 250 for v in values)]
+        for i, count in enumerate(bands):
+            f[f"gl-band-{i}"] = 100 * count / n
+        f["gl-under70"] = sum(v < 70 for v in values)
+        f["gl-under54"] = sum(v < 54 for v in values)
+        f["gl-under70-week"] = f["gl-under70"] / (n_days / 7)
+        f["gl-under54-week"] = f["gl-under54"] / (n_days / 7)
+        settings = next((d for d in data if d["type"] == "pumpSettings"), None)
+        device = settings.get("deviceSettings", {}) if settings else {}
+        try:
+            lo, hi = int(device.get("BG_GOAL_LOW", "")), int(device.get("BG_GOAL_UP", ""))
+            if 0 < lo < hi and (lo, hi) != (70, 180):
+                f["gl-device-below"] = 100 * sum(v < lo for v in values) / n
+                f["gl-device-in"] = 100 * sum(lo <= v <= hi for v in values) / n
+                f["gl-device-above"] = 100 * sum(v > hi for v in values) / n
+        except ValueError:
+            pass
+    slots = [[] for _ in range(12)]
+    for d in counted:
+        slots[int(d["deviceTime"][11:13]) // 2].append(d["value"])
+    f["slots"] = slots
+    known = insulin_per_day(dated)
+    f["insulin"] = known
+    days_known = [known[n] for n in range(seconds_of(first.isoformat() + "T00:00:00") // 86400,
+                                          seconds_of(last.isoformat() + "T00:00:00") // 86400 + 1)
+                  if n in known]
+    f["has_insulin"] = any(d["type"] in ("bolus", "basal") for d in dated)
+    if days_known:
+        basal = sum(b for b, _ in days_known) / len(days_known)
+        bolus = sum(b for _, b in days_known) / len(days_known)
+        f["in-basal"], f["in-bolus"], f["in-total"] = basal, bolus, basal + bolus
+        if basal + bolus > 0:
+            f["in-basal-share"] = 100 * basal / (basal + bolus)
+    f["in-days"] = len(days_known)
+    settings = next((d for d in data if d["type"] == "pumpSettings"), None)
+    if settings and settings.get("activeSchedule") in settings.get("basalSchedules", {}):
+        entries = settings["basalSchedules"][settings["activeSchedule"]]
+        total = 0
+        for i, entry in enumerate(entries):
+            end = entries[i + 1]["start"] if i + 1 < len(entries) else 86400000
+            total += entry["rate"] * (end - entry["start"]) / 3600000
+        f["set-basal-sum"] = total
+    return f
+
+
+def number(text, index=0):
+    matches = re.findall(r"-?\d+(?:[.,]\d+)?", text)
+    if len(matches) <= index:
         raise AssertionError(f"no number in {text!r}")
-    shown = match.group(0).replace(",", ".")
+    shown = matches[index].replace(",", ".")
     digits = len(shown.split(".")[1]) if "." in shown else 0
     return float(shown), digits
 
 
+def shown_as(mgdl, units):
+    """A glucose value as the page must show it: mmol/L = mg/dL / 18.01559, one decimal."""
+    return round(mgdl / MMOL, 1) if units == "mmol/L" else round(mgdl)
+
+
 def main():
-    export = json.load(open(sys.argv[1], encoding="utf-8"))
+    parser = argparse.ArgumentParser()
+    parser.add_argument("export")
+    parser.add_argument("dom")
+    parser.add_argument("--days")
+    parser.add_argument("--from", dest="start")
+    parser.add_argument("--to", dest="end")
+    parser.add_argument("--units", default="mg/dL")
+    args = parser.parse_args()
+    export = json.load(open(args.export, encoding="utf-8"))
     page = Page()
-    page.feed(open(sys.argv[2], encoding="utf-8").read())
+    page.feed(open(args.dom, encoding="utf-8").read())
     failures = []
+    texts = page.texts
 
     def check(condition, message):
         if not condition:
             failures.append(message)
 
-    figures = expected_figures(export)
-    low, high, _ = figures["target"]
-    check(re.search(rf"\b{low}\D+{high} mg/dL", page.texts.get("sum-target", "")),
-          f"target range {low}-{high} not in {page.texts.get('sum-target')!r}")
-    for key in ("readings", "mean", "below", "in", "above", "under70", "under54",
-                "basal", "bolus", "total", "days"):
-        if key not in figures:
-            check(f"sum-{key}" not in page.texts, f"sum-{key} shown without data")
-            continue
-        text = page.texts.get(f"sum-{key}")
+    def close(key, expected, text=None, index=0):
+        text = texts.get(key) if text is None else text
         if text is None:
-            failures.append(f"sum-{key} missing (expected {figures[key]})")
-            continue
-        shown, digits = number(text)
-        check(abs(shown - figures[key]) <= 0.5 * 10 ** -digits + 1e-9,
-              f"sum-{key}: page {shown}, JSON {figures[key]:.4f}")
-    if "days" not in figures:
-        check("sum-no-insulin" in page.texts, "no note that insulin data are missing")
+            failures.append(f"{key} missing (expected {expected})")
+            return
+        try:
+            shown, digits = number(text, index)
+        except AssertionError as error:
+            failures.append(f"{key}: {error}")
+            return
+        check(abs(shown - expected) <= 0.5 * 10 ** -digits + 1e-9,
+              f"{key}: page {shown}, JSON {expected:.4f}")
 
-    # Every day with data has its chart; every day of the period is on the page.
+    f = expected_figures(export, args)
+    units = args.units
+    # Header: the period and its days with data, the unit.
+    if f["period"]:
+        first, last = f["period"]
+        check(first.isoformat() in texts.get("period", "") and last.isoformat() in texts.get("period", ""),
+              f"period {first} to {last} not in {texts.get('period')!r}")
+        close("days-with-data", f["days_with_data"])
+        close("days-with-data", f["period_days"], index=1)
+    check(texts.get("unit", "").startswith(units), f"unit {units} not in {texts.get('unit')!r}")
+    low, high = shown_as(70, units), shown_as(180, units)
+    close("target", low)
+    close("target", high, index=1)
+    check(units in texts.get("target", ""), f"target range not in {units}")
+
+    # Every figure of the first page.
+    for key, value in f.items():
+        if not re.match(r"^(suf|gl|in|set)-", key):
+            continue
+        if key.startswith("in-") and not f["has_insulin"]:
+            continue
+        if key in ("suf-boluses-per-day", "suf-carbs-per-day", "suf-reservoir") and not f["has_insulin"]:
+            check(key not in texts, f"{key} on the page of an import without insulin")
+            continue
+        if isinstance(value, tuple):  # a glucose value in the page's unit
+            value = value[1] / MMOL if units == "mmol/L" else value[1]
+            check(units in texts.get(key, ""), f"{key} not in {units}: {texts.get(key)!r}")
+        close(key, value)
+    if f.get("gl-readings", 0) == 0:
+        check("gl-none" in texts, "no note that there are no readings")
+    if not f.get("has_insulin"):
+        check("in-none" in texts, "a meter import without the note that it has no insulin")
+    for key in ("gl-mean", "gl-sd", "gl-cv", "in-total", "in-basal"):
+        if key not in f and key in texts and not (key == "in-total" and f.get("has_insulin")):
+            failures.append(f"{key} shown without data")
+
+    # The day by time of day: one row per two-hour slot.
+    rows = page.rows["tod-table"]
+    check(len(rows) == 12, f"{len(rows)} time-of-day rows, not 12")
+    for values, row in zip(f.get("slots", []), rows):
+        check(int(row[1]) == len(values), f"slot {row[0]}: n {row[1]}, JSON {len(values)}")
+        if not values:
+            continue
+        n = len(values)
+        expected = [sum(values) / n, sd(values), min(values), max(values)]
+        for cell, value in zip(row[2:6], expected):
+            if value is None:
+                check(cell == "", f"slot {row[0]}: {cell!r} for no SD")
+            else:
+                close(f"slot {row[0]}", value / MMOL if units == "mmol/L" else value, cell)
+        for cell, count in zip(row[6:9], (sum(v < 70 for v in values),
+                                          sum(70 <= v <= 180 for v in values),
+                                          sum(v > 180 for v in values))):
+            close(f"slot {row[0]} share", 100 * count / n, cell)
+
+    # The logbook: a row per day with records, its readings and insulin total.
+    inside = f.get("inside", [])
+    by_day = {}
+    for d in inside:
+        by_day.setdefault(d["deviceTime"][:10], []).append(d)
+    listed = set()
+    for row in page.rows["logbook"]:
+        date = re.search(r"\d{4}-\d\d-\d\d", row[0]).group(0)
+        if len(row) == 2:  # a run of days without records
+            dates = re.findall(r"\d{4}-\d\d-\d\d", row[0])
+            start = datetime.date.fromisoformat(dates[0])
+            end = datetime.date.fromisoformat(dates[-1])
+            while start <= end:
+                check(start.isoformat() not in by_day, f"logbook folds {start}, which has records")
+                start += DAY
+            continue
+        listed.add(date)
+        records = by_day.get(date, [])
+        readings = [d for d in records if d["type"] == "smbg"]
+        shown = [number(v)[0] for cell in row[1:9] for v in re.findall(r"-?\d+(?:[.,]\d+)?", cell)]
+        check(sorted(shown) == sorted(shown_as(d["value"], units) for d in readings),
+              f"logbook {date}: readings {shown}")
+        n = seconds_of(date + "T00:00:00") // 86400
+        if not f["has_insulin"]:
+            check(len(row) == 9, f"logbook {date}: insulin columns on an import without insulin")
+        elif n in f["insulin"]:
+            close(f"logbook {date} insulin", sum(f["insulin"][n]), row[-1])
+        else:
+            check("?" in row[-1], f"logbook {date}: insulin {row[-1]!r}, not known in the JSON")
+    check(listed == set(by_day), f"logbook rows {sorted(listed ^ set(by_day))} differ")
+
+    # Every day of the period with data has its chart; every day of the period is on the page.
     charted = {d["date"] for d in page.days if d["chart"]}
-    dated = [d for d in export["data"] if d["type"] not in ("pumpSettings",)]
-    with_data = {d["deviceTime"][:10] for d in dated if d["type"] != "dailyTotal"}
+    # Days with basal records alone may fold into a note that says so.
+    with_data = {d["deviceTime"][:10] for d in inside if d["type"] not in ("dailyTotal", "basal")}
     for date in sorted(with_data):
         check(date in charted, f"day {date} has no chart")
+    check(charted <= set(by_day), f"charts of days without records: {sorted(charted - set(by_day))}")
     for day in page.days:
         if day["chart"]:
             check(day["title"] == day["date"], f"chart of {day['date']} titled {day['title']!r}")
@@ -235,33 +429,37 @@ def main():
         if not day["date"]:
             failures.append("a day section without its date")
             continue
-        first = datetime.date.fromisoformat(day["date"])
-        last = datetime.date.fromisoformat(day["last"] or day["date"])
+        start = datetime.date.fromisoformat(day["date"])
+        end = datetime.date.fromisoformat(day["last"] or day["date"])
         check(day["chart"] != day["empty"], f"day {day['date']}: chart and empty note disagree")
-        while first <= last:
-            on_page.add(first)
-            first += datetime.timedelta(days=1)
-    if dated:
-        first = min(day_of(d["deviceTime"]) for d in dated)
-        last = max(day_of(d["deviceTime"]) for d in dated)
-        while first <= last:
-            check(first in on_page, f"day {first} is missing from the page")
-            first += datetime.timedelta(days=1)
+        while start <= end:
+            if day["empty"]:
+                kinds = {d["type"] for d in by_day.get(start.isoformat(), [])} - {"dailyTotal"}
+                check(kinds <= ({"basal"} if day["basal"] else set()),
+                      f"day {start} folded, but it has {sorted(kinds)}")
+            on_page.add(start)
+            start += DAY
+    if f["period"]:
+        start, end = f["period"]
+        while start <= end:
+            check(start in on_page, f"day {start} is missing from the page")
+            start += DAY
     dates = [d["date"] or "" for d in page.days]
     check(dates == sorted(dates, reverse=True), "days are not newest first")
 
     # Every problem of the export is listed.
     problems = export.get("problems", [])
-    check(len(page.problem_rows) == len(problems),
-          f"{len(page.problem_rows)} problem rows for {len(problems)} problems")
-    for problem, row in zip(problems, page.problem_rows):
+    rows = page.rows["problems"]
+    check(len(rows) == len(problems), f"{len(rows)} problem rows for {len(problems)} problems")
+    for problem, row in zip(problems, rows):
         check(row[:3] == [problem["log"], str(problem.get("record", "")), problem["reason"]],
               f"problem row {row} for {problem}")
 
     for failure in failures:
         print("FAIL:", failure)
-    print(f"{sys.argv[2]}: {len(page.days)} day sections, {len(charted)} charts, "
-          f"{len(problems)} problems, {len(failures)} failures")
+    print(f"{args.dom}: {len(page.days)} day sections, {len(charted)} charts, "
+          f"{len(page.rows['logbook'])} logbook rows, {len(problems)} problems, "
+          f"{len(failures)} failures")
     return 1 if failures else 0
 
 

@@ -1,7 +1,9 @@
 // The report's figures from hand-made records: days and basal segments, the target range,
-// the glucose summary and the average daily insulin.
+// the glucose counts and the average daily insulin.
 
 #include "core/report/report_figures.h"
+
+#include "core/report/clinic_figures.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +136,7 @@ TEST(ReportFigures, TargetRangeFromTheDeviceOnlyWhenItMakesSense) {
     EXPECT_FALSE(FindTargetRange(Document()).fromDevice);
 }
 
-TEST(ReportFigures, GlucoseSummaryCountsBoundariesAndLeavesControlReadingsOut) {
+TEST(ReportFigures, GlucoseCountsBoundariesAndLeavesControlReadingsOut) {
     Document document;
     for (int value : {53, 54, 69, 70, 180, 181, 600})
         document.data.push_back(Make(At(1, 8), Reading(value)));
@@ -147,13 +149,16 @@ TEST(ReportFigures, GlucoseSummaryCountsBoundariesAndLeavesControlReadingsOut) {
     for (const Smbg& reading : {control, excluded, deleted})
         document.data.push_back(Make(At(1, 9), reading));
 
-    const GlucoseSummary summary = SummariseGlucose(document, TargetRange{70, 180, false});
+    const int64_t day = CivilSeconds(At(1, 0)) / kSecondsPerDay;
+    const PeriodFigures figures = FiguresFor(document, Period{day, day}, TargetRange{70, 180, false});
+    const GlucoseStatistics& summary = figures.glucose;
     EXPECT_EQ(summary.count, 7);
     EXPECT_EQ(summary.notCounted, 3);
     EXPECT_DOUBLE_EQ(summary.mean, (53 + 54 + 69 + 70 + 180 + 181 + 600) / 7.0);
-    EXPECT_EQ(summary.below, 3);
-    EXPECT_EQ(summary.within, 2);
-    EXPECT_EQ(summary.above, 2);
+    EXPECT_EQ(summary.deviceBelow, 3);
+    EXPECT_EQ(summary.deviceWithin, 2);
+    EXPECT_EQ(summary.deviceAbove, 2);
+    EXPECT_EQ(summary.bands, (std::array<int, kBands>{1, 2, 2, 1, 1}));
     EXPECT_EQ(summary.under70, 3);
     EXPECT_EQ(summary.under54, 1);
 }

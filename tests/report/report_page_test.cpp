@@ -55,7 +55,8 @@ TEST(ReportPage, NothingReadStillGivesAPageThatSaysSo) {
     const std::string page = RenderReport(document, ReportOptions());
     EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
     EXPECT_NE(page.find(Tr(Text::NoReadings, 0)), std::string::npos);
-    EXPECT_NE(page.find(Tr(Text::NoInsulin, 0)), std::string::npos);
+    EXPECT_NE(page.find(Tr(Text::MeterOnly, 0)), std::string::npos);
+    EXPECT_NE(page.find(Tr(Text::PeriodEmpty, 0)), std::string::npos);
     EXPECT_NE(page.find("<td>no answer</td>"), std::string::npos);
     EXPECT_NE(page.find(Tr(Text::NoSettings, 0)), std::string::npos);
     EXPECT_EQ(Count(page, "class=\"day-chart\""), 0u);
@@ -66,17 +67,23 @@ TEST(ReportPage, AMeterImportGetsTheStandardRangeAndAGapNote) {
     const std::string page = RenderReport(MeterImport(), ReportOptions());
     EXPECT_NE(page.find("70\xE2\x80\x93"
                         "180 mg/dL (" +
-                        std::string(Tr(Text::TargetStandard, 0))),
+                        std::string(Tr(Text::TargetConsensus, 0))),
               std::string::npos);
+    EXPECT_NE(page.find(Tr(Text::MeterOnly, 0)), std::string::npos);
     EXPECT_EQ(Count(page, "class=\"day-chart\""), 2u);
     // Glucose alone: no empty insulin panels.
     EXPECT_EQ(Count(page, "viewBox=\"0 0 960 206\""), 3u);  // the shared frame and two days
     EXPECT_EQ(page.find("U/h"), std::string::npos);
     // The text alternative says what the marks say.
     EXPECT_NE(page.find("(mg/dL): 22:30 250, 23:00 300 (not counted)."), std::string::npos);
-    // 2 and 3 January had no record: one note for both, not two empty charts.
-    EXPECT_NE(page.find("data-date=\"2026-01-02\" data-last=\"2026-01-03\""), std::string::npos);
-    EXPECT_EQ(Count(page, Tr(Text::NoDataDay, 0)), 1u);
+    // 2 and 3 January had no record: one note for both, not two empty charts; so had the
+    // period's first ten days, before the first reading.
+    EXPECT_NE(page.find("data-date=\"2026-01-02\" data-last=\"2026-01-03\"><h3>Friday "
+                        "2026-01-02 \xE2\x80\x93 Saturday 2026-01-03</h3><p class=\"no-data\">2 " +
+                        std::string(Tr(Text::DaysWithoutRecords, 0))),
+              std::string::npos);
+    EXPECT_NE(page.find("data-date=\"2025-12-22\" data-last=\"2025-12-31\""), std::string::npos);
+    EXPECT_EQ(Count(page, "class=\"day empty\""), 2u);
     // Newest first.
     EXPECT_LT(page.find("id=\"day-2026-01-04\""), page.find("id=\"day-2026-01-01\""));
 }
@@ -102,7 +109,9 @@ TEST(ReportPage, OlderDaysFoldBelowAHeading) {
     for (int day = 1; day <= 20; ++day) {
         document.data.push_back(Make(DeviceTime{2026, 1, day, 8, 0, 0}, Reading(100), day));
     }
-    const std::string page = RenderReport(document, ReportOptions());
+    ReportOptions options;
+    options.period.all = true;
+    const std::string page = RenderReport(document, options);
     const size_t fold = page.find("<details class=\"older\">");
     ASSERT_NE(fold, std::string::npos);
     EXPECT_LT(page.find("id=\"day-2026-01-07\""), fold);
@@ -161,13 +170,19 @@ TEST(ReportPage, LanguagesByNameAndTheirTexts) {
             EXPECT_STRNE(Tr(static_cast<Text>(text), language), "") << language << " " << text;
         }
     }
-    const std::string german = RenderReport(MeterImport(), ReportOptions{1});
+    ReportOptions options;
+    options.language = 1;
+    options.unit = GlucoseUnit::MmolL;
+    const std::string german = RenderReport(MeterImport(), options);
     EXPECT_NE(german.find("<html lang=\"de\">"), std::string::npos);
     EXPECT_NE(german.find("Sonntag 2026-01-04"), std::string::npos);
-    EXPECT_NE(german.find("172,5 mg/dL"), std::string::npos);  // decimal comma
+    EXPECT_NE(german.find("9,6 mmol/L"), std::string::npos);  // mean 172.5 mg/dL, decimal comma
     // Spanish has no texts of its own: English, as in the wizard.
-    EXPECT_EQ(RenderReport(MeterImport(), ReportOptions{4}),
-              RenderReport(MeterImport(), ReportOptions{0}));
+    options.unit = GlucoseUnit::MgDl;
+    options.language = 4;
+    const std::string spanish = RenderReport(MeterImport(), options);
+    options.language = 0;
+    EXPECT_EQ(spanish, RenderReport(MeterImport(), options));
 }
 
 TEST(ReportPage, WritingReplacesTheFileOrLeavesItAlone) {
@@ -261,7 +276,12 @@ TEST(ReportPage, AnyRecordsGiveAWholePage) {
             document.pumpSettings->bgTarget.push_back(TargetEntry{0, std::nullopt, 150});
         }
         SortData(document.data);
-        const std::string page = RenderReport(document, ReportOptions{pick(0, 5)});
+        ReportOptions options;
+        options.language = pick(0, 5);
+        options.unit = maybe() ? GlucoseUnit::MmolL : GlucoseUnit::MgDl;
+        options.period.all = maybe();
+        if (maybe()) options.period.days = pick(1, 40);
+        const std::string page = RenderReport(document, options);
         ASSERT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u) << round;
         ASSERT_EQ(page.substr(page.size() - 8), "</html>\n") << round;
         ASSERT_EQ(Count(page, "<section"), Count(page, "</section>")) << round;

@@ -1,6 +1,7 @@
 // report-sample KIND FILE: writes a controller history file for the report's tests and
 // measurements: "demo" (the demo week), "damaged" (the demo week with two records that fail
-// their CRC and one cut short) or "full" (the logs filled to capacity, about a year).
+// their CRC and one cut short), "full" (the logs filled to capacity, about a year) or
+// "sparse" (as many basal records as "full", 59 days apart: a damaged clock or long pauses).
 
 #include <cstdio>
 #include <string>
@@ -9,9 +10,31 @@
 
 namespace {
 
+hxf::HxfFile Sparse() {
+    hxf::HxfFile file;
+    file.firstHistoryNumber = 50000;
+    // Day numbers from 2000-01-01, 59 apart, back to calendar dates.
+    for (int i = 0; i < 7181; ++i) {
+        long days = 59L * i;
+        int year = 2000;
+        auto leap = [](int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; };
+        while (days >= (leap(year) ? 366 : 365)) days -= leap(year++) ? 366 : 365;
+        static const int kMonths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        int month = 0;
+        while (days >= kMonths[month] + (month == 1 && leap(year) ? 1 : 0)) {
+            days -= kMonths[month] + (month == 1 && leap(year) ? 1 : 0);
+            ++month;
+        }
+        file.Day(year, month + 1, static_cast<int>(days) + 1);
+        file.Basal("08:00:00", 80 + i % 40);
+    }
+    return file;
+}
+
 hxf::Bytes Build(const std::string& kind) {
     if (kind == "demo") return hxf::DemoWeek().Build();
     if (kind == "full") return hxf::FullCapacity().Build();
+    if (kind == "sparse") return Sparse().Build();
     if (kind == "damaged") {
         hxf::HxfFile file = hxf::DemoWeek();
         file.history.at(3).status = 4;
