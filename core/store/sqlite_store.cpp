@@ -1,0 +1,620 @@
+// The store on SQLite (Debian's libsqlite3): one file per person, WAL so that readers never
+// wait for an import, FULL sync so that a finished import survives a power cut, a busy
+// timeout so that two imports at once both land.
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/store/dedup_rule.h"
+#include "core/store/record_codec.h"
+#include "core/store/sqlite_statement.h"
+#include "core/store/store.h"
+#include "core/store/store_schema.h"
+
+namespace vessilo::store {
+
+using namespace open_data;
+
+namespace {
+
+constexpr int kBusyMilliseconds = 60000;
+
+// Why SQLite failed, in words a person can act on, with the system's reason where there is one.
+std::string Why(sqlite3* db, int rc) {
+    const int primary = rc & 0xFF;
+    const int system = db ? sqlite3_system_errno(db) : 0;
+    std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (system != 0) detail += std::string(", ") + std::strerror(system);
+    switch (primary) {
+        case SQLITE_FULL: return "the disk is full (" + detail + ")";
+        case SQLITE_READONLY: return "the store cannot be written (" + detail + ")";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "another program kept the store busy for too long (" + detail + ")";
+        case SQLITE_CORRUPT: return "the store is damaged (" + detail + ")";
+        case SQLITE_NOTADB: return "the file is not a store (" + detail + ")";
+        case SQLITE_IOERR:
+            if (system == ENOSPC) return "the disk is full (" + detail + ")";
+            return "the store could not be read or written (" + detail + ")";
+        default: return detail;
+    }
+}
+
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// An integer from a one-row query (a pragma), or `fallback`.
+int64_t Scalar(sqlite3* db, const char* sql, int64_t fallback = 0) {
+    Statement s(db, sql);
+    return s.prepared() && s.Step() == SQLITE_ROW ? s.Int(0) : fallback;
+}
+
+// Rolls back unless committed, so every early return leaves the store as it was.
+class Transaction {
+  public:
+    explicit Transaction(sqlite3* db) : db_(db) { rc_ = Exec(db, "BEGIN IMMEDIATE"); }
+    ~Transaction() {
+        if (open()) Exec(db_, "ROLLBACK");
+    }
+    bool open() const { return rc_ == SQLITE_OK && !done_; }
+    int rc() const { return rc_; }
+    int Commit() {
+        rc_ = Exec(db_, "COMMIT");
+        if (rc_ == SQLITE_OK) done_ = true;
+        return rc_;
+    }
+
+  private:
+    sqlite3* db_;
+    int rc_ = SQLITE_OK;
+    bool done_ = false;
+};
+
+struct StoredRecord {
+    int64_t id;
+    std::string content;
+};
+
+// What the store holds of one device within the time span of an import, keyed for the rule.
+struct Known {
+    std::unordered_map<std::string, std::vector<StoredRecord>> numbered;  // log, number, time
+    std::unordered_map<std::string, int> multiset;                         // content
+    std::unordered_map<int64_t, StoredRecord> summaries;                   // day
+};
+
+std::string NumberedKey(std::string_view log, int64_t number, int64_t seconds) {
+    std::string key(log);
+    key += '\x1f';
+    key += std::to_string(number);
+    key += '\x1f';
+    key += std::to_string(seconds);
+    return key;
+}
+
+bool InProgress(std::string_view content) {
+    Datum datum;
+    if (!DecodeRecord(content, datum)) return false;
+    const auto* total = std::get_if<DailyTotal>(&datum.payload);
+    return total && total->inProgress;
+}
+
+class SqliteStore final : public Store {
+  public:
+    explicit SqliteStore(sqlite3* db) : db_(db) {}
+    ~SqliteStore() override { sqlite3_close_v2(db_); }
+
+    Outcome Add(const Document& document, const ImportFacts& facts, ImportCounts& counts) override;
+    Outcome Read(const Selection& selection, std::vector<Document>& out) override;
+    Outcome Info(StoreInfo& info) override;
+    Outcome Check(std::vector<std::string>& faults) override;
+
+  private:
+    Outcome Fail(int rc) { return Outcome{Why(db_, rc)}; }
+    int DeviceRow(const Source& source, int64_t& id);
+    int LoadKnown(int64_t device, int64_t first, int64_t last, Known& known);
+    int AddRecords(const Document& document, int64_t device, int64_t import, ImportCounts& counts);
+    int ReadDevice(int64_t device, const Period& period, Document& document);
+    int ReadConflicts(int64_t device, const Period& period, Document& document);
+
+    sqlite3* db_;
+};
+
+int SqliteStore::DeviceRow(const Source& source, int64_t& id) {
+    Statement insert(db_,
+                     "INSERT OR IGNORE INTO devices(device_key, kind, device_number, model, serial) "
+                     "VALUES(?, ?, ?, ?, ?)");
+    insert.Bind(1, source.deviceId).Bind(2, source.kind).Bind(3, source.deviceNumber)
+        .Bind(4, source.model).Bind(5, source.serialNumber);
+    if (const int rc = insert.Step(); rc != SQLITE_DONE) return rc;
+    Statement select(db_, "SELECT id FROM devices WHERE device_key = ?");
+    select.Bind(1, source.deviceId);
+    if (const int rc = select.Step(); rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_INTERNAL : rc;
+    id = select.Int(0);
+    return SQLITE_OK;
+}
+
+// One pass over the device's stored records in [first, last] (index records_time).
+int SqliteStore::LoadKnown(int64_t device, int64_t first, int64_t last, Known& known) {
+    Statement s(db_,
+                "SELECT id, log, number, device_time, content FROM records "
+                "WHERE device_id = ? AND device_time BETWEEN ? AND ? AND superseded_by IS NULL");
+    s.Bind(1, device).Bind(2, first).Bind(3, last);
+    int rc;
+    while ((rc = s.Step()) == SQLITE_ROW) {
+        const std::string_view log = s.Bytes(1);
+        StoredRecord record{s.Int(0), std::string(s.Bytes(4))};
+        switch (RuleFor(log)) {
+            case Rule::Numbered:
+                known.numbered[NumberedKey(log, s.Int(2), s.Int(3))].push_back(std::move(record));
+                break;
+            case Rule::Multiset: ++known.multiset[record.content]; break;
+            case Rule::DailySummary: known.summaries[s.Int(3)] = std::move(record); break;
+        }
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int SqliteStore::AddRecords(const Document& document, int64_t device, int64_t import,
+                            ImportCounts& counts) {
+    if (document.data.empty()) return SQLITE_OK;
+    std::vector<int64_t> seconds(document.data.size());
+    CivilClock clock;
+    int64_t first = INT64_MAX, last = INT64_MIN;
+    for (size_t i = 0; i < document.data.size(); ++i) {
+        seconds[i] = clock.Seconds(document.data[i].deviceTime);
+        first = std::min(first, seconds[i]);
+        last = std::max(last, seconds[i]);
+    }
+    Known known;
+    if (const int rc = LoadKnown(device, first, last, known); rc != SQLITE_OK) return rc;
+
+    Statement insert(db_,
+                     "INSERT INTO records(device_id, import_id, log, number, device_time, "
+                     "occurrence, content) VALUES(?, ?, ?, ?, ?, ?, ?)");
+    Statement conflict(db_, "INSERT INTO conflicts(record_id, stored_id, import_id) VALUES(?, ?, ?)");
+    Statement supersede(db_, "UPDATE records SET superseded_by = ? WHERE id = ?");
+    insert.Bind(1, device).Bind(2, import);
+    conflict.Bind(3, import);
+    std::unordered_map<std::string, int> seenInImport;  // multiset: k-th equal reading
+
+    for (size_t i = 0; i < document.data.size(); ++i) {
+        const Datum& datum = document.data[i];
+        std::string content = EncodeRecord(datum);
+        const std::string_view log = datum.origin.log.view();
+        int occurrence = 1;
+        Verdict verdict = Verdict::Add;
+        int64_t storedId = 0;
+        std::vector<StoredRecord>* numbered = nullptr;
+        switch (RuleFor(log)) {
+            case Rule::Numbered: {
+                numbered = &known.numbered[NumberedKey(log, datum.origin.record, seconds[i])];
+                bool same = false;
+                for (const StoredRecord& r : *numbered) same = same || r.content == content;
+                verdict = NumberedVerdict(static_cast<int>(numbered->size()), same);
+                if (!numbered->empty()) storedId = numbered->front().id;
+                break;
+            }
+            case Rule::Multiset:
+                occurrence = ++seenInImport[content];
+                verdict = MultisetVerdict(occurrence, known.multiset[content]);
+                break;
+            case Rule::DailySummary: {
+                const auto found = known.summaries.find(seconds[i]);
+                const bool stored = found != known.summaries.end();
+                verdict = SummaryVerdict(stored, stored && found->second.content == content,
+                                         stored && InProgress(found->second.content),
+                                         InProgress(content));
+                if (stored) storedId = found->second.id;
+                break;
+            }
+        }
+        if (verdict == Verdict::AlreadyThere) {
+            ++counts.alreadyThere;
+            continue;
+        }
+        insert.Bind(3, log).Bind(4, datum.origin.record).Bind(5, seconds[i]).Bind(6, occurrence)
+            .BindBlob(7, content);
+        if (const int rc = insert.Step(); rc != SQLITE_DONE) return rc;
+        insert.Reset();
+        const int64_t id = sqlite3_last_insert_rowid(db_);
+        if (verdict == Verdict::Conflict) {
+            conflict.Bind(1, id).Bind(2, storedId);
+            if (const int rc = conflict.Step(); rc != SQLITE_DONE) return rc;
+            conflict.Reset();
+            ++counts.conflicting;
+        } else {
+            ++counts.added;
+        }
+        if (verdict == Verdict::Supersede) {
+            supersede.Bind(1, id).Bind(2, storedId);
+            if (const int rc = supersede.Step(); rc != SQLITE_DONE) return rc;
+            supersede.Reset();
+        }
+        if (numbered) numbered->push_back(StoredRecord{id, content});
+        if (RuleFor(log) == Rule::DailySummary) known.summaries[seconds[i]] = StoredRecord{id, content};
+    }
+    return SQLITE_OK;
+}
+
+Outcome SqliteStore::Add(const Document& document, const ImportFacts& facts,
+                         ImportCounts& counts) {
+    counts = ImportCounts();
+    if (document.source.deviceId.empty()) return Outcome{"the import names no device"};
+    Transaction transaction(db_);
+    if (!transaction.open()) return Fail(transaction.rc());
+    int64_t device = 0;
+    if (const int rc = DeviceRow(document.source, device); rc != SQLITE_OK) return Fail(rc);
+    Statement import(db_,
+                     "INSERT INTO imports(device_id, imported_at_ms, program_version, source_file, "
+                     "source_port) VALUES(?, ?, ?, ?, ?)");
+    import.Bind(1, device).Bind(2, facts.importedAtUtcMs).Bind(3, facts.programVersion)
+        .Bind(4, document.source.file).Bind(5, document.source.port);
+    if (const int rc = import.Step(); rc != SQLITE_DONE) return Fail(rc);
+    const int64_t importId = sqlite3_last_insert_rowid(db_);
+
+    if (const int rc = AddRecords(document, device, importId, counts); rc != SQLITE_OK) return Fail(rc);
+    if (document.pumpSettings) {
+        const std::string content = EncodeSettings(*document.pumpSettings);
+        Statement s(db_, "INSERT OR IGNORE INTO settings(device_id, import_id, device_time, content) "
+                         "VALUES(?, ?, ?, ?)");
+        s.Bind(1, device).Bind(2, importId).Bind(3, CivilSeconds(document.pumpSettings->deviceTime))
+            .BindBlob(4, content);
+        if (const int rc = s.Step(); rc != SQLITE_DONE) return Fail(rc);
+    }
+    Statement problem(db_, "INSERT OR IGNORE INTO problems(device_id, import_id, content) VALUES(?, ?, ?)");
+    problem.Bind(1, device).Bind(2, importId);
+    for (const Problem& p : document.problems) {
+        const std::string content = EncodeProblem(p);
+        problem.BindBlob(3, content);
+        if (const int rc = problem.Step(); rc != SQLITE_DONE) return Fail(rc);
+        problem.Reset();
+    }
+    Statement update(db_, "UPDATE imports SET added = ?, already_there = ?, conflicting = ? WHERE id = ?");
+    update.Bind(1, counts.added).Bind(2, counts.alreadyThere).Bind(3, counts.conflicting)
+        .Bind(4, importId);
+    if (const int rc = update.Step(); rc != SQLITE_DONE) return Fail(rc);
+    if (const int rc = transaction.Commit(); rc != SQLITE_OK) return Fail(rc);
+    return {};
+}
+
+int SqliteStore::ReadDevice(int64_t device, const Period& period, Document& document) {
+    Statement s(db_,
+                "SELECT log, number, content FROM records WHERE device_id = ? AND device_time "
+                "BETWEEN ? AND ? AND superseded_by IS NULL ORDER BY device_time, id");
+    s.Bind(1, device).Bind(2, period.first).Bind(3, period.last);
+    int rc;
+    while ((rc = s.Step()) == SQLITE_ROW) {
+        Datum datum;
+        if (!DecodeRecord(s.Bytes(2), datum)) return SQLITE_CORRUPT;
+        datum.origin.log = InternedText(s.Bytes(0));
+        datum.origin.record = static_cast<int>(s.Int(1));
+        document.data.push_back(std::move(datum));
+    }
+    if (rc != SQLITE_DONE) return rc;
+    SortData(document.data);
+
+    Statement settings(db_,
+                       "SELECT content FROM settings WHERE device_id = ? "
+                       "ORDER BY device_time <= ? DESC, device_time DESC, id DESC LIMIT 1");
+    settings.Bind(1, device).Bind(2, period.last);
+    if ((rc = settings.Step()) == SQLITE_ROW) {
+        document.pumpSettings = DecodeSettings(settings.Bytes(0));
+        if (!document.pumpSettings) return SQLITE_CORRUPT;
+    } else if (rc != SQLITE_DONE) {
+        return rc;
+    }
+
+    Statement problems(db_, "SELECT content FROM problems WHERE device_id = ? ORDER BY id");
+    problems.Bind(1, device);
+    while ((rc = problems.Step()) == SQLITE_ROW) {
+        auto problem = DecodeProblem(problems.Bytes(0));
+        if (!problem) return SQLITE_CORRUPT;
+        if (problem->near) {
+            const int64_t at = CivilSeconds(*problem->near);
+            if (at < period.first || at > period.last) continue;
+        }
+        document.problems.push_back(std::move(*problem));
+    }
+    if (rc != SQLITE_DONE) return rc;
+    return ReadConflicts(device, period, document);
+}
+
+int SqliteStore::ReadConflicts(int64_t device, const Period& period, Document& document) {
+    Statement s(db_,
+                "SELECT r.log, r.number, r.device_time, c.import_id, o.import_id FROM conflicts c "
+                "JOIN records r ON r.id = c.record_id JOIN records o ON o.id = c.stored_id "
+                "WHERE r.device_id = ? AND r.device_time BETWEEN ? AND ? ORDER BY r.device_time, r.id");
+    s.Bind(1, device).Bind(2, period.first).Bind(3, period.last);
+    int rc;
+    while ((rc = s.Step()) == SQLITE_ROW) {
+        Problem p;
+        p.log = s.Text(0);
+        p.record = static_cast<int>(s.Int(1));
+        p.near = FromCivilSeconds(s.Int(2));
+        p.reason = "conflicting record: import " + std::to_string(s.Int(3)) +
+                   " read it with other content than import " + std::to_string(s.Int(4)) +
+                   " (same log, number and time); both are kept";
+        document.problems.push_back(std::move(p));
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+Outcome SqliteStore::Read(const Selection& selection, std::vector<Document>& out) {
+    out.clear();
+    // One read transaction: every device seen at the same moment.
+    if (const int rc = Exec(db_, "BEGIN"); rc != SQLITE_OK) return Fail(rc);
+    Statement devices(db_, "SELECT id, device_key, kind, device_number, model, serial FROM devices ORDER BY id");
+    int rc;
+    while ((rc = devices.Step()) == SQLITE_ROW) {
+        Document document;
+        document.source.deviceId = devices.Text(1);
+        if (!selection.deviceIds.empty()) {
+            bool wanted = false;
+            for (const auto& id : selection.deviceIds) wanted = wanted || id == document.source.deviceId;
+            if (!wanted) continue;
+        }
+        document.source.kind = devices.Text(2);
+        document.source.deviceNumber = static_cast<int>(devices.Int(3));
+        document.source.model = devices.Text(4);
+        document.source.serialNumber = devices.OptionalText(5);
+        if ((rc = ReadDevice(devices.Int(0), selection.period, document)) != SQLITE_OK) break;
+        if (!document.data.empty()) out.push_back(std::move(document));
+    }
+    Exec(db_, "COMMIT");
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) return Fail(rc);
+    return {};
+}
+
+Outcome SqliteStore::Info(StoreInfo& info) {
+    info = StoreInfo();
+    if (const int rc = Exec(db_, "BEGIN"); rc != SQLITE_OK) return Fail(rc);
+    info.schemaVersion = static_cast<int>(Scalar(db_, "PRAGMA user_version"));
+    Statement devices(db_,
+                      "SELECT d.device_key, d.kind, d.device_number, d.model, d.serial, "
+                      "(SELECT COUNT(*) FROM records r WHERE r.device_id = d.id AND r.superseded_by IS NULL), "
+                      "(SELECT MIN(device_time) FROM records r WHERE r.device_id = d.id), "
+                      "(SELECT MAX(device_time) FROM records r WHERE r.device_id = d.id) "
+                      "FROM devices d ORDER BY d.id");
+    int rc;
+    while ((rc = devices.Step()) == SQLITE_ROW) {
+        DeviceInfo d;
+        d.source.deviceId = devices.Text(0);
+        d.source.kind = devices.Text(1);
+        d.source.deviceNumber = static_cast<int>(devices.Int(2));
+        d.source.model = devices.Text(3);
+        d.source.serialNumber = devices.OptionalText(4);
+        d.records = devices.Int(5);
+        if (!devices.IsNull(6)) d.oldest = devices.Int(6);
+        if (!devices.IsNull(7)) d.newest = devices.Int(7);
+        info.devices.push_back(std::move(d));
+    }
+    Statement imports(db_,
+                      "SELECT i.id, d.device_key, i.imported_at_ms, i.program_version, i.source_file, "
+                      "i.source_port, i.added, i.already_there, i.conflicting FROM imports i "
+                      "JOIN devices d ON d.id = i.device_id ORDER BY i.id");
+    while (rc == SQLITE_DONE && (rc = imports.Step()) == SQLITE_ROW) {
+        ImportInfo i;
+        i.id = imports.Int(0);
+        i.deviceId = imports.Text(1);
+        i.importedAtUtcMs = imports.Int(2);
+        i.programVersion = imports.Text(3);
+        i.file = imports.OptionalText(4);
+        i.port = imports.OptionalText(5);
+        i.counts = ImportCounts{static_cast<int>(imports.Int(6)), static_cast<int>(imports.Int(7)),
+                                static_cast<int>(imports.Int(8))};
+        info.imports.push_back(std::move(i));
+    }
+    info.conflicts = Scalar(db_, "SELECT COUNT(*) FROM conflicts");
+    Exec(db_, "COMMIT");
+    if (rc != SQLITE_DONE) return Fail(rc);
+    return {};
+}
+
+// Each query lists what breaks one invariant; a row is one fault, its columns the detail.
+struct Invariant {
+    const char* what;
+    const char* sql;
+};
+
+const Invariant kInvariants[] = {
+    {"import counts differ from the records it added (import, counted, found)",
+     "SELECT i.id, i.added + i.conflicting, (SELECT COUNT(*) FROM records r WHERE r.import_id = i.id) "
+     "FROM imports i WHERE i.added + i.conflicting != (SELECT COUNT(*) FROM records r WHERE r.import_id = i.id)"},
+    {"import conflict count differs from its listed conflicts (import)",
+     "SELECT i.id FROM imports i WHERE i.conflicting != "
+     "(SELECT COUNT(*) FROM conflicts c WHERE c.import_id = i.id)"},
+    {"a record stored twice (device, log, number, time)",
+     "SELECT device_id, log, number, device_time FROM records WHERE log != 'meter' "
+     "GROUP BY device_id, log, number, device_time, content HAVING COUNT(*) > 1"},
+    {"meter readings not counted 1..n (device, time)",
+     "SELECT device_id, device_time FROM records WHERE log = 'meter' GROUP BY device_id, content "
+     "HAVING MAX(occurrence) != COUNT(*) OR COUNT(DISTINCT occurrence) != COUNT(*) OR MIN(occurrence) != 1"},
+    {"a conflict between records of different identity (record, stored)",
+     "SELECT c.record_id, c.stored_id FROM conflicts c JOIN records r ON r.id = c.record_id "
+     "JOIN records o ON o.id = c.stored_id WHERE r.device_id != o.device_id OR r.log != o.log "
+     "OR (r.log != 'summary' AND r.number != o.number) OR r.device_time != o.device_time "
+     "OR r.content = o.content"},
+};
+
+Outcome SqliteStore::Check(std::vector<std::string>& faults) {
+    faults.clear();
+    if (const int rc = Exec(db_, "BEGIN"); rc != SQLITE_OK) return Fail(rc);
+    {
+        Statement integrity(db_, "PRAGMA integrity_check");
+        int rc;
+        while ((rc = integrity.Step()) == SQLITE_ROW) {
+            if (integrity.Text(0) != "ok") faults.push_back("integrity: " + integrity.Text(0));
+        }
+        if (rc != SQLITE_DONE) faults.push_back("integrity check failed: " + Why(db_, rc));
+        Statement keys(db_, "PRAGMA foreign_key_check");
+        while ((rc = keys.Step()) == SQLITE_ROW) {
+            faults.push_back("a reference to nothing: " + keys.Text(0) + " row " + std::to_string(keys.Int(1)) +
+                             " -> " + keys.Text(2));
+        }
+        for (const Invariant& invariant : kInvariants) {
+            Statement s(db_, invariant.sql);
+            while ((rc = s.Step()) == SQLITE_ROW) {
+                std::string row = invariant.what;
+                row += ":";
+                for (int c = 0; c < s.Columns() && c < 4; ++c) {
+                    row += " " + s.Text(c);
+                }
+                faults.push_back(row);
+            }
+            if (rc != SQLITE_DONE) faults.push_back(std::string(invariant.what) + ": " + Why(db_, rc));
+        }
+        // Every stored content reads back, and its time is the one it is found by.
+        Statement records(db_, "SELECT id, device_time, content FROM records");
+        while ((rc = records.Step()) == SQLITE_ROW) {
+            Datum datum;
+            if (!DecodeRecord(records.Bytes(2), datum)) {
+                faults.push_back("record " + std::to_string(records.Int(0)) + " cannot be read");
+            } else if (CivilSeconds(datum.deviceTime) != records.Int(1)) {
+                faults.push_back("record " + std::to_string(records.Int(0)) + " is filed under another time");
+            }
+        }
+        Statement settings(db_, "SELECT id, content FROM settings");
+        while ((rc = settings.Step()) == SQLITE_ROW) {
+            if (!DecodeSettings(settings.Bytes(1))) {
+                faults.push_back("settings " + std::to_string(settings.Int(0)) + " cannot be read");
+            }
+        }
+        Statement problems(db_, "SELECT id, content FROM problems");
+        while ((rc = problems.Step()) == SQLITE_ROW) {
+            if (!DecodeProblem(problems.Bytes(1))) {
+                faults.push_back("problem " + std::to_string(problems.Int(0)) + " cannot be read");
+            }
+        }
+    }
+    Exec(db_, "COMMIT");
+    return {};
+}
+
+// ---- opening ----
+
+bool LooksLikeSqlite(const std::string& path) {
+    char header[16] = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const ssize_t n = ::read(fd, header, sizeof header);
+    ::close(fd);
+    return n == 16 && std::memcmp(header, "SQLite format 3", 16) == 0;
+}
+
+// "" when the open database is a store (or a fresh, empty file), else why not.
+std::string NotAStore(sqlite3* db, const std::string& path) {
+    const int64_t application = Scalar(db, "PRAGMA application_id", -1);
+    const int64_t version = Scalar(db, "PRAGMA user_version", -1);
+    const int64_t tables = Scalar(db, "SELECT COUNT(*) FROM sqlite_master", -1);
+    if (application == kApplicationId) {
+        if (version > CurrentSchemaVersion()) {
+            return "the store " + path + " was written by a newer vessilo (schema " +
+                   std::to_string(version) + "; this program knows up to " +
+                   std::to_string(CurrentSchemaVersion()) +
+                   "); update vessilo to use it; the store was left as it is";
+        }
+        return "";
+    }
+    if (application == 0 && version == 0 && tables == 0) return "";  // created, never filled
+    return path + " is an SQLite database of another program, not a vessilo store; it was left "
+                  "as it is; name another file";
+}
+
+int Migrate(sqlite3* db) {
+    Transaction transaction(db);
+    if (!transaction.open()) return transaction.rc();
+    // Read again inside the transaction: another import may have migrated meanwhile.
+    const int64_t version = Scalar(db, "PRAGMA user_version", -1);
+    const auto& steps = SchemaSteps();
+    if (version < 0) return SQLITE_ERROR;
+    for (size_t step = static_cast<size_t>(version); step < steps.size(); ++step) {
+        if (const int rc = Exec(db, steps[step]); rc != SQLITE_OK) return rc;
+    }
+    const std::string mark = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                             "; PRAGMA user_version = " + std::to_string(steps.size());
+    if (const int rc = Exec(db, mark.c_str()); rc != SQLITE_OK) return rc;
+    if (Scalar(db, "SELECT COUNT(*) FROM pragma_foreign_key_check", 1) != 0) return SQLITE_CONSTRAINT;
+    return transaction.Commit();
+}
+
+// The journal mode takes an exclusive moment; another opener may hold it briefly.
+int UseWal(sqlite3* db) {
+    for (int attempt = 0;; ++attempt) {
+        Statement s(db, "PRAGMA journal_mode = WAL");
+        const int rc = s.Step();
+        if (rc == SQLITE_ROW) return SQLITE_OK;
+        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || attempt >= 600) return rc;
+        sqlite3_sleep(100);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Store> OpenStore(const std::string& path, OpenMode mode, std::string& error) {
+    struct stat st;
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) {
+        error = "cannot open the store " + path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    if (exists && !S_ISREG(st.st_mode)) {
+        error = path + " is not a regular file, so it cannot be a store; it was left as it is";
+        return nullptr;
+    }
+    if (exists && st.st_size > 0 && !LooksLikeSqlite(path)) {
+        error = path + " is not a vessilo store (not an SQLite database); it was left as it is; "
+                       "name another file";
+        return nullptr;
+    }
+    if (!exists && mode != OpenMode::Create) {
+        error = "there is no store at " + path + "; an import with --store makes one";
+        return nullptr;
+    }
+    if (!exists) {
+        // Health data: only its owner may read it (SQLite gives its -wal and -shm files the
+        // same mode).
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) {
+            error = "cannot create the store " + path + ": " + std::strerror(errno);
+            return nullptr;
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    const bool writable = mode == OpenMode::Create || ::access(path.c_str(), W_OK) == 0;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
+    auto fail = [&](const std::string& why) -> std::unique_ptr<Store> {
+        error = why;
+        sqlite3_close_v2(db);
+        return nullptr;
+    };
+    if (rc != SQLITE_OK) return fail("cannot open the store " + path + ": " + Why(db, rc));
+    sqlite3_busy_timeout(db, kBusyMilliseconds);
+    sqlite3_extended_result_codes(db, 1);
+    if (const std::string why = NotAStore(db, path); !why.empty()) return fail(why);
+    if (writable && sqlite3_db_readonly(db, "main") == 1) {
+        return fail("the store " + path + " cannot be written (" + std::strerror(EACCES) +
+                    "); nothing was added; check its permissions");
+    }
+    if (writable) {
+        if ((rc = UseWal(db)) != SQLITE_OK) return fail("cannot open the store " + path + ": " + Why(db, rc));
+        Exec(db, "PRAGMA synchronous = FULL");
+        if (Scalar(db, "PRAGMA user_version", -1) < CurrentSchemaVersion() && (rc = Migrate(db)) != SQLITE_OK) {
+            return fail("cannot bring the store " + path + " up to date: " + Why(db, rc) +
+                        "; it was left as it was");
+        }
+    } else if (Scalar(db, "PRAGMA user_version", -1) < CurrentSchemaVersion()) {
+        return fail("the store " + path + " has an older layout and cannot be brought up to date "
+                    "read-only; open it once where it can be written");
+    }
+    Exec(db, "PRAGMA foreign_keys = ON");
+    return std::make_unique<SqliteStore>(db);
+}
+
+}  // namespace vessilo::store
