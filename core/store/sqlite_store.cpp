@@ -109,7 +109,7 @@ class SqliteStore final : public Store {
     ~SqliteStore() override { sqlite3_close_v2(db_); }
 
     Outcome Add(const Document& document, const ImportFacts& facts, ImportCounts& counts) override;
-    Outcome Read(const Selection& selection, std::vector<Document>& out) override;
+    Outcome Read(const Selection& selection, std::vector<Document>& out, Period& used) override;
     Outcome Info(StoreInfo& info) override;
     Outcome Check(std::vector<std::string>& faults) override;
 
@@ -120,16 +120,17 @@ class SqliteStore final : public Store {
     int AddRecords(const Document& document, int64_t device, int64_t import, ImportCounts& counts);
     int ReadDevice(int64_t device, const Period& period, Document& document);
     int ReadConflicts(int64_t device, const Period& period, Document& document);
+    int LastDays(const Selection& selection, Period& period);
 
     sqlite3* db_;
 };
 
 int SqliteStore::DeviceRow(const Source& source, int64_t& id) {
     Statement insert(db_,
-                     "INSERT OR IGNORE INTO devices(device_key, kind, device_number, model, serial) "
-                     "VALUES(?, ?, ?, ?, ?)");
+                     "INSERT OR IGNORE INTO devices(device_key, kind, device_number, model, serial, "
+                     "factory_data) VALUES(?, ?, ?, ?, ?, ?)");
     insert.Bind(1, source.deviceId).Bind(2, source.kind).Bind(3, source.deviceNumber)
-        .Bind(4, source.model).Bind(5, source.serialNumber);
+        .Bind(4, source.model).Bind(5, source.serialNumber).Bind(6, source.factoryData);
     if (const int rc = insert.Step(); rc != SQLITE_DONE) return rc;
     Statement select(db_, "SELECT id FROM devices WHERE device_key = ?");
     select.Bind(1, source.deviceId);
@@ -344,25 +345,59 @@ int SqliteStore::ReadConflicts(int64_t device, const Period& period, Document& d
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-Outcome SqliteStore::Read(const Selection& selection, std::vector<Document>& out) {
+bool Selected(const Selection& selection, const std::string& deviceId) {
+    if (selection.deviceIds.empty()) return true;
+    for (const auto& id : selection.deviceIds) {
+        if (id == deviceId) return true;
+    }
+    return false;
+}
+
+// The newest device time of each selected device (one index probe each), then whole days.
+int SqliteStore::LastDays(const Selection& selection, Period& period) {
+    Statement devices(db_, "SELECT d.device_key, (SELECT MAX(device_time) FROM records r "
+                           "WHERE r.device_id = d.id AND r.superseded_by IS NULL) FROM devices d");
+    std::optional<int64_t> newest;
+    int rc;
+    while ((rc = devices.Step()) == SQLITE_ROW) {
+        if (devices.IsNull(1) || !Selected(selection, devices.Text(0))) continue;
+        newest = std::max(newest.value_or(INT64_MIN), devices.Int(1));
+    }
+    if (rc != SQLITE_DONE) return rc;
+    if (!newest) {
+        period = Period{0, -1};  // nothing held: an empty period
+        return SQLITE_OK;
+    }
+    constexpr int64_t kDay = 86400;
+    const int64_t lastDay = *newest - ((*newest % kDay) + kDay) % kDay;
+    period = Period{lastDay - (selection.days - 1) * kDay, lastDay + kDay - 1};
+    return SQLITE_OK;
+}
+
+Outcome SqliteStore::Read(const Selection& selection, std::vector<Document>& out, Period& used) {
     out.clear();
     // One read transaction: every device seen at the same moment.
     if (const int rc = Exec(db_, "BEGIN"); rc != SQLITE_OK) return Fail(rc);
-    Statement devices(db_, "SELECT id, device_key, kind, device_number, model, serial FROM devices ORDER BY id");
+    used = selection.period;
+    if (selection.days > 0) {
+        if (const int rc = LastDays(selection, used); rc != SQLITE_OK) {
+            Exec(db_, "COMMIT");
+            return Fail(rc);
+        }
+    }
+    Statement devices(db_, "SELECT id, device_key, kind, device_number, model, serial, factory_data FROM devices "
+                           "ORDER BY id");
     int rc;
     while ((rc = devices.Step()) == SQLITE_ROW) {
         Document document;
         document.source.deviceId = devices.Text(1);
-        if (!selection.deviceIds.empty()) {
-            bool wanted = false;
-            for (const auto& id : selection.deviceIds) wanted = wanted || id == document.source.deviceId;
-            if (!wanted) continue;
-        }
+        if (!Selected(selection, document.source.deviceId)) continue;
         document.source.kind = devices.Text(2);
         document.source.deviceNumber = static_cast<int>(devices.Int(3));
         document.source.model = devices.Text(4);
         document.source.serialNumber = devices.OptionalText(5);
-        if ((rc = ReadDevice(devices.Int(0), selection.period, document)) != SQLITE_OK) break;
+        document.source.factoryData = devices.OptionalText(6);
+        if ((rc = ReadDevice(devices.Int(0), used, document)) != SQLITE_OK) break;
         if (!document.data.empty()) out.push_back(std::move(document));
     }
     Exec(db_, "COMMIT");
@@ -397,7 +432,11 @@ Outcome SqliteStore::Info(StoreInfo& info) {
                       "SELECT i.id, d.device_key, i.imported_at_ms, i.program_version, i.source_file, "
                       "i.source_port, i.added, i.already_there, i.conflicting FROM imports i "
                       "JOIN devices d ON d.id = i.device_id ORDER BY i.id");
-    while (rc == SQLITE_DONE && (rc = imports.Step()) == SQLITE_ROW) {
+    if (rc != SQLITE_DONE) {
+        Exec(db_, "COMMIT");
+        return Fail(rc);
+    }
+    while ((rc = imports.Step()) == SQLITE_ROW) {
         ImportInfo i;
         i.id = imports.Int(0);
         i.deviceId = imports.Text(1);
@@ -554,6 +593,17 @@ int UseWal(sqlite3* db) {
 }
 
 }  // namespace
+
+std::string AddToStore(const std::string& path, const Document& document,
+                       const ImportFacts& facts, ImportCounts& counts) {
+    std::string error;
+    const auto store = OpenStore(path, OpenMode::Create, error);
+    if (!store) return error;
+    const Outcome outcome = store->Add(document, facts, counts);
+    if (!outcome.ok()) return "could not add to the store " + path + ": " + outcome.error +
+                              "; the store was left as it was";
+    return "";
+}
 
 std::unique_ptr<Store> OpenStore(const std::string& path, OpenMode mode, std::string& error) {
     struct stat st;

@@ -35,6 +35,9 @@ struct Period {
 
 struct Selection {
     Period period;
+    // When above 0, the period is instead the last `days` days up to the newest day any
+    // selected device holds (whole days, midnight to midnight).
+    int days = 0;
     std::vector<std::string> deviceIds;  // empty: every device of the store
 };
 
@@ -77,7 +80,9 @@ class Store {
     // One document per selected device that holds anything in the period, oldest device
     // first; records oldest first, each device's newest settings, the problems of the
     // period (conflicts among them). No zone: times are the devices' own.
-    virtual Outcome Read(const Selection& selection, std::vector<open_data::Document>& out) = 0;
+    // `used` gets the period read (the resolved one for `days`).
+    virtual Outcome Read(const Selection& selection, std::vector<open_data::Document>& out,
+                         Period& used) = 0;
     virtual Outcome Info(StoreInfo& info) = 0;
     // The engine's own integrity check and the store's invariants; one line per fault.
     virtual Outcome Check(std::vector<std::string>& faults) = 0;
@@ -91,5 +96,10 @@ enum class OpenMode {
 // Opens the store at `path`. Refuses a file that is not a store and a store of a newer
 // schema than this program knows, without changing either.
 std::unique_ptr<Store> OpenStore(const std::string& path, OpenMode mode, std::string& error);
+
+// Opens (creating when missing) and adds one import: "" or why it failed, the store then
+// unchanged.
+std::string AddToStore(const std::string& path, const open_data::Document& document,
+                       const ImportFacts& facts, ImportCounts& counts);
 
 }  // namespace vessilo::store

@@ -15,7 +15,8 @@ CREATE TABLE devices(
   kind TEXT NOT NULL,
   device_number INTEGER NOT NULL,
   model TEXT NOT NULL,
-  serial TEXT);
+  serial TEXT,
+  factory_data TEXT);
 CREATE TABLE imports(
   id INTEGER PRIMARY KEY,
   device_id INTEGER NOT NULL REFERENCES devices(id),

@@ -30,6 +30,7 @@
 #include "programs/vessilo-import/export_files.h"
 #include "programs/vessilo-import/open_data_collector.h"
 #include "programs/vessilo-import/zone_database.h"
+#include "programs/store_commands/store_import.h"
 
 namespace vessilo {
 
@@ -294,8 +295,8 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
     Status status;
     ReportProgress(messages, status);
     // The open-data model is built only for an export or a report that asks for it.
-    const bool exporting =
-        !options.jsonPath.empty() || !options.csvFolder.empty() || !options.reportPath.empty();
+    const bool exporting = !options.jsonPath.empty() || !options.csvFolder.empty() ||
+                           !options.reportPath.empty() || !options.storePath.empty();
     batch::OpenDataCollector collector(program.deviceNumber, options.port, exporting);
     const std::string transfer = RunTransfer(program.deviceNumber, 0, 0);
     const bool meter = IsMeter(program.deviceNumber);
@@ -333,6 +334,7 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
                       Cp1252ToUtf8(from));
 
     std::vector<std::string> written;
+    std::optional<open_data::Document> forStore;  // added last, after every other output
     std::pair<int, int> unreadOfExpected{0, 0};
     if (exporting) {
         open_data::Document document = collector.Build(
@@ -340,6 +342,7 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
         document.exportedAtUtcMs = ExportMoment();
         if (!WriteExports(options, document, messages, result, written)) return batch::kExitFailed;
         unreadOfExpected = Unread(document);
+        if (!options.storePath.empty()) forStore = std::move(document);
         // The records are freed here: the host import file reuses their memory.
     } else {
         unreadOfExpected = Unread(open_data::Document());
@@ -369,6 +372,14 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
                 return batch::kExitFailed;
             }
         }
+    }
+
+    if (forStore) {
+        const auto stored = store_commands::AddImportToStore(options.storePath, *forStore,
+                                                             ExportMoment(), VESSILO_PACKAGE_VERSION);
+        Say(messages, stored.ok ? stored.message
+                                : stored.message + " (the other outputs were written)");
+        if (!stored.ok) return batch::kExitFailed;
     }
 
     // The result lines: a script must never see status 0 without them.

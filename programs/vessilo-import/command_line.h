@@ -20,6 +20,7 @@ struct Options {
     std::string jsonPath;     // "" none, "-" standard output
     std::string csvFolder;    // "" none
     std::string reportPath;   // "" none
+    std::string storePath;    // "" none: the store the import is added to
     std::string language;     // of the report: "" chosen like the wizard's, else "de", ...
     bool hostFile = true;
     std::string timezone;  // IANA name, or "local" for the system's zone; "" none
