@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -78,7 +79,21 @@ class Transaction {
 struct StoredRecord {
     int64_t id;
     std::string content;
+    Reach reach;  // of the import that stored it
 };
+
+// The content with the worked-out values cleared (dedup_rule.h).
+std::string StableContent(const Datum& datum) {
+    Datum stable;
+    stable.deviceTime = datum.deviceTime;
+    stable.payload = StablePart(datum.payload);
+    return EncodeRecord(stable);
+}
+
+std::string StableContent(std::string_view content) {
+    Datum datum;
+    return DecodeRecord(content, datum) ? StableContent(datum) : std::string();
+}
 
 // What the store holds of one device within the time span of an import, keyed for the rule.
 struct Known {
@@ -96,13 +111,6 @@ std::string NumberedKey(std::string_view log, int64_t number, int64_t seconds) {
     return key;
 }
 
-bool InProgress(std::string_view content) {
-    Datum datum;
-    if (!DecodeRecord(content, datum)) return false;
-    const auto* total = std::get_if<DailyTotal>(&datum.payload);
-    return total && total->inProgress;
-}
-
 class SqliteStore final : public Store {
   public:
     explicit SqliteStore(sqlite3* db) : db_(db) {}
@@ -117,7 +125,8 @@ class SqliteStore final : public Store {
     Outcome Fail(int rc) { return Outcome{Why(db_, rc)}; }
     int DeviceRow(const Source& source, int64_t& id);
     int LoadKnown(int64_t device, int64_t first, int64_t last, Known& known);
-    int AddRecords(const Document& document, int64_t device, int64_t import, ImportCounts& counts);
+    int AddRecords(const Document& document, const std::vector<int64_t>& seconds, int64_t device,
+                   int64_t import, const Reach& reach, ImportCounts& counts);
     int ReadDevice(int64_t device, const Period& period, Document& document);
     int ReadConflicts(int64_t device, const Period& period, Document& document);
     int LastDays(const Selection& selection, Period& period);
@@ -142,13 +151,14 @@ int SqliteStore::DeviceRow(const Source& source, int64_t& id) {
 // One pass over the device's stored records in [first, last] (index records_time).
 int SqliteStore::LoadKnown(int64_t device, int64_t first, int64_t last, Known& known) {
     Statement s(db_,
-                "SELECT id, log, number, device_time, content FROM records "
-                "WHERE device_id = ? AND device_time BETWEEN ? AND ? AND superseded_by IS NULL");
+                "SELECT r.id, r.log, r.number, r.device_time, r.content, i.newest, i.oldest "
+                "FROM records r JOIN imports i ON i.id = r.import_id WHERE r.device_id = ? "
+                "AND r.device_time BETWEEN ? AND ? AND r.superseded_by IS NULL");
     s.Bind(1, device).Bind(2, first).Bind(3, last);
     int rc;
     while ((rc = s.Step()) == SQLITE_ROW) {
         const std::string_view log = s.Bytes(1);
-        StoredRecord record{s.Int(0), std::string(s.Bytes(4))};
+        StoredRecord record{s.Int(0), std::string(s.Bytes(4)), Reach{s.Int(5), s.Int(6)}};
         switch (RuleFor(log)) {
             case Rule::Numbered:
                 known.numbered[NumberedKey(log, s.Int(2), s.Int(3))].push_back(std::move(record));
@@ -160,19 +170,12 @@ int SqliteStore::LoadKnown(int64_t device, int64_t first, int64_t last, Known& k
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int SqliteStore::AddRecords(const Document& document, int64_t device, int64_t import,
+int SqliteStore::AddRecords(const Document& document, const std::vector<int64_t>& seconds,
+                            int64_t device, int64_t import, const Reach& reach,
                             ImportCounts& counts) {
     if (document.data.empty()) return SQLITE_OK;
-    std::vector<int64_t> seconds(document.data.size());
-    CivilClock clock;
-    int64_t first = INT64_MAX, last = INT64_MIN;
-    for (size_t i = 0; i < document.data.size(); ++i) {
-        seconds[i] = clock.Seconds(document.data[i].deviceTime);
-        first = std::min(first, seconds[i]);
-        last = std::max(last, seconds[i]);
-    }
     Known known;
-    if (const int rc = LoadKnown(device, first, last, known); rc != SQLITE_OK) return rc;
+    if (const int rc = LoadKnown(device, reach.oldest, reach.newest, known); rc != SQLITE_OK) return rc;
 
     Statement insert(db_,
                      "INSERT INTO records(device_id, import_id, log, number, device_time, "
@@ -187,17 +190,30 @@ int SqliteStore::AddRecords(const Document& document, int64_t device, int64_t im
         const Datum& datum = document.data[i];
         std::string content = EncodeRecord(datum);
         const std::string_view log = datum.origin.log.view();
+        const Rule rule = RuleFor(log);
         int occurrence = 1;
         Verdict verdict = Verdict::Add;
-        int64_t storedId = 0;
+        StoredRecord* stored = nullptr;  // the one a conflict or update refers to
         std::vector<StoredRecord>* numbered = nullptr;
-        switch (RuleFor(log)) {
+        switch (rule) {
             case Rule::Numbered: {
                 numbered = &known.numbered[NumberedKey(log, datum.origin.record, seconds[i])];
-                bool same = false;
-                for (const StoredRecord& r : *numbered) same = same || r.content == content;
-                verdict = NumberedVerdict(static_cast<int>(numbered->size()), same);
-                if (!numbered->empty()) storedId = numbered->front().id;
+                bool identical = false, stable = false;
+                for (const StoredRecord& r : *numbered) identical = identical || r.content == content;
+                if (!identical && !numbered->empty()) {
+                    // Rare (a record near an earlier import's newest end): worth a decode.
+                    const std::string mine = StableContent(datum);
+                    for (StoredRecord& r : *numbered) {
+                        if (StableContent(r.content) == mine) {
+                            stable = true;
+                            stored = &r;
+                            break;
+                        }
+                    }
+                }
+                if (!stored && !numbered->empty()) stored = &numbered->front();
+                verdict = NumberedVerdict(!numbered->empty(), identical, stable,
+                                          stable && KnowsMore(reach, stored->reach));
                 break;
             }
             case Rule::Multiset:
@@ -206,11 +222,9 @@ int SqliteStore::AddRecords(const Document& document, int64_t device, int64_t im
                 break;
             case Rule::DailySummary: {
                 const auto found = known.summaries.find(seconds[i]);
-                const bool stored = found != known.summaries.end();
-                verdict = SummaryVerdict(stored, stored && found->second.content == content,
-                                         stored && InProgress(found->second.content),
-                                         InProgress(content));
-                if (stored) storedId = found->second.id;
+                if (found != known.summaries.end()) stored = &found->second;
+                verdict = SummaryVerdict(stored != nullptr, stored && stored->content == content,
+                                         stored && KnowsMore(reach, stored->reach));
                 break;
             }
         }
@@ -224,20 +238,26 @@ int SqliteStore::AddRecords(const Document& document, int64_t device, int64_t im
         insert.Reset();
         const int64_t id = sqlite3_last_insert_rowid(db_);
         if (verdict == Verdict::Conflict) {
-            conflict.Bind(1, id).Bind(2, storedId);
+            conflict.Bind(1, id).Bind(2, stored->id);
             if (const int rc = conflict.Step(); rc != SQLITE_DONE) return rc;
             conflict.Reset();
             ++counts.conflicting;
+        } else if (verdict == Verdict::Update) {
+            supersede.Bind(1, id).Bind(2, stored->id);
+            if (const int rc = supersede.Step(); rc != SQLITE_DONE) return rc;
+            supersede.Reset();
+            ++counts.updated;
         } else {
             ++counts.added;
         }
-        if (verdict == Verdict::Supersede) {
-            supersede.Bind(1, id).Bind(2, storedId);
-            if (const int rc = supersede.Step(); rc != SQLITE_DONE) return rc;
-            supersede.Reset();
+        StoredRecord now{id, std::move(content), reach};
+        if (verdict == Verdict::Update) {
+            *stored = std::move(now);
+        } else if (rule == Rule::Numbered) {
+            numbered->push_back(std::move(now));
+        } else if (rule == Rule::DailySummary) {
+            known.summaries[seconds[i]] = std::move(now);
         }
-        if (numbered) numbered->push_back(StoredRecord{id, content});
-        if (RuleFor(log) == Rule::DailySummary) known.summaries[seconds[i]] = StoredRecord{id, content};
     }
     return SQLITE_OK;
 }
@@ -250,15 +270,26 @@ Outcome SqliteStore::Add(const Document& document, const ImportFacts& facts,
     if (!transaction.open()) return Fail(transaction.rc());
     int64_t device = 0;
     if (const int rc = DeviceRow(document.source, device); rc != SQLITE_OK) return Fail(rc);
+    std::vector<int64_t> seconds(document.data.size());
+    CivilClock clock;
+    Reach reach{INT64_MIN, INT64_MAX};
+    for (size_t i = 0; i < document.data.size(); ++i) {
+        seconds[i] = clock.Seconds(document.data[i].deviceTime);
+        reach.newest = std::max(reach.newest, seconds[i]);
+        reach.oldest = std::min(reach.oldest, seconds[i]);
+    }
     Statement import(db_,
                      "INSERT INTO imports(device_id, imported_at_ms, program_version, source_file, "
-                     "source_port) VALUES(?, ?, ?, ?, ?)");
+                     "source_port, oldest, newest) VALUES(?, ?, ?, ?, ?, ?, ?)");
     import.Bind(1, device).Bind(2, facts.importedAtUtcMs).Bind(3, facts.programVersion)
         .Bind(4, document.source.file).Bind(5, document.source.port);
+    if (!document.data.empty()) import.Bind(6, reach.oldest).Bind(7, reach.newest);
     if (const int rc = import.Step(); rc != SQLITE_DONE) return Fail(rc);
     const int64_t importId = sqlite3_last_insert_rowid(db_);
 
-    if (const int rc = AddRecords(document, device, importId, counts); rc != SQLITE_OK) return Fail(rc);
+    if (const int rc = AddRecords(document, seconds, device, importId, reach, counts); rc != SQLITE_OK) {
+        return Fail(rc);
+    }
     if (document.pumpSettings) {
         const std::string content = EncodeSettings(*document.pumpSettings);
         Statement s(db_, "INSERT OR IGNORE INTO settings(device_id, import_id, device_time, content) "
@@ -275,9 +306,10 @@ Outcome SqliteStore::Add(const Document& document, const ImportFacts& facts,
         if (const int rc = problem.Step(); rc != SQLITE_DONE) return Fail(rc);
         problem.Reset();
     }
-    Statement update(db_, "UPDATE imports SET added = ?, already_there = ?, conflicting = ? WHERE id = ?");
+    Statement update(db_, "UPDATE imports SET added = ?, already_there = ?, conflicting = ?, "
+                          "updated = ? WHERE id = ?");
     update.Bind(1, counts.added).Bind(2, counts.alreadyThere).Bind(3, counts.conflicting)
-        .Bind(4, importId);
+        .Bind(4, counts.updated).Bind(5, importId);
     if (const int rc = update.Step(); rc != SQLITE_DONE) return Fail(rc);
     if (const int rc = transaction.Commit(); rc != SQLITE_OK) return Fail(rc);
     return {};
@@ -298,6 +330,11 @@ int SqliteStore::ReadDevice(int64_t device, const Period& period, Document& docu
     }
     if (rc != SQLITE_DONE) return rc;
     SortData(document.data);
+    // Summaries are numbered as one import of the period numbers them: newest day first.
+    int summaries = 0;
+    for (auto d = document.data.rbegin(); d != document.data.rend(); ++d) {
+        if (d->origin.log == "summary") d->origin.record = ++summaries;
+    }
 
     Statement settings(db_,
                        "SELECT content FROM settings WHERE device_id = ? "
@@ -430,7 +467,7 @@ Outcome SqliteStore::Info(StoreInfo& info) {
     }
     Statement imports(db_,
                       "SELECT i.id, d.device_key, i.imported_at_ms, i.program_version, i.source_file, "
-                      "i.source_port, i.added, i.already_there, i.conflicting FROM imports i "
+                      "i.source_port, i.added, i.already_there, i.conflicting, i.updated FROM imports i "
                       "JOIN devices d ON d.id = i.device_id ORDER BY i.id");
     if (rc != SQLITE_DONE) {
         Exec(db_, "COMMIT");
@@ -445,7 +482,7 @@ Outcome SqliteStore::Info(StoreInfo& info) {
         i.file = imports.OptionalText(4);
         i.port = imports.OptionalText(5);
         i.counts = ImportCounts{static_cast<int>(imports.Int(6)), static_cast<int>(imports.Int(7)),
-                                static_cast<int>(imports.Int(8))};
+                                static_cast<int>(imports.Int(8)), static_cast<int>(imports.Int(9))};
         info.imports.push_back(std::move(i));
     }
     info.conflicts = Scalar(db_, "SELECT COUNT(*) FROM conflicts");
@@ -462,8 +499,12 @@ struct Invariant {
 
 const Invariant kInvariants[] = {
     {"import counts differ from the records it added (import, counted, found)",
-     "SELECT i.id, i.added + i.conflicting, (SELECT COUNT(*) FROM records r WHERE r.import_id = i.id) "
-     "FROM imports i WHERE i.added + i.conflicting != (SELECT COUNT(*) FROM records r WHERE r.import_id = i.id)"},
+     "SELECT i.id, i.added + i.conflicting + i.updated, (SELECT COUNT(*) FROM records r "
+     "WHERE r.import_id = i.id) FROM imports i WHERE i.added + i.conflicting + i.updated != "
+     "(SELECT COUNT(*) FROM records r WHERE r.import_id = i.id)"},
+    {"an import's records outside the span it read (record)",
+     "SELECT r.id FROM records r JOIN imports i ON i.id = r.import_id "
+     "WHERE r.device_time < i.oldest OR r.device_time > i.newest"},
     {"import conflict count differs from its listed conflicts (import)",
      "SELECT i.id FROM imports i WHERE i.conflicting != "
      "(SELECT COUNT(*) FROM conflicts c WHERE c.import_id = i.id)"},

@@ -25,6 +25,7 @@ struct ImportCounts {
     int added = 0;
     int alreadyThere = 0;
     int conflicting = 0;  // same identity as a stored record, other content: kept as well
+    int updated = 0;      // known records whose worked-out values this import knew further
 };
 
 // A period of device time, both ends inclusive, in seconds (open_data::CivilSeconds).

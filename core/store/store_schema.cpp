@@ -24,9 +24,12 @@ CREATE TABLE imports(
   program_version TEXT NOT NULL,
   source_file TEXT,
   source_port TEXT,
+  oldest INTEGER,
+  newest INTEGER,
   added INTEGER NOT NULL DEFAULT 0,
   already_there INTEGER NOT NULL DEFAULT 0,
-  conflicting INTEGER NOT NULL DEFAULT 0);
+  conflicting INTEGER NOT NULL DEFAULT 0,
+  updated INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE records(
   id INTEGER PRIMARY KEY,
   device_id INTEGER NOT NULL REFERENCES devices(id),
