@@ -12,8 +12,9 @@ namespace vessilo::store {
 
 class Statement {
   public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) statement_ = nullptr;
+    Statement(sqlite3* db, const char* sql) {
+        prepareRc_ = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr);
+        if (prepareRc_ != SQLITE_OK) statement_ = nullptr;
     }
     ~Statement() { sqlite3_finalize(statement_); }
     Statement(const Statement&) = delete;
@@ -44,7 +45,7 @@ class Statement {
     }
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
-    int Step() { return sqlite3_step(statement_); }
+    int Step() { return statement_ ? sqlite3_step(statement_) : prepareRc_; }
     // Ready for the next use; bindings are kept until rebound.
     void Reset() { sqlite3_reset(statement_); }
 
@@ -64,8 +65,8 @@ class Statement {
     }
 
   private:
-    sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
+    int prepareRc_ = SQLITE_OK;
 };
 
 }  // namespace vessilo::store

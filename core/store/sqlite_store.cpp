@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -586,11 +587,22 @@ bool LooksLikeSqlite(const std::string& path) {
     return n == 16 && std::memcmp(header, "SQLite format 3", 16) == 0;
 }
 
+// A one-row query's integer; the result code of the step.
+int Query(sqlite3* db, const char* sql, int64_t& value) {
+    Statement s(db, sql);
+    if (!s.prepared()) return sqlite3_errcode(db);
+    const int rc = s.Step();
+    if (rc == SQLITE_ROW) value = s.Int(0);
+    return rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
 // "" when the open database is a store (or a fresh, empty file), else why not.
 std::string NotAStore(sqlite3* db, const std::string& path) {
-    const int64_t application = Scalar(db, "PRAGMA application_id", -1);
-    const int64_t version = Scalar(db, "PRAGMA user_version", -1);
-    const int64_t tables = Scalar(db, "SELECT COUNT(*) FROM sqlite_master", -1);
+    int64_t application = 0, version = 0, tables = 0;
+    int rc = Query(db, "PRAGMA application_id", application);
+    if (rc == SQLITE_OK) rc = Query(db, "PRAGMA user_version", version);
+    if (rc == SQLITE_OK) rc = Query(db, "SELECT COUNT(*) FROM sqlite_master", tables);
+    if (rc != SQLITE_OK) return "cannot read the store " + path + ": " + Why(db, rc);
     if (application == kApplicationId) {
         if (version > CurrentSchemaVersion()) {
             return "the store " + path + " was written by a newer vessilo (schema " +
@@ -603,6 +615,21 @@ std::string NotAStore(sqlite3* db, const std::string& path) {
     if (application == 0 && version == 0 && tables == 0) return "";  // created, never filled
     return path + " is an SQLite database of another program, not a vessilo store; it was left "
                   "as it is; name another file";
+}
+
+// "file:" URI of a path, for the few opens that need a URI parameter.
+std::string FileUri(const std::string& path, const char* parameters) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + parameters;
 }
 
 int Migrate(sqlite3* db) {
@@ -677,6 +704,7 @@ std::unique_ptr<Store> OpenStore(const std::string& path, OpenMode mode, std::st
         if (fd >= 0) ::close(fd);
     }
     const bool writable = mode == OpenMode::Create || ::access(path.c_str(), W_OK) == 0;
+    const int cannotWrite = writable ? 0 : errno;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db,
                              writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
@@ -686,13 +714,24 @@ std::unique_ptr<Store> OpenStore(const std::string& path, OpenMode mode, std::st
         return nullptr;
     };
     if (rc != SQLITE_OK) return fail("cannot open the store " + path + ": " + Why(db, rc));
+    if (writable && sqlite3_db_readonly(db, "main") == 1) {
+        const int why = ::access(path.c_str(), W_OK) != 0 ? errno : EACCES;
+        return fail("the store " + path + " cannot be written (" + std::strerror(why) +
+                    "); nothing was added; check its permissions and the disk");
+    }
+    int64_t probe = 0;
+    if (!writable && cannotWrite == EROFS && Query(db, "PRAGMA user_version", probe) != SQLITE_OK) {
+        // A store on read-only media: its WAL index cannot be made beside it, and nobody can
+        // change it, so it is read as it stands.
+        sqlite3_close_v2(db);
+        db = nullptr;
+        rc = sqlite3_open_v2(FileUri(path, "immutable=1").c_str(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc != SQLITE_OK) return fail("cannot open the store " + path + ": " + Why(db, rc));
+    }
     sqlite3_busy_timeout(db, kBusyMilliseconds);
     sqlite3_extended_result_codes(db, 1);
     if (const std::string why = NotAStore(db, path); !why.empty()) return fail(why);
-    if (writable && sqlite3_db_readonly(db, "main") == 1) {
-        return fail("the store " + path + " cannot be written (" + std::strerror(EACCES) +
-                    "); nothing was added; check its permissions");
-    }
     if (writable) {
         if ((rc = UseWal(db)) != SQLITE_OK) return fail("cannot open the store " + path + ": " + Why(db, rc));
         Exec(db, "PRAGMA synchronous = FULL");
