@@ -436,7 +436,7 @@ Outcome SqliteStore::Read(const Selection& selection, std::vector<Document>& out
         document.source.serialNumber = devices.OptionalText(5);
         document.source.factoryData = devices.OptionalText(6);
         if ((rc = ReadDevice(devices.Int(0), used, document)) != SQLITE_OK) break;
-        if (!document.data.empty()) out.push_back(std::move(document));
+        out.push_back(std::move(document));
     }
     Exec(db_, "COMMIT");
     if (rc != SQLITE_DONE && rc != SQLITE_OK) return Fail(rc);

@@ -78,8 +78,8 @@ class Store {
     // on failure the store is as it was before.
     virtual Outcome Add(const open_data::Document& document, const ImportFacts& facts,
                         ImportCounts& counts) = 0;
-    // One document per selected device that holds anything in the period, oldest device
-    // first; records oldest first, each device's newest settings, the problems of the
+    // One document per selected device (empty when it holds nothing in the period), in
+    // the order the store first saw them; records oldest first, each device's newest settings, the problems of the
     // period (conflicts among them). No zone: times are the devices' own.
     // `used` gets the period read (the resolved one for `days`).
     virtual Outcome Read(const Selection& selection, std::vector<open_data::Document>& out,

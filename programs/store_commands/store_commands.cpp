@@ -1,5 +1,6 @@
 #include "programs/store_commands/store_commands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -217,7 +218,9 @@ bool ReadSelection(const Request& r, const std::string& path, store::Store& s, c
         io.Say("cannot read the store " + path + ": " + outcome.error);
         return false;
     }
-    if (documents.empty()) {
+    bool any = false;
+    for (const auto& d : documents) any = any || !d.data.empty();
+    if (!any) {
         io.Say("the store " + path + " holds no records" +
                (r.devices.empty() ? std::string() : " of the devices named") +
                (r.days || r.from || r.to ? " in that period" : "") + "; nothing was written");
@@ -231,6 +234,9 @@ bool ReadSelection(const Request& r, const std::string& path, store::Store& s, c
 // Both devices on one time line for the report: the records merged in time order, the
 // devices named together.
 open_data::Document OneTimeLine(std::vector<open_data::Document>& documents) {
+    documents.erase(std::remove_if(documents.begin(), documents.end(),
+                                   [](const open_data::Document& d) { return d.data.empty(); }),
+                    documents.end());
     if (documents.size() == 1) return std::move(documents.front());
     open_data::Document merged;
     merged.exportedAtUtcMs = documents.front().exportedAtUtcMs;
