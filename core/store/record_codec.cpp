@@ -222,14 +222,18 @@ bool DecodeAlternative(size_t index, Decoder& decoder, Payload& payload) {
 
 std::string EncodeRecord(const Datum& datum) {
     std::string out;
-    out.reserve(32);
+    EncodeRecord(datum, out);
+    return out;
+}
+
+void EncodeRecord(const Datum& datum, std::string& out) {
+    out.clear();
     Encoder encoder(out);
     encoder(datum.deviceTime);
     encoder.Int(static_cast<int64_t>(datum.payload.index()));
     std::visit([&](const auto& value) {
         Fields(encoder, const_cast<std::decay_t<decltype(value)>&>(value));
     }, datum.payload);
-    return out;
 }
 
 bool DecodeRecord(std::string_view bytes, Datum& datum) {

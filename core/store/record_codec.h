@@ -17,6 +17,8 @@ namespace vessilo::store {
 
 // A record's content: its device time and payload (the origin is kept beside it).
 std::string EncodeRecord(const open_data::Datum& datum);
+// The same into `out` (replacing what it held), to reuse one buffer for many records.
+void EncodeRecord(const open_data::Datum& datum, std::string& out);
 // False when the bytes are not a record's content.
 bool DecodeRecord(std::string_view bytes, open_data::Datum& datum);
 

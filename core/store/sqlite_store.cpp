@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <memory>
 #include <unordered_map>
 
 #include "core/store/dedup_rule.h"
@@ -77,10 +78,56 @@ class Transaction {
     bool done_ = false;
 };
 
+// Keeps bytes at a fixed place for the life of one import's work: the contents the rule
+// compares and the rows waiting to be written point here, without a heap block each.
+class Arena {
+  public:
+    std::string_view Keep(std::string_view bytes) {
+        if (bytes.size() > kChunk - used_) {
+            chunks_.push_back(std::make_unique<char[]>(std::max(kChunk, bytes.size())));
+            used_ = 0;
+        }
+        char* at = chunks_.back().get() + used_;
+        std::memcpy(at, bytes.data(), bytes.size());
+        used_ += bytes.size();
+        return {at, bytes.size()};
+    }
+
+  private:
+    static constexpr size_t kChunk = 256 * 1024;
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    size_t used_ = kChunk;
+};
+
 struct StoredRecord {
     int64_t id;
-    std::string content;
-    Reach reach;  // of the import that stored it
+    std::string_view content;  // in the Arena
+    Reach reach;               // of the import that stored it
+};
+
+// A controller record's identity: log, number, device time. The log is a static text.
+struct NumberedKey {
+    std::string_view log;
+    int64_t number;
+    int64_t seconds;
+    bool operator==(const NumberedKey& o) const {
+        return number == o.number && seconds == o.seconds && log == o.log;
+    }
+};
+struct NumberedKeyHash {
+    size_t operator()(const NumberedKey& k) const {
+        uint64_t h = static_cast<uint64_t>(k.number) * 0x9E3779B97F4A7C15u;
+        h ^= static_cast<uint64_t>(k.seconds) + 0x632BE59BD9B4E019u + (h << 6) + (h >> 2);
+        return static_cast<size_t>(h ^ k.log.size());
+    }
+};
+
+// What the store holds of one device within the time span of an import, keyed for the rule.
+struct Known {
+    Arena arena;
+    std::unordered_multimap<NumberedKey, StoredRecord, NumberedKeyHash> numbered;
+    std::unordered_map<std::string_view, int> multiset;  // content
+    std::unordered_map<int64_t, StoredRecord> summaries;  // day
 };
 
 // The content with the worked-out values cleared (dedup_rule.h).
@@ -96,21 +143,69 @@ std::string StableContent(std::string_view content) {
     return DecodeRecord(content, datum) ? StableContent(datum) : std::string();
 }
 
-// What the store holds of one device within the time span of an import, keyed for the rule.
-struct Known {
-    std::unordered_map<std::string, std::vector<StoredRecord>> numbered;  // log, number, time
-    std::unordered_map<std::string, int> multiset;                         // content
-    std::unordered_map<int64_t, StoredRecord> summaries;                   // day
-};
+// New records, written many to a statement: each statement costs SQLite far more than a
+// row, and an import adds thousands. Their ids are known ahead (the import holds the write
+// lock, and SQLite numbers each new row one above the largest), so that conflicts and
+// updates can name them before the rows are written; each write checks that it was so.
+class RecordWriter {
+  public:
+    RecordWriter(sqlite3* db, int64_t device, int64_t import, int64_t nextId)
+        : db_(db), device_(device), import_(import), nextId_(nextId) {}
 
-std::string NumberedKey(std::string_view log, int64_t number, int64_t seconds) {
-    std::string key(log);
-    key += '\x1f';
-    key += std::to_string(number);
-    key += '\x1f';
-    key += std::to_string(seconds);
-    return key;
-}
+    // `log` and `content` must stay in place until Flush.
+    int64_t Add(std::string_view log, int64_t number, int64_t seconds, int occurrence,
+                std::string_view content) {
+        rows_.push_back(Row{nextId_, log, number, seconds, occurrence, content});
+        return nextId_++;
+    }
+    // Writes what is waiting; SQLITE_OK or the failure.
+    int Flush() {
+        size_t at = 0;
+        while (at < rows_.size()) {
+            const size_t n = std::min(kRowsPerStatement, rows_.size() - at);
+            Statement& s = StatementFor(n);
+            int p = 1;
+            for (size_t r = at; r < at + n; ++r) {
+                const Row& row = rows_[r];
+                s.Bind(p, device_).Bind(p + 1, import_).Bind(p + 2, row.log).Bind(p + 3, row.number)
+                    .Bind(p + 4, row.seconds).Bind(p + 5, row.occurrence).BindBlob(p + 6, row.content);
+                p += 7;
+            }
+            const int rc = s.Step();
+            s.Reset();
+            if (rc != SQLITE_DONE) return rc;
+            // SQLite numbers new rows one above the largest: the ids given out must be theirs.
+            if (sqlite3_last_insert_rowid(db_) != rows_[at + n - 1].id) return SQLITE_INTERNAL;
+            at += n;
+        }
+        rows_.clear();
+        return SQLITE_OK;
+    }
+
+  private:
+    static constexpr size_t kRowsPerStatement = 64;
+    struct Row {
+        int64_t id;
+        std::string_view log;
+        int64_t number, seconds;
+        int occurrence;
+        std::string_view content;
+    };
+    Statement& StatementFor(size_t rows) {
+        auto& s = statements_[rows];
+        if (!s) {
+            std::string sql = "INSERT INTO records(device_id, import_id, log, number, device_time, "
+                              "occurrence, content) VALUES";
+            for (size_t r = 0; r < rows; ++r) sql += r ? ",(?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?)";
+            s = std::make_unique<Statement>(db_, sql.c_str());
+        }
+        return *s;
+    }
+    sqlite3* db_;
+    int64_t device_, import_, nextId_;
+    std::vector<Row> rows_;
+    std::unordered_map<size_t, std::unique_ptr<Statement>> statements_;
+};
 
 class SqliteStore final : public Store {
   public:
@@ -151,21 +246,26 @@ int SqliteStore::DeviceRow(const Source& source, int64_t& id) {
 
 // One pass over the device's stored records in [first, last] (index records_time).
 int SqliteStore::LoadKnown(int64_t device, int64_t first, int64_t last, Known& known) {
-    Statement s(db_,
-                "SELECT r.id, r.log, r.number, r.device_time, r.content, i.newest, i.oldest "
-                "FROM records r JOIN imports i ON i.id = r.import_id WHERE r.device_id = ? "
-                "AND r.device_time BETWEEN ? AND ? AND r.superseded_by IS NULL");
-    s.Bind(1, device).Bind(2, first).Bind(3, last);
+    // The reach of each import of the device, then its records (no join per row).
+    std::unordered_map<int64_t, Reach> reaches;
+    Statement imports(db_, "SELECT id, newest, oldest FROM imports WHERE device_id = ?");
+    imports.Bind(1, device);
     int rc;
+    while ((rc = imports.Step()) == SQLITE_ROW) reaches[imports.Int(0)] = Reach{imports.Int(1), imports.Int(2)};
+    if (rc != SQLITE_DONE) return rc;
+    Statement s(db_,
+                "SELECT id, log, number, device_time, content, import_id FROM records "
+                "WHERE device_id = ? AND device_time BETWEEN ? AND ? AND superseded_by IS NULL");
+    s.Bind(1, device).Bind(2, first).Bind(3, last);
     while ((rc = s.Step()) == SQLITE_ROW) {
-        const std::string_view log = s.Bytes(1);
-        StoredRecord record{s.Int(0), std::string(s.Bytes(4)), Reach{s.Int(5), s.Int(6)}};
+        const std::string_view log = InternedText(s.Bytes(1)).view();
+        StoredRecord record{s.Int(0), known.arena.Keep(s.Bytes(4)), reaches[s.Int(5)]};
         switch (RuleFor(log)) {
             case Rule::Numbered:
-                known.numbered[NumberedKey(log, s.Int(2), s.Int(3))].push_back(std::move(record));
+                known.numbered.emplace(NumberedKey{log, s.Int(2), s.Int(3)}, record);
                 break;
             case Rule::Multiset: ++known.multiset[record.content]; break;
-            case Rule::DailySummary: known.summaries[s.Int(3)] = std::move(record); break;
+            case Rule::DailySummary: known.summaries[s.Int(3)] = record; break;
         }
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -178,42 +278,37 @@ int SqliteStore::AddRecords(const Document& document, const std::vector<int64_t>
     Known known;
     if (const int rc = LoadKnown(device, reach.oldest, reach.newest, known); rc != SQLITE_OK) return rc;
 
-    Statement insert(db_,
-                     "INSERT INTO records(device_id, import_id, log, number, device_time, "
-                     "occurrence, content) VALUES(?, ?, ?, ?, ?, ?, ?)");
-    Statement conflict(db_, "INSERT INTO conflicts(record_id, stored_id, import_id) VALUES(?, ?, ?)");
-    Statement supersede(db_, "UPDATE records SET superseded_by = ? WHERE id = ?");
-    insert.Bind(1, device).Bind(2, import);
-    conflict.Bind(3, import);
-    std::unordered_map<std::string, int> seenInImport;  // multiset: k-th equal reading
+    RecordWriter writer(db_, device, import, Scalar(db_, "SELECT IFNULL(MAX(id), 0) + 1 FROM records"));
+    std::vector<std::pair<int64_t, int64_t>> conflicts, updates;  // (new id, stored id)
+    std::unordered_map<std::string_view, int> seenInImport;  // multiset: k-th equal reading
+    known.numbered.reserve(known.numbered.size() + document.data.size());
+    std::string encoded;
 
     for (size_t i = 0; i < document.data.size(); ++i) {
         const Datum& datum = document.data[i];
-        std::string content = EncodeRecord(datum);
+        EncodeRecord(datum, encoded);
+        const std::string_view content = known.arena.Keep(encoded);
         const std::string_view log = datum.origin.log.view();
         const Rule rule = RuleFor(log);
         int occurrence = 1;
         Verdict verdict = Verdict::Add;
         StoredRecord* stored = nullptr;  // the one a conflict or update refers to
-        std::vector<StoredRecord>* numbered = nullptr;
+        const NumberedKey key{log, datum.origin.record, seconds[i]};
         switch (rule) {
             case Rule::Numbered: {
-                numbered = &known.numbered[NumberedKey(log, datum.origin.record, seconds[i])];
+                const auto [from, to] = known.numbered.equal_range(key);
                 bool identical = false, stable = false;
-                for (const StoredRecord& r : *numbered) identical = identical || r.content == content;
-                if (!identical && !numbered->empty()) {
+                for (auto r = from; r != to; ++r) identical = identical || r->second.content == content;
+                if (!identical && from != to) {
                     // Rare (a record near an earlier import's newest end): worth a decode.
                     const std::string mine = StableContent(datum);
-                    for (StoredRecord& r : *numbered) {
-                        if (StableContent(r.content) == mine) {
-                            stable = true;
-                            stored = &r;
-                            break;
-                        }
+                    for (auto r = from; r != to && !stable; ++r) {
+                        stable = StableContent(r->second.content) == mine;
+                        if (stable) stored = &r->second;
                     }
                 }
-                if (!stored && !numbered->empty()) stored = &numbered->front();
-                verdict = NumberedVerdict(!numbered->empty(), identical, stable,
+                if (!stored && from != to) stored = &from->second;
+                verdict = NumberedVerdict(from != to, identical, stable,
                                           stable && KnowsMore(reach, stored->reach));
                 break;
             }
@@ -233,32 +328,38 @@ int SqliteStore::AddRecords(const Document& document, const std::vector<int64_t>
             ++counts.alreadyThere;
             continue;
         }
-        insert.Bind(3, log).Bind(4, datum.origin.record).Bind(5, seconds[i]).Bind(6, occurrence)
-            .BindBlob(7, content);
-        if (const int rc = insert.Step(); rc != SQLITE_DONE) return rc;
-        insert.Reset();
-        const int64_t id = sqlite3_last_insert_rowid(db_);
+        const int64_t id = writer.Add(log, datum.origin.record, seconds[i], occurrence, content);
         if (verdict == Verdict::Conflict) {
-            conflict.Bind(1, id).Bind(2, stored->id);
-            if (const int rc = conflict.Step(); rc != SQLITE_DONE) return rc;
-            conflict.Reset();
+            conflicts.push_back({id, stored->id});
             ++counts.conflicting;
         } else if (verdict == Verdict::Update) {
-            supersede.Bind(1, id).Bind(2, stored->id);
-            if (const int rc = supersede.Step(); rc != SQLITE_DONE) return rc;
-            supersede.Reset();
+            updates.push_back({id, stored->id});
             ++counts.updated;
         } else {
             ++counts.added;
         }
-        StoredRecord now{id, std::move(content), reach};
+        const StoredRecord now{id, content, reach};
         if (verdict == Verdict::Update) {
-            *stored = std::move(now);
+            *stored = now;
         } else if (rule == Rule::Numbered) {
-            numbered->push_back(std::move(now));
+            known.numbered.emplace(key, now);
         } else if (rule == Rule::DailySummary) {
-            known.summaries[seconds[i]] = std::move(now);
+            known.summaries[seconds[i]] = now;
         }
+    }
+    if (const int rc = writer.Flush(); rc != SQLITE_OK) return rc;
+    Statement conflict(db_, "INSERT INTO conflicts(record_id, stored_id, import_id) VALUES(?, ?, ?)");
+    conflict.Bind(3, import);
+    for (const auto& [id, storedId] : conflicts) {
+        conflict.Bind(1, id).Bind(2, storedId);
+        if (const int rc = conflict.Step(); rc != SQLITE_DONE) return rc;
+        conflict.Reset();
+    }
+    Statement supersede(db_, "UPDATE records SET superseded_by = ? WHERE id = ?");
+    for (const auto& [id, storedId] : updates) {
+        supersede.Bind(1, id).Bind(2, storedId);
+        if (const int rc = supersede.Step(); rc != SQLITE_DONE) return rc;
+        supersede.Reset();
     }
     return SQLITE_OK;
 }
@@ -503,6 +604,8 @@ const Invariant kInvariants[] = {
      "SELECT i.id, i.added + i.conflicting + i.updated, (SELECT COUNT(*) FROM records r "
      "WHERE r.import_id = i.id) FROM imports i WHERE i.added + i.conflicting + i.updated != "
      "(SELECT COUNT(*) FROM records r WHERE r.import_id = i.id)"},
+    {"a record filed under another device than its import's (record)",
+     "SELECT r.id FROM records r JOIN imports i ON i.id = r.import_id WHERE r.device_id != i.device_id"},
     {"an import's records outside the span it read (record)",
      "SELECT r.id FROM records r JOIN imports i ON i.id = r.import_id "
      "WHERE r.device_time < i.oldest OR r.device_time > i.newest"},
@@ -707,7 +810,9 @@ std::unique_ptr<Store> OpenStore(const std::string& path, OpenMode mode, std::st
     const int cannotWrite = writable ? 0 : errno;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db,
-                             writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
+                             (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) |
+                                 SQLITE_OPEN_NOMUTEX,  // one thread per connection
+                             nullptr);
     auto fail = [&](const std::string& why) -> std::unique_ptr<Store> {
         error = why;
         sqlite3_close_v2(db);
@@ -726,7 +831,7 @@ std::unique_ptr<Store> OpenStore(const std::string& path, OpenMode mode, std::st
         sqlite3_close_v2(db);
         db = nullptr;
         rc = sqlite3_open_v2(FileUri(path, "immutable=1").c_str(), &db,
-                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) return fail("cannot open the store " + path + ": " + Why(db, rc));
     }
     sqlite3_busy_timeout(db, kBusyMilliseconds);

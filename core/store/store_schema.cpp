@@ -3,7 +3,9 @@
 namespace vessilo::store {
 
 // Device times are seconds of the device's own clock read as UTC (no zone): the period of a
-// report is a range over them, served by records_time. Content is the record's bytes
+// report is a range over them, served by records_time. A record's device is its import's,
+// copied beside it for that index (store check verifies the copy), so the import is the one
+// reference SQLite checks for each of the thousands of records an import adds. Content is the record's bytes
 // (record_codec.h); identity columns sit beside it so that duplicates are found by index.
 const std::vector<const char*>& SchemaSteps() {
     static const std::vector<const char*> steps = {
@@ -32,7 +34,7 @@ CREATE TABLE imports(
   updated INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE records(
   id INTEGER PRIMARY KEY,
-  device_id INTEGER NOT NULL REFERENCES devices(id),
+  device_id INTEGER NOT NULL,
   import_id INTEGER NOT NULL REFERENCES imports(id),
   log TEXT NOT NULL,
   number INTEGER NOT NULL,
