@@ -46,12 +46,17 @@ for run in $(seq 1 40); do
   before=$(state "$store")
   # The state this import leaves when it finishes, from a copy of the store.
   cp "$store" "$work/reference.sqlite"
+  # A killed import may leave a write-ahead log behind: it belongs to the store.
+  [[ ! -e "$store-wal" ]] || cp "$store-wal" "$work/reference.sqlite-wal"
+  start=$(date +%s%N)
   add "$work/reference.sqlite" "$file" || fail "reference import"
+  took=$(( ($(date +%s%N) - start) / 1000000 ))
   after=$(state "$work/reference.sqlite")
   rm -f "$work/reference.sqlite"*
+  # Killed at a random moment of a run as long as the one just timed.
   "$import" --no-host-file --store "$store" HELVOR5 1 "$file" >/dev/null 2>&1 &
   pid=$!
-  sleep "0.$(printf '%03d' $((RANDOM % 250)))"
+  sleep "$(awk -v ms=$((RANDOM % (took + 1))) 'BEGIN { printf "%.3f", ms / 1000 }')"
   kill -9 "$pid" 2>/dev/null && kills=$((kills + 1)) || true
   wait "$pid" 2>/dev/null || true
   check "$store"
