@@ -171,10 +171,11 @@ int Info(const std::string& path, store::Store& s, const Io& io) {
     std::fprintf(out, "imports: %zu\n", info.imports.size());
     for (const auto& i : info.imports) {
         const std::string from = i.file ? "file " + *i.file : i.port ? "port " + *i.port : "unknown source";
-        std::fprintf(out, "  %lld: %s, %s, %s, vessilo %s: %d added, %d already there, %d conflicting\n",
+        std::fprintf(out, "  %lld: %s, %s, %s, vessilo %s: %d added, %d already there, %d conflicting, "
+                          "%d updated\n",
                      static_cast<long long>(i.id), UtcText(i.importedAtUtcMs).c_str(),
                      i.deviceId.c_str(), from.c_str(), i.programVersion.c_str(), i.counts.added,
-                     i.counts.alreadyThere, i.counts.conflicting);
+                     i.counts.alreadyThere, i.counts.conflicting, i.counts.updated);
     }
     if (oldest && newest) {
         std::fprintf(out, "period held: %s to %s\n", TimeText(*oldest).c_str(), TimeText(*newest).c_str());

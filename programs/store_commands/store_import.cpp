@@ -19,7 +19,8 @@ StoreImportResult AddImportToStore(const std::string& path, const open_data::Doc
     if (!why.empty()) return {false, why};
     return {true, "added to the store " + file + ": " + std::to_string(counts.added) + " new, " +
                       std::to_string(counts.alreadyThere) + " already there, " +
-                      std::to_string(counts.conflicting) + " conflicting (kept and listed by \"store info\")"};
+                      std::to_string(counts.conflicting) + " conflicting (kept both, listed as problems), " +
+                      std::to_string(counts.updated) + " known further (docs/store.md)"};
 }
 
 }  // namespace vessilo::store_commands
