@@ -20,7 +20,7 @@ StoreImportResult AddImportToStore(const std::string& path, const open_data::Doc
     return {true, "added to the store " + file + ": " + std::to_string(counts.added) + " new, " +
                       std::to_string(counts.alreadyThere) + " already there, " +
                       std::to_string(counts.conflicting) + " conflicting (kept both, listed as problems), " +
-                      std::to_string(counts.updated) + " known further (docs/store.md)"};
+                      std::to_string(counts.updated) + " updated with values known further"};
 }
 
 }  // namespace vessilo::store_commands
