@@ -4,13 +4,18 @@
 // ten years against the same report from one import of those 90 days.
 //
 // The stores live in /dev/shm where there is one: the figures are the work of the program,
-// not the disk's flush (a finished import waits for it on a real disk).
+// not the disk's flush (a finished import waits for it on a real disk). The paired ratios
+// are of processor time.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "bench/import/capacity_run.h"
 #include "bench/store/ten_years.h"
@@ -25,7 +30,26 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+#if defined(__GLIBC__)
+// The heap as vessilo-import sets it: freed memory stays in the heap for the next stage.
+const bool kHeapKept = [] {
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    return true;
+}();
+#endif
+
+// The paired ratios count this process's processor time (user and system): on a shared
+// machine, wall time would count other programs' work into whichever half they fell on.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::nanoseconds;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    }
+};
 using vessilo::open_data::Document;
 
 struct Folder {
@@ -197,6 +221,35 @@ void BM_Report90DaysRatio(benchmark::State& state) {
         std::chrono::duration<double>(fromStore).count() / std::chrono::duration<double>(fromImport).count();
 }
 
+// The store's own part: a model already built, added to an empty store and again.
+void AddOnly(benchmark::State& state, bool emptyStore) {
+    Document document;
+    vessilo::open_data::AddControllerRecords(
+        vessilo::SplitTerminated(vessilo::ReadHistoryFile(CapacityFile()), '\r'), document);
+    document.source = Controller();
+    const std::string store = Stores().path + "/add.sqlite";
+    RemoveStore(store);
+    vessilo::store::ImportCounts counts;
+    if (!emptyStore) vessilo::store::AddToStore(store, document, {0, "bench"}, counts);
+    for (auto _ : state) {
+        if (emptyStore) {
+            state.PauseTiming();
+            RemoveStore(store);
+            state.ResumeTiming();
+        }
+        if (!vessilo::store::AddToStore(store, document, {0, "bench"}, counts).empty()) std::abort();
+    }
+}
+void BM_AddToEmptyStore(benchmark::State& state) { AddOnly(state, true); }
+void BM_AddAgain(benchmark::State& state) { AddOnly(state, false); }
+void BM_ImportAlone(benchmark::State& state) {
+    bench::PrepareHistoryRun();
+    for (auto _ : state) ImportOnce();
+}
+
+BENCHMARK(BM_ImportAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddToEmptyStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportIntoEmptyStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportIntoStoreAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report90DaysFromImport)->Unit(benchmark::kMillisecond);

@@ -114,22 +114,6 @@ struct NumberedKey {
         return number == o.number && seconds == o.seconds && log == o.log;
     }
 };
-struct NumberedKeyHash {
-    size_t operator()(const NumberedKey& k) const {
-        uint64_t h = static_cast<uint64_t>(k.number) * 0x9E3779B97F4A7C15u;
-        h ^= static_cast<uint64_t>(k.seconds) + 0x632BE59BD9B4E019u + (h << 6) + (h >> 2);
-        return static_cast<size_t>(h ^ k.log.size());
-    }
-};
-
-// What the store holds of one device within the time span of an import, keyed for the rule.
-struct Known {
-    Arena arena;
-    std::unordered_multimap<NumberedKey, StoredRecord, NumberedKeyHash> numbered;
-    std::unordered_map<std::string_view, int> multiset;  // content
-    std::unordered_map<int64_t, StoredRecord> summaries;  // day
-};
-
 // The content with the worked-out values cleared (dedup_rule.h).
 std::string StableContent(const Datum& datum) {
     Datum stable;
@@ -142,6 +126,66 @@ std::string StableContent(std::string_view content) {
     Datum datum;
     return DecodeRecord(content, datum) ? StableContent(datum) : std::string();
 }
+
+// Controller records by identity, for one import's comparisons: entries in one array and
+// chains of indices, sized once, so that a lookup touches few cache lines (an import compares
+// thousands of records against thousands).
+class NumberedIndex {
+  public:
+    void Reserve(size_t entries) {
+        entries_.reserve(entries);
+        size_t buckets = 16;
+        while (buckets < 2 * entries) buckets *= 2;
+        heads_.assign(buckets, -1);
+        for (size_t i = 0; i < entries_.size(); ++i) Link(static_cast<int32_t>(i));
+    }
+    void Add(const NumberedKey& key, const StoredRecord& record) {
+        if (entries_.size() * 2 >= heads_.size()) Reserve(std::max<size_t>(16, entries_.size() * 2));
+        entries_.push_back(Entry{key, record, -1});
+        Link(static_cast<int32_t>(entries_.size() - 1));
+    }
+    size_t Size() const { return entries_.size(); }
+    // Calls `visit(StoredRecord&)` for each record of `key`.
+    template <typename Visit>
+    void ForEach(const NumberedKey& key, Visit&& visit) {
+        if (heads_.empty()) return;
+        for (int32_t i = heads_[Bucket(key)]; i >= 0; i = entries_[static_cast<size_t>(i)].next) {
+            Entry& e = entries_[static_cast<size_t>(i)];
+            if (e.key == key) visit(e.record);
+        }
+    }
+
+  private:
+    struct Entry {
+        NumberedKey key;
+        StoredRecord record;
+        int32_t next;
+    };
+    size_t Bucket(const NumberedKey& k) const {
+        uint64_t h = static_cast<uint64_t>(k.number) * 0x9E3779B97F4A7C15u ^
+                     static_cast<uint64_t>(k.seconds) ^ (k.log.size() << 56);
+        h ^= h >> 31;
+        h *= 0xBF58476D1CE4E5B9u;
+        h ^= h >> 29;
+        return static_cast<size_t>(h) & (heads_.size() - 1);
+    }
+    void Link(int32_t i) {
+        Entry& e = entries_[static_cast<size_t>(i)];
+        const size_t b = Bucket(e.key);
+        e.next = heads_[b];
+        heads_[b] = i;
+    }
+    std::vector<Entry> entries_;
+    std::vector<int32_t> heads_;
+};
+
+// What the store holds of one device within the time span of an import, keyed for the rule.
+struct Known {
+    Arena arena;
+    NumberedIndex numbered;
+    std::unordered_map<std::string_view, int> multiset;  // content
+    std::unordered_map<int64_t, StoredRecord> summaries;  // day
+};
 
 // New records, written many to a statement: each statement costs SQLite far more than a
 // row, and an import adds thousands. Their ids are known ahead (the import holds the write
@@ -262,7 +306,7 @@ int SqliteStore::LoadKnown(int64_t device, int64_t first, int64_t last, Known& k
         StoredRecord record{s.Int(0), known.arena.Keep(s.Bytes(4)), reaches[s.Int(5)]};
         switch (RuleFor(log)) {
             case Rule::Numbered:
-                known.numbered.emplace(NumberedKey{log, s.Int(2), s.Int(3)}, record);
+                known.numbered.Add(NumberedKey{log, s.Int(2), s.Int(3)}, record);
                 break;
             case Rule::Multiset: ++known.multiset[record.content]; break;
             case Rule::DailySummary: known.summaries[s.Int(3)] = record; break;
@@ -281,7 +325,7 @@ int SqliteStore::AddRecords(const Document& document, const std::vector<int64_t>
     RecordWriter writer(db_, device, import, Scalar(db_, "SELECT IFNULL(MAX(id), 0) + 1 FROM records"));
     std::vector<std::pair<int64_t, int64_t>> conflicts, updates;  // (new id, stored id)
     std::unordered_map<std::string_view, int> seenInImport;  // multiset: k-th equal reading
-    known.numbered.reserve(known.numbered.size() + document.data.size());
+    known.numbered.Reserve(known.numbered.Size() + document.data.size());
     std::string encoded;
 
     for (size_t i = 0; i < document.data.size(); ++i) {
@@ -296,20 +340,23 @@ int SqliteStore::AddRecords(const Document& document, const std::vector<int64_t>
         const NumberedKey key{log, datum.origin.record, seconds[i]};
         switch (rule) {
             case Rule::Numbered: {
-                const auto [from, to] = known.numbered.equal_range(key);
-                bool identical = false, stable = false;
-                for (auto r = from; r != to; ++r) identical = identical || r->second.content == content;
-                if (!identical && from != to) {
+                bool any = false, identical = false, stable = false;
+                known.numbered.ForEach(key, [&](StoredRecord& r) {
+                    any = true;
+                    identical = identical || r.content == content;
+                    if (!stored) stored = &r;
+                });
+                if (!identical && any) {
                     // Rare (a record near an earlier import's newest end): worth a decode.
                     const std::string mine = StableContent(datum);
-                    for (auto r = from; r != to && !stable; ++r) {
-                        stable = StableContent(r->second.content) == mine;
-                        if (stable) stored = &r->second;
-                    }
+                    known.numbered.ForEach(key, [&](StoredRecord& r) {
+                        if (!stable && StableContent(r.content) == mine) {
+                            stable = true;
+                            stored = &r;
+                        }
+                    });
                 }
-                if (!stored && from != to) stored = &from->second;
-                verdict = NumberedVerdict(from != to, identical, stable,
-                                          stable && KnowsMore(reach, stored->reach));
+                verdict = NumberedVerdict(any, identical, stable, stable && KnowsMore(reach, stored->reach));
                 break;
             }
             case Rule::Multiset:
@@ -342,7 +389,7 @@ int SqliteStore::AddRecords(const Document& document, const std::vector<int64_t>
         if (verdict == Verdict::Update) {
             *stored = now;
         } else if (rule == Rule::Numbered) {
-            known.numbered.emplace(key, now);
+            known.numbered.Add(key, now);
         } else if (rule == Rule::DailySummary) {
             known.summaries[seconds[i]] = now;
         }
