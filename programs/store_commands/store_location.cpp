@@ -9,7 +9,7 @@
 namespace vessilo::store_commands {
 
 std::string DefaultStorePath() {
-    // The base directory specification: a relative XDG_DATA_HOME is ignored.
+    // As the XDG base directories have it: a relative XDG_DATA_HOME is ignored.
     const char* data = std::getenv("XDG_DATA_HOME");
     if (data && data[0] == '/') return std::string(data) + "/vessilo/store.sqlite";
     const char* home = std::getenv("HOME");
