@@ -15,7 +15,7 @@ fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # What the demo needs: the library, the wizard (when the window toolkit was found), the
 # batch importer and the HXF builder's demo program.
-targets=(vessilo vessilo-import vessilo-front-door hxf-build-demo)
+targets=(vessilo vessilo-import vessilo-front-door hxf-build-demo store-command)
 if [[ "$(cmake --build build --target help)" == *" bg_vessilo"* ]]; then
   targets+=(bg_vessilo)
 fi
@@ -100,3 +100,15 @@ echo "  \$ vessilo read week.hxf"
 (cd "$front_door" && env -u VESSILO_PREFIX "$root/build/bin/vessilo" read week.hxf) ||
   { echo "vessilo read failed"; exit 1; }
 echo "  (vessilo read --meter finds a meter on /dev/ttyUSB*; vessilo ports says why a port cannot be used)"
+
+# The store (docs/store.md): the same week added twice, the second time nothing is new.
+store="$open_data/store.sqlite"
+echo
+echo "Store (docs/store.md): the demo week added to $store twice:"
+for round in 1 2; do
+  build/bin/vessilo-import --no-host-file --store "$store" HELVOR5 "$file_number" \
+    "$prefix/controller/week.hxf" 2>&1 >/dev/null | grep 'added to the store' | sed 's/^/  /'
+done
+build/bin/store-command store info --store "$store" | sed 's/^/  /'
+build/bin/store-command report --store "$store" --days 3 --report "$open_data/last-3-days.html" >/dev/null
+echo "  its last three days as a report: $open_data/last-3-days.html"

@@ -8,5 +8,6 @@ exec bash "$(dirname "$0")/install-packages.sh" install-deps \
   clang libclang-rt-14-dev \
   libfltk1.3-dev libpng-dev zlib1g-dev \
   xvfb xauth xdotool x11-apps imagemagick fonts-liberation \
+  libsqlite3-dev \
   tzdata python3 python3-jsonschema \
   chromium poppler-utils

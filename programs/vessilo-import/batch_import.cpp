@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 
@@ -37,6 +38,7 @@
 #include "programs/vessilo-import/output_targets.h"
 #include "programs/vessilo-import/preflight.h"
 #include "programs/vessilo-import/zone_database.h"
+#include "programs/store_commands/store_import.h"
 
 namespace vessilo {
 
@@ -260,8 +262,8 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
 
     MessagesFrame frame(messages);
     // The open-data model is built only for an export or a report that asks for it.
-    const bool exporting =
-        !options.jsonPath.empty() || !options.csvFolder.empty() || !options.reportPath.empty();
+    const bool exporting = !options.jsonPath.empty() || !options.csvFolder.empty() ||
+                           !options.reportPath.empty() || !options.storePath.empty();
     batch::OpenDataCollector collector(device, exporting);
     ImportSession session(frame);
     session.device = device;
@@ -308,6 +310,7 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
         "read " + GetKeyValue("RECORDS", header, "^") + " records from " + Cp1252ToUtf8(from));
 
     std::vector<std::string> written;
+    std::optional<open_data::Document> forStore;  // added last, after every other output
     std::pair<int, int> unreadOfExpected{0, 0};
     std::string unreadReason;
     batch::StagedFiles files;
@@ -320,6 +323,7 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
         }
         unreadOfExpected = Unread(transfer, document);
         unreadReason = batch::UnreadReason(document);
+        if (!options.storePath.empty()) forStore = std::move(document);
         // The records are freed here: the host import file reuses their memory.
     } else {
         unreadOfExpected = Unread(transfer, open_data::Document());
@@ -356,6 +360,14 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
     if (const std::string failure = files.Place(); !failure.empty()) {
         Say(messages, batch::PartlyWritten(options, hostFile, files.Placed(), failure));
         return batch::kExitWrittenInPart;
+    }
+
+    if (forStore) {
+        const auto stored = store_commands::AddImportToStore(
+            options.storePath, *forStore, batch::ExportMoment(), VESSILO_PACKAGE_VERSION);
+        Say(messages,
+            stored.ok ? stored.message : stored.message + " (the other outputs were written)");
+        if (!stored.ok) return batch::kExitFailed;
     }
 
     // The result lines: a script must never see status 0 without them.

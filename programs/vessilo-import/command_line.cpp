@@ -62,6 +62,13 @@ const std::map<std::string, OptionRule>& Rules() {
               o.reportPath = v;
               return std::string();
           }}},
+        {"store",
+         {true,
+          [](Options& o, const std::string& v) {
+              if (v.empty() || v == "-") return std::string("--store needs a file name");
+              o.storePath = v;
+              return std::string();
+          }}},
         {"language",
          {true,
           [](Options& o, const std::string& v) {
@@ -129,8 +136,9 @@ std::string CheckCombination(const Options& o, size_t positional) {
     if (o.timezone.size() > 0 && o.utcOffsetMinutes) {
         return "--timezone and --utc-offset exclude each other";
     }
-    if (!o.hostFile && o.jsonPath.empty() && o.csvFolder.empty() && o.reportPath.empty()) {
-        return "--no-host-file leaves nothing to write; add --json, --csv or --report";
+    if (!o.hostFile && o.jsonPath.empty() && o.csvFolder.empty() && o.reportPath.empty() &&
+        o.storePath.empty()) {
+        return "--no-host-file leaves nothing to write; add --json, --csv, --report or --store";
     }
     if (const std::string error =
             report::ParsePeriodChoice(o.reportDays, o.reportFrom, o.reportTo).error;
@@ -249,7 +257,10 @@ std::string UsageText() {
            "  --days N       the report's period: N days ending with the newest day that has\n"
            "                 records (default 14), or \"all\"\n"
            "  --from DATE, --to DATE  the report's period by dates (YYYY-MM-DD)\n"
-           "  --no-host-file write no host import file (needs --json, --csv or --report)\n"
+           "  --store FILE   also add the data to the store FILE, without duplicates, after\n"
+           "                 the other outputs were written (made when missing)\n"
+           "  --no-host-file write no host import file (needs --json, --csv, --report or\n"
+           "                 --store)\n"
            "  --timezone Z   the zone the device's clock showed: an IANA name such as\n"
            "                 Europe/Berlin (daylight saving from the system's time-zone\n"
            "                 database) or \"local\" for this system's current zone; where no\n"

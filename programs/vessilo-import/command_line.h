@@ -20,6 +20,7 @@ struct Options {
     std::string jsonPath;     // "" none, "-" standard output
     std::string csvFolder;    // "" none
     std::string reportPath;   // "" none
+    std::string storePath;    // "" none: the store the import is added to
     std::string language;     // of the report: "" chosen like the wizard's, else "de", ...
     // The report's glucose unit and period, as typed ("" where not given).
     std::string reportUnits, reportDays, reportFrom, reportTo;
