@@ -15,7 +15,7 @@ fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # What the demo needs: the library, the wizard (when the window toolkit was found), the
 # batch importer and the HXF builder's demo program.
-targets=(vessilo vessilo-import vessilo-front-door hxf-build-demo store-command)
+targets=(vessilo vessilo-import vessilo-front-door hxf-build-demo)
 if [[ "$(cmake --build build --target help)" == *" bg_vessilo"* ]]; then
   targets+=(bg_vessilo)
 fi
@@ -103,12 +103,13 @@ echo "  (vessilo read --meter finds a meter on /dev/ttyUSB*; vessilo ports says 
 
 # The store (docs/store.md): the same week added twice, the second time nothing is new.
 store="$open_data/store.sqlite"
+rm -f "$store" "$store-wal" "$store-shm"
 echo
-echo "Store (docs/store.md): the demo week added to $store twice:"
+echo "Store (docs/store.md): the demo week added to $store twice (vessilo read week.hxf --store FILE):"
 for round in 1 2; do
-  build/bin/vessilo-import --no-host-file --store "$store" HELVOR5 "$file_number" \
-    "$prefix/controller/week.hxf" 2>&1 >/dev/null | grep 'added to the store' | sed 's/^/  /'
+  build/bin/vessilo read "$prefix/controller/week.hxf" --store "$store" 2>&1 >/dev/null |
+    grep 'added to the store' | sed 's/^/  /'
 done
-build/bin/store-command store info --store "$store" | sed 's/^/  /'
-build/bin/store-command report --store "$store" --days 3 --report "$open_data/last-3-days.html" >/dev/null
+build/bin/vessilo store info --store "$store" | sed 's/^/  /'
+build/bin/vessilo report --store "$store" --days 3 --report "$open_data/last-3-days.html" >/dev/null
 echo "  its last three days as a report: $open_data/last-3-days.html"

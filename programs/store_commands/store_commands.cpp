@@ -55,6 +55,7 @@ const std::map<std::string, OptionSetter>& ValueOptions() {
         {"--days",
          [](Request& r, const std::string& v) -> std::string {
              r.days = 0;
+             if (v == "all") return "";  // as the report of one import: every day held
              for (char c : v) r.days = (c >= '0' && c <= '9' && r.days < 100000) ? r.days * 10 + (c - '0') : -1;
              if (v.empty() || r.days < 1 || r.days > 100000) {
                  return "--days must be a number of days from 1 to 100000, not \"" + v + "\"";
@@ -375,8 +376,9 @@ std::string StoreUsageText() {
            "       vessilo export --store [FILE] [PERIOD] [--device ID]... [--json F] [--csv DIR]\n"
            "The store is every import added with --store, by default\n"
            "$XDG_DATA_HOME/vessilo/store.sqlite (~/.local/share/vessilo/store.sqlite).\n"
-           "  PERIOD         --days N: the last N days up to the newest one held; or --from DATE\n"
-           "                 and/or --to DATE (YYYY-MM-DD, both days included); default: all\n"
+           "  PERIOD         --days N: the last N days up to the newest one held (all: every day);\n"
+           "                 or --from DATE and/or --to DATE (YYYY-MM-DD, both days included);\n"
+           "                 default: all\n"
            "  --device ID    only this device (its id as \"store info\" lists it); default: all,\n"
            "                 on one time line in the report; an export of several devices\n"
            "                 writes F.<ID>.json and DIR/<ID>/ for each\n"

@@ -14,8 +14,13 @@ struct Words {
 
 int ReadCommand(const Words& words);
 int PortsCommand(const Words& words);
+// The store's commands: "store info|check", "report" and "export" over a period of a store.
+int StoreCommand(const Words& words);
+int ReportCommand(const Words& words);
+int ExportCommand(const Words& words);
 
 std::string ReadUsage();
 std::string PortsUsage();
+std::string StoreUsage();
 
 }  // namespace vessilo::front_door

@@ -34,6 +34,12 @@ const Command kCommands[] = {
      "read a history file, a meter or the controller on a drive into a report or open data"},
     {"ports", vessilo::front_door::PortsCommand, vessilo::front_door::PortsUsage,
      "list the serial ports, and say how to make one usable"},
+    {"store", vessilo::front_door::StoreCommand, vessilo::front_door::StoreUsage,
+     "what the store holds (info), and whether it is sound (check)"},
+    {"report", vessilo::front_door::ReportCommand, vessilo::front_door::StoreUsage,
+     "a report over any period and every device of the store"},
+    {"export", vessilo::front_door::ExportCommand, vessilo::front_door::StoreUsage,
+     "JSON and CSV over any period and every device of the store"},
     {"help", Help, HelpUsage, "show this text, or a command's own"},
 };
 
@@ -61,6 +67,8 @@ std::string Overview() {
         "  vessilo read --meter                  the meter, wherever its cable is plugged in\n"
         "  vessilo read --drive --json out.json  the controller connected as a drive\n"
         "  vessilo ports                         why a port cannot be used, and the fix\n"
+        "  vessilo read week.hxf --store         also keep it in your store, without duplicates\n"
+        "  vessilo report --store --days 90 --report r.html   90 days of every device kept\n"
         "`vessilo help COMMAND` shows a command's options; see also vessilo(1).\n";
     return text;
 }

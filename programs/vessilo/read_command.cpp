@@ -10,8 +10,11 @@
 
 #include "core/catalogue/device_catalogue.h"
 #include "core/open_data/time_zone.h"
+#include "core/report/glucose_units.h"
+#include "core/report/report_period.h"
 #include "core/report/report_writer.h"
 #include "platform/serial_port.h"
+#include "programs/store_commands/store_location.h"
 #include "programs/vessilo-import/batch_import.h"
 #include "programs/vessilo-import/command_line.h"
 #include "programs/vessilo-import/interrupt_cleanup.h"
@@ -32,7 +35,8 @@ struct Request {
     Source source = Source::None;
     std::string file, fileAnsi;  // Source::File
     std::string where;           // the port or folder after --meter or --drive; "" search
-    batch::Options outputs;      // the exports, the report and the zone only
+    batch::Options outputs;      // the exports, the report, the zone and the store only
+    bool defaultStore = false;   // --store without a FILE
     bool help = false;
 };
 
@@ -76,6 +80,23 @@ const std::map<std::string, Rule>& Rules() {
                  return "--language must be en, de, fr, it or nl, not \"" + v + "\"";
              }
              r.outputs.language = v;
+             return std::string();
+         }}},
+        {"units", {Takes::Value, [](Request& r, const std::string& v) {
+             if (!report::UnitForName(v)) return "--units must be mg/dL or mmol/L, not \"" + v + "\"";
+             r.outputs.reportUnits = v;
+             return std::string();
+         }}},
+        {"days", {Takes::Value, [](Request& r, const std::string& v) { r.outputs.reportDays = v; return std::string(); }}},
+        {"from", {Takes::Value, [](Request& r, const std::string& v) { r.outputs.reportFrom = v; return std::string(); }}},
+        {"to", {Takes::Value, [](Request& r, const std::string& v) { r.outputs.reportTo = v; return std::string(); }}},
+        {"store", {Takes::MaybeValue, [](Request& r, const std::string& v) {
+             // Without a name: the person's own store, whose folder is made when it is used.
+             r.defaultStore = v.empty();
+             r.outputs.storePath = v.empty() ? store_commands::DefaultStorePath() : v;
+             if (r.outputs.storePath.empty()) {
+                 return std::string("--store without a FILE needs XDG_DATA_HOME or HOME");
+             }
              return std::string();
          }}},
         {"timezone", {Takes::Value, [](Request& r, const std::string& v) {
@@ -152,6 +173,12 @@ std::string Parse(const Words& words, Request& r) {
     if (!r.outputs.timezone.empty() && r.outputs.utcOffsetMinutes) {
         return "--timezone and --utc-offset exclude each other";
     }
+    if (const std::string error =
+            report::ParsePeriodChoice(r.outputs.reportDays, r.outputs.reportFrom, r.outputs.reportTo)
+                .error;
+        !error.empty()) {
+        return error;
+    }
     return "";
 }
 
@@ -182,6 +209,11 @@ std::string ReadUsage() {
            "  --language L    the report's language: en, de, fr, it or nl\n"
            "  --timezone Z    the zone the device's clock showed (Europe/Berlin, or \"local\")\n"
            "  --utc-offset O  or a fixed offset such as +01:00\n"
+           "  --units U       the report's glucose unit: mg/dL or mmol/L\n"
+           "  --days N        the report's period: N days up to the newest (default 14), or all\n"
+           "  --from DATE, --to DATE  the report's period by dates (YYYY-MM-DD)\n"
+           "  --store [FILE]  also add what was read to a store, without duplicates (default\n"
+           "                  $XDG_DATA_HOME/vessilo/store.sqlite; see `vessilo help store`)\n"
            "Exit status: 0 written; 1 failed (nothing written); 2 usage error; 3 written, but\n"
            "some records or readings could not be read (the message says how many).\n";
 }
@@ -233,8 +265,15 @@ int ReadCommand(const Words& words) {
             break;
         }
     }
+    if (request.defaultStore) {
+        if (const std::string why = store_commands::MakeStoreFolder(options.storePath);
+            !why.empty()) {
+            std::fprintf(messages.file(), "vessilo: %s\n", why.c_str());
+            return batch::kExitFailed;
+        }
+    }
     const bool chosen = !options.jsonPath.empty() || !options.csvFolder.empty() ||
-                        !options.reportPath.empty();
+                        !options.reportPath.empty() || !options.storePath.empty();
     if (!chosen) {
         options.reportPath = DefaultReportPath(*options.device);
         if (options.reportPath.empty()) {

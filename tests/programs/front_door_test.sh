@@ -43,6 +43,20 @@ day=$(date +%Y-%m-%d)
 [ -s "$(cat first.txt)" ] && [ -s "$(cat second.txt)" ] || fail "default reports not written"
 grep -q "xdg-open $work/here/nuvaro-Vessilo-$day.html" err.txt || fail "no hint how to open it"
 
+# The person's own store: made private in the data folder, the same file twice adds nothing
+# new, and a report over a period comes out of it.
+"$vessilo" read demo.hxf --store >/dev/null 2>err.txt || fail "read --store: $(cat err.txt)"
+"$vessilo" read demo.hxf --store >/dev/null 2>err2.txt || fail "read --store again: $(cat err2.txt)"
+store=$HOME/.local/share/vessilo/store.sqlite
+[ "$(stat -c %a "$store")" = 600 ] && [ "$(stat -c %a "$(dirname "$store")")" = 700 ] ||
+    fail "store modes: $(stat -c '%a %n' "$store" "$(dirname "$store")")"
+grep -q ": 67 new, 0 already there" err.txt || fail "read --store: $(cat err.txt)"
+grep -q ": 0 new, 67 already there" err2.txt || fail "read --store again: $(cat err2.txt)"
+"$vessilo" store check >/dev/null 2>err.txt || fail "store check: $(cat err.txt)"
+"$vessilo" report --store --days all --report stored.html >/dev/null 2>err.txt ||
+    fail "report --store: $(cat err.txt)"
+grep -q '<html' stored.html || fail "report --store: no report"
+
 # The controller as a drive: named, found among the mounted media, or not there.
 mkdir -p "$work/media/me/CONTROLLER" "$work/media/me/STICK" "$work/empty"
 cp demo.hxf "$work/media/me/CONTROLLER/Week.HXF"
