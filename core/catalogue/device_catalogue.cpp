@@ -1,11 +1,18 @@
 #include "core/catalogue/device_catalogue.h"
 
 #include "core/catalogue/device_table.h"
-#include "core/frame/program_state.h"
 #include "core/text/text_ops.h"
 #include "core/text/text_walker.h"
 
 namespace vessilo {
+
+namespace {
+// Built once at start-up and read for the program's whole run.
+std::string& Catalogue() {
+    static std::string text;
+    return text;
+}
+}  // namespace
 
 void BuildCatalogue() {
     std::string rows;
@@ -13,15 +20,19 @@ void BuildCatalogue() {
         rows += FindDevice(number)->catalogueRow;
         rows += '\r';
     }
-    Program().deviceList = ReplaceAll(rows, "[MANUFACTURER]", "");
+    Catalogue() = ReplaceAll(rows, "[MANUFACTURER]", "");
 }
 
 const std::string& CatalogueText() {
-    return Program().deviceList;
+    return Catalogue();
 }
 
 std::string CatalogueRow(int device) {
-    for (std::string_view row : SplitTerminated(CatalogueText(), '\r')) {
+    return CatalogueRowIn(CatalogueText(), device);
+}
+
+std::string CatalogueRowIn(std::string_view catalogue, int device) {
+    for (std::string_view row : SplitTerminated(catalogue, '\r')) {
         if (ReadInteger(Field(row, catalogue_column::kDevice, "|")) == device) {
             return std::string(row);
         }

@@ -28,7 +28,7 @@ inline constexpr int kManufacturer = 6;
 inline constexpr int kFileFilter = 7;
 }  // namespace catalogue_column
 
-// Sets the catalogue text (Program().deviceList) to the three rows, column 6 empty.
+// Sets the catalogue text to the rows of the device table's listed devices, column 6 empty.
 void BuildCatalogue();
 
 // The whole catalogue text (empty before BuildCatalogue).
@@ -36,6 +36,8 @@ const std::string& CatalogueText();
 
 // The first row whose column 2 read with ReadInteger equals `device`, "" when none.
 std::string CatalogueRow(int device);
+// The same in a catalogue text of CR-terminated rows.
+std::string CatalogueRowIn(std::string_view catalogue, int device);
 
 // The open-file dialog filter of a row: column 7 with every "^" replaced by "|"
 // ("HXF (*.hxf)|*.hxf"); "" when the row has none.

@@ -1,7 +1,6 @@
 #include "core/catalogue/text_catalogue.h"
 
 #include "core/catalogue/text_catalogue_tables.h"
-#include "core/frame/program_state.h"
 #include "core/text/text_ops.h"
 
 namespace vessilo {
@@ -56,9 +55,14 @@ std::string GetTextIn(int language, int key, const std::string& value1, const st
     return text;
 }
 
+int& TextLanguage() {
+    static int language = kLanguageEnglish;
+    return language;
+}
+
 std::string GetText(int key, const std::string& value1, const std::string& value2,
                     const std::string& value3, const std::string& value4) {
-    return GetTextIn(Program().languageNumber, key, value1, value2, value3, value4);
+    return GetTextIn(TextLanguage(), key, value1, value2, value3, value4);
 }
 
 }  // namespace vessilo

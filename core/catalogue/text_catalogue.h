@@ -14,7 +14,10 @@ inline constexpr int kLanguageFrench = 2;
 inline constexpr int kLanguageItalian = 3;
 inline constexpr int kLanguageDutch = 5;
 
-// Catalogue text `key` in the program's language (Program().languageNumber), English when
+// The language GetText shows (0..5): program-wide, chosen at start-up.
+int& TextLanguage();
+
+// Catalogue text `key` in the program's language (TextLanguage()), English when
 // that language has no text for it, "" for an unknown key. Every "\n" becomes a CR, then
 // %s1..%s4 are filled in turn by the values, then every "&" is removed.
 std::string GetText(int key, const std::string& value1 = "", const std::string& value2 = "",

@@ -4,6 +4,7 @@
 
 #include "core/catalogue/device_table.h"
 #include "core/catalogue/language_number.h"
+#include "core/catalogue/text_catalogue.h"
 #include "core/frame/program_state.h"
 #include "core/settings/settings_file.h"
 #include "core/text/text_ops.h"
@@ -88,7 +89,7 @@ int SelectLanguageNumber(const std::string& editionKey, const std::string& insta
 
 void ChooseLanguage(const std::string& installFolder) {
     ProgramState& program = Program();
-    program.languageNumber =
+    TextLanguage() =
         SelectLanguageNumber(program.editionKey, installFolder, program.settingsPath);
 }
 

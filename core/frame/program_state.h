@@ -16,8 +16,6 @@ struct ProgramState {
     int fileNumber = 0;          // invocation field 2
     int deviceNumber = 0;        // invocation field 4; replaced by the user's pick
     std::string importFilePath;  // invocation field 6; replaced by the file the user picks
-    int languageNumber = 0;      // 0..5
-    std::string deviceList;      // device catalogue text, built once
     int navigationLimit = 1;     // 0 for the restricted wizard (device -999)
     int busy = 0;                // control events are ignored while 1
 };

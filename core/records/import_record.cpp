@@ -40,7 +40,7 @@ RecordBuilder& RecordBuilder::SetNumber(int64_t counter) {
 }
 
 std::string RecordBuilder::Finish() const {
-    return ClearPlaceholders(text_, "");
+    return ClearPlaceholders(text_, kRecordTemplate);
 }
 
 namespace {

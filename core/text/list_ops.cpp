@@ -1,6 +1,5 @@
 #include "core/text/list_ops.h"
 
-#include "core/records/import_record.h"
 #include "core/text/codepage1252.h"
 #include "core/text/text_ops.h"
 
@@ -98,7 +97,6 @@ std::string GetKeyValue(std::string_view key, std::string_view data, std::string
 }
 
 std::string ClearPlaceholders(std::string_view text, std::string_view placeholderList) {
-    if (placeholderList.empty()) placeholderList = kRecordTemplate;
     std::string result(text);
     std::size_t start = 0;
     for (;;) {
@@ -123,14 +121,6 @@ std::string StripTrailing(std::string_view text, char separator) {
 void FillPlaceholder(std::string& text, std::string_view placeholder, std::string_view value) {
     if (placeholder.empty() || text.find(placeholder) == std::string::npos) return;
     text = ReplaceAll(text, placeholder, value);
-}
-
-std::string FillTemplate(std::string_view templateText,
-                         const std::vector<std::pair<std::string, std::string>>& values,
-                         std::string_view placeholderList) {
-    std::string text(templateText);
-    for (const auto& [name, value] : values) FillPlaceholder(text, name, value);
-    return ClearPlaceholders(text, placeholderList);
 }
 
 }  // namespace vessilo

@@ -35,7 +35,6 @@ std::string AddToList(std::string_view list, std::string_view item, std::string_
 std::string GetKeyValue(std::string_view key, std::string_view data, std::string_view terminator);
 
 // Removes every placeholder of the "|"-separated `placeholderList` (replace-all by "").
-// An empty list means the record template (all sixteen record placeholders).
 std::string ClearPlaceholders(std::string_view text, std::string_view placeholderList);
 
 // The text without every trailing `separator` character ("a|b||" gives "a|b").
@@ -44,11 +43,5 @@ std::string StripTrailing(std::string_view text, char separator);
 // Template filling as all producers do it: ReplaceAll(text, placeholder, value) in place,
 // so every occurrence is filled and a value holding another placeholder is filled later.
 void FillPlaceholder(std::string& text, std::string_view placeholder, std::string_view value);
-
-// Fills the pairs (placeholder, value) in the given order, then clears what is left of
-// `placeholderList` ("" = the record template).
-std::string FillTemplate(std::string_view templateText,
-                         const std::vector<std::pair<std::string, std::string>>& values,
-                         std::string_view placeholderList = {});
 
 }  // namespace vessilo

@@ -15,8 +15,9 @@ OpenDataCollector::~OpenDataCollector() = default;
 
 void OpenDataCollector::HistoryRead(const std::string& path, const std::string& lines) {
     (void)path;
-    historyText_ = lines;
+    // Kept only for a model: without one, Build is never called.
     if (!buildModel_) return;
+    historyText_ = lines;
     controller_ = open_data::Document();
     builder_ = std::make_unique<open_data::ControllerRecordsBuilder>(controller_);
     // About one record per line, and lines of some eighty bytes: no regrowth of the records.

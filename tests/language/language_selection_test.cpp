@@ -32,7 +32,7 @@ class LanguageSelectionTest : public ::testing::Test {
         settings_ = (prefix_ / "bg_vessilo.ini").string();
     }
     void TearDown() override {
-        Program().languageNumber = 0;
+        TextLanguage() = 0;
         fs::remove_all(prefix_);
     }
 
@@ -104,7 +104,7 @@ TEST_F(LanguageSelectionTest, DutchHostFileGivesDutchTexts) {
     Program().editionKey = "HELVOR5";
     Program().settingsPath = settings_;
     ChooseLanguage("C:\\Helvor5");
-    EXPECT_EQ(Program().languageNumber, 5);
+    EXPECT_EQ(TextLanguage(), 5);
     EXPECT_EQ(GetText(22), "Annuleren");
 }
 
@@ -150,7 +150,7 @@ TEST_F(LanguageSelectionTest, SettingsValuesAreReadAsIntegers) {
         EXPECT_EQ(Select("HELVOR5"), c.number) << c.value;
     }
     // A number without texts shows English.
-    Program().languageNumber = 42;
+    TextLanguage() = 42;
     EXPECT_EQ(GetText(22), "Cancel");
 }
 

@@ -92,7 +92,7 @@ TEST_F(StartupTest, HostLanguageAndFilePath) {
     std::ofstream(prefix_ + "/h5/lang/language.ini")
         << "[Setup]\r\nlanguagefile=lang\\H4LNG_D.LNG\r\n";
     RunMainProcedure("HELVOR5|42|x|1000||/data/H1.HXF");
-    EXPECT_EQ(Program().languageNumber, kLanguageGerman);
+    EXPECT_EQ(TextLanguage(), kLanguageGerman);
     EXPECT_EQ(tk.WindowTitle(), GetTextIn(kLanguageGerman, 1) + " (nuvaro Vessilo (File Import))");
     EXPECT_EQ(tk.Text(kHeaderTitle), GetTextIn(kLanguageGerman, 1));
     EXPECT_EQ(Page(), "SELECTFILE");

@@ -10,7 +10,7 @@ using namespace control;
 class SummaryTest : public WizardTest {
   protected:
     std::vector<std::string> Rows(const std::string& header, int language = kLanguageEnglish) {
-        Program().languageNumber = language;
+        TextLanguage() = language;
         BuildWizard();
         TransferResult transfer;
         transfer.status = TransferStatus::kRead;

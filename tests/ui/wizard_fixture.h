@@ -35,7 +35,6 @@ class WizardTest : public ::testing::Test {
         InstallToolkit(&tk);
         Wizard().frame.tick = [this] { return tk.Clock(); };
         BuildCatalogue();
-        Program().deviceList = CatalogueText();
         // Per process: ctest runs the tests of this program side by side.
         const std::string own = ::testing::TempDir() + "wizard_test_" + std::to_string(getpid());
         Program().settingsPath = own + ".ini";
@@ -61,7 +60,7 @@ class WizardTest : public ::testing::Test {
     void Open(int device, int language = kLanguageEnglish) {
         ProgramState& program = Program();
         program.deviceNumber = device;
-        program.languageNumber = language;
+        TextLanguage() = language;
         program.navigationLimit = device == -999 ? 0 : 1;
         BuildWizard();
         FillSourceTypes();

@@ -20,7 +20,6 @@ namespace vessilo {
 void RunMainProcedure(const std::string& invocationText) {
     ProgramState& program = Program();
     BuildCatalogue();
-    program.deviceList = CatalogueText();
     program.navigationLimit = 0;
 
     ApplyInvocation(ReadInvocation(invocationText));

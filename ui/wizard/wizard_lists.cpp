@@ -31,7 +31,7 @@ void FillDeviceList(int list, const std::string& typeFilter) {
     Toolkit& tk = Tk();
     tk.ClearRows(list);
     FieldSplit row;
-    for (std::string_view line : SplitTerminated(Program().deviceList, '\r')) {
+    for (std::string_view line : SplitTerminated(CatalogueText(), '\r')) {
         row.Reset(line, '|');
         const std::string number(row.Field(catalogue_column::kDevice));
         const std::string category(row.Field(catalogue_column::kCategory));
@@ -49,7 +49,7 @@ void FillSourceTypes() {
     tk.ClearRows(control::kSourceTypeList);
     std::vector<int> collected;  // indices into kTypes, in order of first appearance
     FieldSplit row;
-    for (std::string_view line : SplitTerminated(Program().deviceList, '\r')) {
+    for (std::string_view line : SplitTerminated(CatalogueText(), '\r')) {
         row.Reset(line, '|');
         const std::string category(row.Field(catalogue_column::kCategory));
         for (int type = 0; type < 5; ++type) {

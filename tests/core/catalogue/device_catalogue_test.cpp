@@ -25,11 +25,9 @@ TEST(DeviceCatalogue, RowsAndLookup) {
 }
 
 TEST(DeviceCatalogue, RowNumberMayHaveLeadingBlanks) {
-    const std::string saved = Program().deviceList;
-    Program().deviceList = "A|  42|BG|BG|0|\rB|7|BG|BG|0|\rtail|9";
-    EXPECT_EQ(CatalogueRow(42), "A|  42|BG|BG|0|");
-    EXPECT_EQ(CatalogueRow(9), "");  // an unterminated rest is not a row
-    Program().deviceList = saved;
+    const std::string catalogue = "A|  42|BG|BG|0|\rB|7|BG|BG|0|\rtail|9";
+    EXPECT_EQ(CatalogueRowIn(catalogue, 42), "A|  42|BG|BG|0|");
+    EXPECT_EQ(CatalogueRowIn(catalogue, 9), "");  // an unterminated rest is not a row
 }
 
 // The device table is the one place a device is described: what the importers, the command

@@ -77,11 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{4, 0, {}, ""}));
 
 TEST(TextCatalogue, UsesTheProgramLanguageWithoutChangingIt) {
-    Program().languageNumber = 2;
+    TextLanguage() = 2;
     EXPECT_EQ(GetText(22), "Annuler");
     EXPECT_EQ(GetText(2501, "D:\\"), "Export to: D:\\");
-    EXPECT_EQ(Program().languageNumber, 2);
-    Program().languageNumber = 0;
+    EXPECT_EQ(TextLanguage(), 2);
+    TextLanguage() = 0;
 }
 
 TEST(TextCatalogue, TablesHoldTheirKeys) {

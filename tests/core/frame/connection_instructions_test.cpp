@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/catalogue/device_catalogue.h"
+#include "core/catalogue/text_catalogue.h"
 #include "core/frame/program_state.h"
 #include "core/text/list_ops.h"
 
@@ -15,9 +16,9 @@ class ConnectionInstructionsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         BuildCatalogue();
-        Program().languageNumber = 0;
+        TextLanguage() = 0;
     }
-    void TearDown() override { Program().languageNumber = 0; }
+    void TearDown() override { TextLanguage() = 0; }
 };
 
 TEST_F(ConnectionInstructionsTest, ImporterDescriptions) {
@@ -44,12 +45,12 @@ TEST_F(ConnectionInstructionsTest, CatalogueDevicesInEnglish) {
 }
 
 TEST_F(ConnectionInstructionsTest, CatalogueDevicesInGermanAndDutch) {
-    Program().languageNumber = 1;
+    TextLanguage() = 1;
     EXPECT_EQ(ConnectionInstructions(148, 0),
               "1. Bitte verbinden Sie 'nuvaro Kesta' mit PC\r\r"
               "2. Das Messger\xE4t schaltet sich automatisch ein\r\r"
               "3. Wenn das Messger\xE4t 'Pcl' anzeigt, klicken Sie auf 'WEITER>'\r\r");
-    Program().languageNumber = 5;
+    TextLanguage() = 5;
     EXPECT_EQ(ConnectionInstructions(157, 0),
               "1. Sluit 'nuvaro Vessilo' aan op PC\r\r"
               "2. Zet de meter <AAN>\r\r");
@@ -73,7 +74,7 @@ TEST_F(ConnectionInstructionsTest, HostMeterChoices) {
     EXPECT_EQ(ConnectionInstructions(500, 0),
               "Please connect one of the following meters to the PC.\r\r\n"
               "FreeStyle\r\nFreeStyle Lite\r\nPrecision Xceed");
-    Program().languageNumber = 3;
+    TextLanguage() = 3;
     EXPECT_EQ(ConnectionInstructions(501, 7),
               "Collegare al PC uno dei seguenti strumenti.\r\r\nDEX\r\nCONTOUR\r\nBREEZE");
 }

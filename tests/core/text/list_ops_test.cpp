@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/records/import_record.h"
+
 namespace vessilo {
 namespace {
 
@@ -77,17 +79,22 @@ TEST(ListOps, GetKeyValue) {
 }
 
 TEST(ListOps, ClearPlaceholders) {
-    EXPECT_EQ(ClearPlaceholders("001|[DATE]|[TIME]", ""), "001||");
+    EXPECT_EQ(ClearPlaceholders("001|[DATE]|[TIME]", kRecordTemplate), "001||");
     EXPECT_EQ(ClearPlaceholders("[A]x[B][C]", "[A]|[B]|"), "x[C]");
-    EXPECT_EQ(ClearPlaceholders("[NO]|[PARSEINFO]|[OTHER]", ""), "||[OTHER]");
+    EXPECT_EQ(ClearPlaceholders("[NO]|[PARSEINFO]|[OTHER]", kRecordTemplate), "||[OTHER]");
     EXPECT_EQ(StripTrailing("1|a|||", '|'), "1|a");
     EXPECT_EQ(StripTrailing("|||", '|'), "");
 }
 
 TEST(ListOps, TemplateFillingReplacesEveryOccurrenceInOrder) {
-    EXPECT_EQ(FillTemplate("[A]-[A]-[B]", {{"[A]", "1"}}, "[A]|[B]"), "1-1-");
+    std::string every = "[A]-[A]-[B]";
+    FillPlaceholder(every, "[A]", "1");
+    EXPECT_EQ(ClearPlaceholders(every, "[A]|[B]"), "1-1-");
     // A value holding a later placeholder is filled again by the later replacement.
-    EXPECT_EQ(FillTemplate("[A]|[B]", {{"[A]", "x[B]"}, {"[B]", "y"}}, "[A]|[B]"), "xy|y");
+    std::string nested = "[A]|[B]";
+    FillPlaceholder(nested, "[A]", "x[B]");
+    FillPlaceholder(nested, "[B]", "y");
+    EXPECT_EQ(nested, "xy|y");
     std::string text = "[NO]|[DATE]";
     FillPlaceholder(text, "[NO]", "007");
     EXPECT_EQ(text, "007|[DATE]");
