@@ -9,7 +9,8 @@
 
 namespace vessilo::store_commands {
 
-// Seconds of 00:00:00 of a date "YYYY-MM-DD" (a real calendar day); nullopt otherwise.
+// Seconds of 00:00:00 of a date "YYYY-MM-DD" (a real calendar day, as the report reads
+// them); nullopt otherwise.
 std::optional<int64_t> DateStart(const std::string& text);
 
 // "YYYY-MM-DD hh:mm:ss" of device-time seconds.
