@@ -2,7 +2,8 @@
 # Every output of the batch import for the full-capacity file and many seeded random
 # histories (a third of them with damaged records), each with no zone, a named zone and a
 # fixed offset: the host import file, JSON, CSV folder, report page and messages, reduced
-# to one checksum line per run, so two builds can be compared byte for byte:
+# to one line per run (status, then checksums of the host import file, of the exports and of
+# the messages), so two builds can be compared byte for byte:
 #   compare_all_outputs.sh <build folder> <first seed> <count> >sums
 # (the import's date and time lines and the temporary folder's name are left out).
 set -eu
@@ -24,13 +25,13 @@ run() {  # name, zone options...
     "$build/bin/vessilo-import" --json "$work/out/j.json" --csv "$work/out/csv" \
         --report "$work/out/r.html" "$@" HELVOR5 1 "$work/h.hxf" >"$work/stdout" 2>"$work/log" ||
         status=$?
-    local sum
-    sum=$( (cat "$work"/import/* 2>/dev/null | grep -av '^\(Date\|Time\) of Import='
-            cd "$work/out" && find . -type f | sort | xargs -r cat) |
-          sed "s|$work|WORK|g" | md5sum)
+    local host exports
+    host=$(cat "$work"/import/* 2>/dev/null | grep -av '^\(Date\|Time\) of Import=' |
+           sed "s|$work|WORK|g" | md5sum)
+    exports=$( (cd "$work/out" && find . -type f | sort | xargs -r cat) | sed "s|$work|WORK|g" | md5sum)
     local log
     log=$(cat "$work/log" "$work/stdout" | sed -e "s|$work|WORK|g" -e "s|import/[0-9]*\.|import/NAME.|" | md5sum)
-    echo "$name $status ${sum%% *} ${log%% *}"
+    echo "$name $status ${host%% *} ${exports%% *} ${log%% *}"
 }
 modes() {
     run "$1-none"
