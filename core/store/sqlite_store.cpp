@@ -748,10 +748,14 @@ int Query(sqlite3* db, const char* sql, int64_t& value) {
 
 // "" when the open database is a store (or a fresh, empty file), else why not.
 std::string NotAStore(sqlite3* db, const std::string& path) {
+    // One read transaction for the three: another import making the store at this moment
+    // must be seen either before its first transaction or after it, never half-way.
     int64_t application = 0, version = 0, tables = 0;
-    int rc = Query(db, "PRAGMA application_id", application);
+    int rc = Exec(db, "BEGIN");
+    if (rc == SQLITE_OK) rc = Query(db, "PRAGMA application_id", application);
     if (rc == SQLITE_OK) rc = Query(db, "PRAGMA user_version", version);
     if (rc == SQLITE_OK) rc = Query(db, "SELECT COUNT(*) FROM sqlite_master", tables);
+    Exec(db, "COMMIT");
     if (rc != SQLITE_OK) return "cannot read the store " + path + ": " + Why(db, rc);
     if (application == kApplicationId) {
         if (version > CurrentSchemaVersion()) {
