@@ -296,12 +296,16 @@ std::string SettingsPart(const PageContext& page, const PeriodFigures& figures) 
         return html + "<p id=\"set-none\">" + page.E(Text::NoSettings) + "</p></section>\n";
     }
     const PumpSettings& settings = *page.document.pumpSettings;
-    const int64_t readDay = CivilSeconds(settings.deviceTime) / kSecondsPerDay;
-    html += "<p class=\"note\">" + page.E(Text::SettingsRead) + " " + DateText(readDay);
-    if (!figures.period.Empty() && readDay > figures.period.last) {
-        html += " " + page.E(Text::SettingsAfterPeriod);
+    // A file without a dated record gives no reading date: none is shown.
+    if (IsCalendarTime(settings.deviceTime)) {
+        const int64_t readDay = CivilSeconds(settings.deviceTime) / kSecondsPerDay;
+        html += "<p class=\"note\">" + page.E(Text::SettingsRead) + " " + DateText(readDay);
+        if (!figures.period.Empty() && readDay > figures.period.last) {
+            html += " " + page.E(Text::SettingsAfterPeriod);
+        }
+        html += "</p>";
     }
-    html += "</p><dl class=\"figures\">\n";
+    html += "<dl class=\"figures\">\n";
     if (settings.activeSchedule) {
         const auto schedule = settings.basalSchedules.find(*settings.activeSchedule);
         if (schedule != settings.basalSchedules.end()) {
