@@ -156,7 +156,8 @@ class Builder {
     // because the records before it are in the old clock.
     void FindClockChanges(const std::vector<size_t>& byRunning) {
         CivilClock clock;
-        std::optional<size_t> change;  // the latest change record not yet matched to a move
+        constexpr size_t kNone = static_cast<size_t>(-1);
+        size_t change = kNone;  // the latest change record not yet matched to a move
         std::optional<size_t> previous;
         int64_t previousOffset = 0;
         for (size_t i : byRunning) {
@@ -168,12 +169,15 @@ class Builder {
             }
             if (previous && offset != previousOffset) {
                 const int64_t shift = offset - previousOffset;
-                if (change && *running_[*change] >= *running_[*previous]) {
-                    std::get<DeviceEvent>(data_[*change].payload).shiftSeconds = shift;
-                    change.reset();
+                const bool recorded = change != kNone && *running_[change] >= *running_[*previous];
+                if (recorded) {
+                    std::get<DeviceEvent>(data_[change].payload).shiftSeconds = shift;
+                    change = kNone;
                 } else {
                     UnexplainedMove(data_[*previous], data_[i], shift);
                 }
+                document_.clockMoves.push_back(
+                    {data_[*previous].deviceTime, data_[i].deviceTime, shift, recorded});
             }
             previous = i;
             previousOffset = offset;

@@ -276,6 +276,14 @@ struct TimeZoneChoice {
     int offsetMinutes = 0;
 };
 
+// A move of the device clock against the controller's running clock: the last record in the
+// old clock, the first in the new, and whether a time-change or date-change record gives it.
+struct ClockMove {
+    DeviceTime before, after;
+    int64_t shiftSeconds = 0;
+    bool recorded = false;
+};
+
 struct Document {
     int64_t exportedAtUtcMs = 0;
     Source source;
@@ -283,6 +291,7 @@ struct Document {
     std::vector<Datum> data;  // oldest first, see SortData
     std::optional<PumpSettings> pumpSettings;
     std::vector<Problem> problems;
+    std::vector<ClockMove> clockMoves;  // oldest first; not kept by the store
 };
 
 // The type name of a payload in the open model ("smbg", "bolus", ..., "dailyTotal").

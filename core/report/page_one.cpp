@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/open_data/decimal_text.h"
+#include "core/report/clock_notes.h"
 #include "core/report/day_chart.h"
 #include "core/report/overview_charts.h"
 
@@ -348,6 +349,7 @@ std::string PageOne(const PageContext& page, const PeriodFigures& figures,
                     const TargetRange& deviceRange) {
     std::string html = "<div id=\"page-one\" class=\"page-one\">\n";
     html += Header(page, figures, deviceRange);
+    html += ClockChangesPart(page);
     if (figures.period.Empty() || figures.days.empty()) {
         html += "<p id=\"period-empty\">" + page.E(Text::PeriodEmpty) + "</p>\n";
     }
