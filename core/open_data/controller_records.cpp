@@ -163,10 +163,7 @@ class Builder {
         for (size_t i : byRunning) {
             const int64_t offset = clock.Seconds(data_[i].deviceTime) - *running_[i];
             auto* event = std::get_if<DeviceEvent>(&data_[i].payload);
-            if (event && event->kind == DeviceEvent::Kind::TimeChange) {
-                change = i;
-                if (!event->shiftSeconds) event->shiftSeconds = 0;
-            }
+            if (event && event->kind == DeviceEvent::Kind::TimeChange) change = i;
             if (previous && offset != previousOffset) {
                 const int64_t shift = offset - previousOffset;
                 const bool recorded = change != kNone && *running_[change] >= *running_[*previous];

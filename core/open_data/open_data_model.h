@@ -191,7 +191,7 @@ struct DeviceEvent {
     // TimeChange
     std::optional<DeviceTime> from, to;
     // TimeChange: how far the device clock moved, in seconds, measured against the
-    // controller's running clock; empty where the records around it do not show it.
+    // controller's running clock; empty where the records around it show no move.
     std::optional<int64_t> shiftSeconds;
     // TimeChange, with a zone: whether the zone's daylight-saving rule moves the clock by
     // the same shift there.

@@ -97,8 +97,8 @@ TEST(ClockValues, DurationsFollowTheRunningClockWhereverTheClockIsSet) {
         const auto changes = TimeChanges(document);
         ASSERT_EQ(changes.size(), c.recorded ? 1u : 0u) << c.what;
         if (c.recorded) {
-            ASSERT_TRUE(changes[0]->shiftSeconds) << c.what;
-            EXPECT_EQ(*changes[0]->shiftSeconds, c.shiftMinutes * 60) << c.what;
+            EXPECT_EQ(changes[0]->shiftSeconds.value_or(0), c.shiftMinutes * 60) << c.what;
+            EXPECT_EQ(changes[0]->shiftSeconds.has_value(), c.shiftMinutes != 0) << c.what;
         }
         EXPECT_EQ(ClockProblems(document), c.recorded || c.shiftMinutes == 0 ? 0 : 1) << c.what;
     }
