@@ -112,9 +112,11 @@ class Builder {
     }
 
     void Finish() {
-        // In document order first: the durations run to the next record in that order.
+        // Document order, and the running clock's order for the durations and clock changes.
         std::vector<OrderedRecord> order = SortOrderWithTimes(data_);
-        FillBasalDurations(order);
+        const std::vector<size_t> byRunning = RunningOrder(order);
+        FindClockChanges(byRunning);
+        FillBasalDurations(order, byRunning);
         // Into that order in place: a second list of the records would double the memory
         // the model touches.
         Permute(data_, order);
@@ -138,23 +140,89 @@ class Builder {
     }
 
   private:
+    // The records that carry a running clock, in its order; equal readings in document order.
+    std::vector<size_t> RunningOrder(const std::vector<OrderedRecord>& order) const {
+        std::vector<size_t> byRunning;
+        for (const OrderedRecord& record : order) {
+            if (running_[record.index]) byRunning.push_back(record.index);
+        }
+        std::stable_sort(byRunning.begin(), byRunning.end(),
+                         [&](size_t a, size_t b) { return *running_[a] < *running_[b]; });
+        return byRunning;
+    }
+
+    // Where the device clock moved against the running clock: the time-change or date-change
+    // record beside the move gets its shift; a move that no record explains is a problem,
+    // because the records before it are in the old clock.
+    void FindClockChanges(const std::vector<size_t>& byRunning) {
+        CivilClock clock;
+        constexpr size_t kNone = static_cast<size_t>(-1);
+        size_t change = kNone;  // the latest change record not yet matched to a move
+        std::optional<size_t> previous;
+        int64_t previousOffset = 0;
+        for (size_t i : byRunning) {
+            const int64_t offset = clock.Seconds(data_[i].deviceTime) - *running_[i];
+            auto* event = std::get_if<DeviceEvent>(&data_[i].payload);
+            if (event && event->kind == DeviceEvent::Kind::TimeChange) change = i;
+            if (previous && offset != previousOffset) {
+                const int64_t shift = offset - previousOffset;
+                const bool recorded = change != kNone && *running_[change] >= *running_[*previous];
+                if (recorded) {
+                    std::get<DeviceEvent>(data_[change].payload).shiftSeconds = shift;
+                    change = kNone;
+                } else {
+                    UnexplainedMove(data_[*previous], data_[i], shift);
+                }
+                document_.clockMoves.push_back(
+                    {data_[*previous].deviceTime, data_[i].deviceTime, shift, recorded});
+            }
+            previous = i;
+            previousOffset = offset;
+        }
+    }
+
+    void UnexplainedMove(const Datum& before, const Datum& after, int64_t shift) {
+        document_.problems.push_back(
+            {after.origin.log.str(), after.origin.record,
+             "the device clock moved by " + ShiftText(shift) + " after " +
+                 before.origin.log.str() + " record " + std::to_string(before.origin.record) +
+                 " with no record of a time change: the records before are in the old clock",
+             before.deviceTime});
+    }
+
     // The interval of each basal record lasts until the next record that ends one, or
     // until the newest history or alarm record of the file (the moment of the download).
-    // `order` lists the records in document order.
-    void FillBasalDurations(const std::vector<OrderedRecord>& order) {
+    // Where the lines carry the controller's running clock, "next" and "how long" are by that
+    // clock: a clock set back or forward, or a daylight-saving shift, bends neither. `order`
+    // lists the records in document order, `byRunning` those with a running clock in its order.
+    void FillBasalDurations(const std::vector<OrderedRecord>& order,
+                            const std::vector<size_t>& byRunning) {
+        const bool running = newestRunning_ && RolesAllRunning();
+        std::optional<int64_t> end;
+        if (newest_) end = running ? *newestRunning_ : CivilSeconds(*newest_);
         // Walking backwards, the next record that ends an interval is always known.
-        std::optional<int64_t> end = newest_ ? std::optional<int64_t>(CivilSeconds(*newest_))
-                                             : std::nullopt;
-        for (size_t k = order.size(); k-- > 0;) {
-            const int64_t start = order[k].seconds;
-            const uint8_t role = roles_[order[k].index];
+        const size_t n = running ? byRunning.size() : order.size();
+        for (size_t k = n; k-- > 0;) {
+            const size_t index = running ? byRunning[k] : order[k].index;
+            const uint8_t role = roles_[index];
+            if (role == 0) continue;
+            const int64_t start = running ? *running_[index] : order[k].seconds;
             // Only the basal records themselves are read: the others stay out of the cache.
             if (role & kIsBasal) {
-                const int64_t seconds = end ? std::clamp<int64_t>(*end - start, 0, int64_t{86400} * 60) : 0;
-                std::get<Basal>(data_[order[k].index].payload).durationMs = seconds * 1000;
+                const int64_t seconds =
+                    end ? std::clamp<int64_t>(*end - start, 0, int64_t{86400} * 60) : 0;
+                std::get<Basal>(data_[index].payload).durationMs = seconds * 1000;
             }
             if (role & kEndsBasal) end = start;
         }
+    }
+
+    // Whether every basal interval and every record that ends one carries a running clock.
+    bool RolesAllRunning() const {
+        for (size_t i = 0; i < roles_.size(); ++i) {
+            if (roles_[i] != 0 && !running_[i]) return false;
+        }
+        return true;
     }
 
     // Puts data[order[k].index] at k for every k, following the cycles of the permutation;
@@ -186,6 +254,7 @@ class Builder {
         datum.origin = origin;
         roles_.push_back(static_cast<uint8_t>((endsBasal ? kEndsBasal : 0) |
                                               (std::is_same_v<T, Basal> ? kIsBasal : 0)));
+        running_.push_back(stampRunning_);
         return datum.payload.emplace<T>(std::forward<Args>(args)...);
     }
     template <typename T>
@@ -197,6 +266,7 @@ class Builder {
     void Reserve(size_t lines) {
         data_.reserve(lines);
         roles_.reserve(lines);
+        running_.reserve(lines);
     }
 
   private:
@@ -212,7 +282,11 @@ class Builder {
             return false;
         }
         time = *parsed;
-        if (!newest_) newest_ = time;
+        stampRunning_ = line_->elapsed;
+        if (!newest_) {
+            newest_ = time;
+            newestRunning_ = stampRunning_;
+        }
         return true;
     }
 
@@ -402,8 +476,9 @@ class Builder {
             basal.delivery = Basal::Delivery::Temp;
             basal.expectedDurationMs = MinutesMs(details->durationMinutes);
             if (details->kind == BasalKind::kPercentTemp && details->percent) {
+                // The line gives the rate in force too: both are kept, so that the insulin
+                // delivered can be worked out from the export alone.
                 basal.percent = Decimal{*details->percent, 2};
-                basal.rate.reset();
             }
         }
         Add(time, origin, std::move(basal), true);
@@ -535,6 +610,7 @@ class Builder {
         if (v.totalBolus) total.bolusConfirmed = v.bolusConfirmed;
         total.inProgress = v.inProgress;
         total.error = Utf8(v.error);
+        stampRunning_.reset();
         // Summaries are no log records: they are numbered in the order the library gives them.
         Add(*day, {"summary", ++summaries_}, std::move(total));
     }
@@ -610,6 +686,9 @@ class Builder {
     // the basal rate before it.
     static constexpr uint8_t kIsBasal = 1, kEndsBasal = 2;
     std::vector<uint8_t> roles_;
+    std::vector<std::optional<int64_t>> running_;  // beside each record: its running clock
+    std::optional<int64_t> stampRunning_;           // of the line being read
+    std::optional<int64_t> newestRunning_;          // of the download's moment
     NameTable<AlarmFacts> alarmFacts_;  // by the alarm's raw name
     NameTable<SharedText> typeNames_;   // raw name to UTF-8
     NameTable<std::string> tags_;       // raw tag to UTF-8
@@ -622,6 +701,15 @@ class Builder {
 };
 
 }  // namespace
+
+std::string ShiftText(int64_t seconds) {
+    const int64_t size = seconds < 0 ? -seconds : seconds;
+    char text[48];
+    std::snprintf(text, sizeof text, "%c%lld:%02lld:%02lld", seconds < 0 ? '-' : '+',
+                  static_cast<long long>(size / 3600), static_cast<long long>(size / 60 % 60),
+                  static_cast<long long>(size % 60));
+    return text;
+}
 
 const char* AlarmTypeFor(std::string_view name) {
     static const std::pair<const char*, const char*> kFamilies[] = {

@@ -5,7 +5,9 @@
 // problems. Nothing the lines hold is dropped.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,5 +49,8 @@ void AddControllerRecords(const std::vector<std::string_view>& lines, Document& 
 // The alarm family of the open model for a device alarm name ("AlrmHAZ_PUMP_VOL" gives
 // "no_insulin"); "other" for names without a family.
 const char* AlarmTypeFor(std::string_view deviceName);
+
+// A clock shift in seconds as "+1:00:00" or "-0:30:00".
+std::string ShiftText(int64_t seconds);
 
 }  // namespace vessilo::open_data

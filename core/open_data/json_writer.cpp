@@ -217,7 +217,7 @@ class CommonParts {
 // The members every datum starts with; `type` is one of the format's names (no escaping).
 void Common(Object& o, std::string_view type, const DeviceTime& deviceTime,
             const std::optional<int64_t>& utc, const std::optional<int>& offset,
-            CommonParts& parts, const Origin& origin) {
+            CommonParts& parts, const Origin& origin, bool dated = true) {
     TextSink& out = o.Out();
     const size_t typeLength = type.size();
     // The fixed members: keys, type, both times and the offset.
@@ -227,9 +227,11 @@ void Common(Object& o, std::string_view type, const DeviceTime& deviceTime,
     at += sizeof kType - 1;
     std::memcpy(at, type.data(), typeLength);
     at += typeLength;
-    static const char kDeviceTime[] = "\",\"deviceTime\":\"";
-    std::memcpy(at, kDeviceTime, sizeof kDeviceTime - 1);
-    at = parts.Times().Device(at + sizeof kDeviceTime - 1, deviceTime);
+    if (dated) {
+        static const char kDeviceTime[] = "\",\"deviceTime\":\"";
+        std::memcpy(at, kDeviceTime, sizeof kDeviceTime - 1);
+        at = parts.Times().Device(at + sizeof kDeviceTime - 1, deviceTime);
+    }
     *at++ = '"';
     if (utc) {
         static const char kTime[] = ",\"time\":\"";
@@ -362,6 +364,8 @@ struct PayloadJson {
                 o.Name("subType", "timeChange");
                 if (e.from) o.DeviceTimeText("from", *e.from);
                 if (e.to) o.DeviceTimeText("to", *e.to);
+                if (e.shiftSeconds) o.Whole("shift", *e.shiftSeconds * 1000);
+                o.Maybe("zoneShift", e.zoneShift);
                 break;
             case DeviceEvent::Kind::BolusTermination:
                 o.Name("subType", "bolusTermination");
@@ -413,8 +417,9 @@ void PutSchedule(TextSink& out, const std::vector<ScheduleEntry>& entries,
 
 void WriteSettings(TextSink& out, const PumpSettings& s, CommonParts& parts) {
     Object o(out);
+    // Settings from a file without a dated record have no time: none is made up.
     Common(o, "pumpSettings", s.deviceTime, s.utcMilliseconds, s.timezoneOffsetMinutes, parts,
-           {"settings", 0});
+           {"settings", 0}, IsCalendarTime(s.deviceTime));
     if (s.activeSchedule) o.Text("activeSchedule", *s.activeSchedule);
     {
         Object schedules = o.Nested("basalSchedules");

@@ -152,4 +152,16 @@ bool IsCalendarTime(const DeviceTime& t) {
     return t.day <= (leap ? 29 : 28);
 }
 
+bool RecordNotRead(const Problem& problem) {
+    // The reasons the record builders give for records they did not get.
+    static const std::string_view kReasons[] = {
+        "failed CRC check", "EEPROM read error", "record could not be read",
+        "the library stopped reading", "the meter did not give this reading"};
+    if (problem.log == "import") return false;
+    for (std::string_view reason : kReasons) {
+        if (std::string_view(problem.reason).substr(0, reason.size()) == reason) return true;
+    }
+    return false;
+}
+
 }  // namespace vessilo::open_data

@@ -190,6 +190,12 @@ struct DeviceEvent {
     std::optional<int> timeRemaining, volumeRemaining;
     // TimeChange
     std::optional<DeviceTime> from, to;
+    // TimeChange: how far the device clock moved, in seconds, measured against the
+    // controller's running clock; empty where the records around it show no move.
+    std::optional<int64_t> shiftSeconds;
+    // TimeChange, with a zone: whether the zone's daylight-saving rule moves the clock by
+    // the same shift there.
+    std::optional<bool> zoneShift;
     // Alarm
     StaticText alarmType;   // "low_insulin", "no_insulin", "occlusion", ..., "other"
     SharedText alarmName;   // the device's own name ("" when the record carries none)
@@ -232,7 +238,7 @@ struct TargetEntry {
 };
 
 struct PumpSettings {
-    DeviceTime deviceTime;  // of the newest record
+    DeviceTime deviceTime;  // of the newest record; all zero (no calendar time) when none is dated
     std::optional<std::string> activeSchedule;
     std::map<std::string, std::vector<ScheduleEntry>> basalSchedules;  // U/h
     std::vector<ScheduleEntry> carbRatio;           // g/U
@@ -250,6 +256,10 @@ struct Problem {
     std::optional<DeviceTime> near; // device time of a neighbouring record, when known
 };
 
+// Whether a problem is a record that could not be read (damaged, a stop of the library, a
+// lost meter reading), as against a record read with a problem in its data.
+bool RecordNotRead(const Problem& problem);
+
 struct Source {
     std::string kind;  // "insulin-pump-controller" or "blood-glucose-meter"
     int deviceNumber = 0;
@@ -266,6 +276,14 @@ struct TimeZoneChoice {
     int offsetMinutes = 0;
 };
 
+// A move of the device clock against the controller's running clock: the last record in the
+// old clock, the first in the new, and whether a time-change or date-change record gives it.
+struct ClockMove {
+    DeviceTime before, after;
+    int64_t shiftSeconds = 0;
+    bool recorded = false;
+};
+
 struct Document {
     int64_t exportedAtUtcMs = 0;
     Source source;
@@ -273,6 +291,7 @@ struct Document {
     std::vector<Datum> data;  // oldest first, see SortData
     std::optional<PumpSettings> pumpSettings;
     std::vector<Problem> problems;
+    std::vector<ClockMove> clockMoves;  // oldest first; not kept by the store
 };
 
 // The type name of a payload in the open model ("smbg", "bolus", ..., "dailyTotal").

@@ -1,6 +1,7 @@
 #include "core/open_data/time_zone.h"
 
 #include <cstring>
+#include <variant>
 #include <unordered_map>
 
 namespace vessilo::open_data {
@@ -58,6 +59,16 @@ Placement Place(const ZoneRule& zone, const ZoneRule& probes, const DeviceTime& 
     return Place(zone, WindowOf(probes, DayStart(wall)), wall);
 }
 
+// A change of the zone's offset lies within six hours of a clock change that it explains
+// (the rules change twice a year, never twice in a day).
+void NoteZoneShift(const ZoneRule& zone, DeviceEvent& event) {
+    if (!event.shiftSeconds || *event.shiftSeconds == 0 || !event.from || !event.to) return;
+    constexpr int64_t kNear = 6 * 3600;
+    const int before = zone.OffsetAtUtc(PlaceLocalTime(zone, *event.from).utcSeconds - kNear);
+    const int after = zone.OffsetAtUtc(PlaceLocalTime(zone, *event.to).utcSeconds + kNear);
+    event.zoneShift = int64_t{after - before} * 60 == *event.shiftSeconds;
+}
+
 }  // namespace
 
 Placement PlaceLocalTime(const ZoneRule& zone, const DeviceTime& local) {
@@ -99,7 +110,11 @@ void PlaceDocument(const ZoneRule& zone, Document& document) {
         datum.utcMilliseconds = at.utcSeconds * 1000;
         datum.timezoneOffsetMinutes = at.offsetMinutes;
     }
-    if (document.pumpSettings) {
+    for (Datum& datum : document.data) {
+        auto* event = std::get_if<DeviceEvent>(&datum.payload);
+        if (event && event->kind == DeviceEvent::Kind::TimeChange) NoteZoneShift(zone, *event);
+    }
+    if (document.pumpSettings && IsCalendarTime(document.pumpSettings->deviceTime)) {
         const Placement at = PlaceLocalTime(zone, document.pumpSettings->deviceTime);
         document.pumpSettings->utcMilliseconds = at.utcSeconds * 1000;
         document.pumpSettings->timezoneOffsetMinutes = at.offsetMinutes;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/open_data/decimal_text.h"
+#include "core/report/clock_notes.h"
 #include "core/report/day_chart.h"
 #include "core/report/overview_charts.h"
 
@@ -296,12 +297,16 @@ std::string SettingsPart(const PageContext& page, const PeriodFigures& figures) 
         return html + "<p id=\"set-none\">" + page.E(Text::NoSettings) + "</p></section>\n";
     }
     const PumpSettings& settings = *page.document.pumpSettings;
-    const int64_t readDay = CivilSeconds(settings.deviceTime) / kSecondsPerDay;
-    html += "<p class=\"note\">" + page.E(Text::SettingsRead) + " " + DateText(readDay);
-    if (!figures.period.Empty() && readDay > figures.period.last) {
-        html += " " + page.E(Text::SettingsAfterPeriod);
+    // A file without a dated record gives no reading date: none is shown.
+    if (IsCalendarTime(settings.deviceTime)) {
+        const int64_t readDay = CivilSeconds(settings.deviceTime) / kSecondsPerDay;
+        html += "<p class=\"note\">" + page.E(Text::SettingsRead) + " " + DateText(readDay);
+        if (!figures.period.Empty() && readDay > figures.period.last) {
+            html += " " + page.E(Text::SettingsAfterPeriod);
+        }
+        html += "</p>";
     }
-    html += "</p><dl class=\"figures\">\n";
+    html += "<dl class=\"figures\">\n";
     if (settings.activeSchedule) {
         const auto schedule = settings.basalSchedules.find(*settings.activeSchedule);
         if (schedule != settings.basalSchedules.end()) {
@@ -344,6 +349,7 @@ std::string PageOne(const PageContext& page, const PeriodFigures& figures,
                     const TargetRange& deviceRange) {
     std::string html = "<div id=\"page-one\" class=\"page-one\">\n";
     html += Header(page, figures, deviceRange);
+    html += ClockChangesPart(page);
     if (figures.period.Empty() || figures.days.empty()) {
         html += "<p id=\"period-empty\">" + page.E(Text::PeriodEmpty) + "</p>\n";
     }

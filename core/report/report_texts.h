@@ -147,6 +147,9 @@ enum class Text {
     Unit,
     DaysInPeriod,
     DaysBasalOnly,
+    ClockSet,
+    ClockMoved,
+    ClockChanges,
     Count,  // number of texts; not a text
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/open_data/decimal_text.h"
 #include "core/report/clinic_figures.h"
+#include "core/report/clock_notes.h"
 #include "core/report/day_chart.h"
 #include "core/report/logbook.h"
 #include "core/report/page_one.h"
@@ -138,6 +139,7 @@ void WriteDay(Page& page, const Day& day, const ChartScale& scale, const TargetR
                  Escape(DayHeading(day.number, page.language)) + "</h3>\n";
     page.html += DayChart(day, scale, range, "c" + date, description, page.language);
     page.html += "\n<p class=\"day-text\">" + Escape(description) + "</p>\n";
+    page.html += ClockNotesOfDay(page, day.number);
     std::string events;
     for (const Datum* datum : day.records) {
         if (const auto* event = std::get_if<DeviceEvent>(&datum->payload)) {

@@ -144,19 +144,13 @@ open_data::Source DescribeSource(int device, const TransferResult& transfer,
     return source;
 }
 
-// How many of how many records could not be read; {0, 0} when all were.
-std::pair<int, int> Unread(const TransferResult& transfer, const open_data::Document& document) {
+// How many of how many records could not be read (damaged, a stop of the library, a lost
+// meter reading); {0, 0} when all were. A record read with a problem in its data (a reading
+// stored without a value) was read: it is listed among the export's problems, not here, and
+// the status does not depend on which outputs were asked for.
+std::pair<int, int> Unread(const TransferResult& transfer) {
     if (transfer.unreadRecords > 0) return {transfer.unreadRecords, transfer.expectedRecords};
-    int unread = 0;
-    for (const auto& problem : document.problems) {
-        if (problem.log != "import") ++unread;
-    }
-    if (unread == 0) return {0, 0};
-    int read = 0;
-    for (const auto& datum : document.data) {
-        if (datum.origin.log != "summary") ++read;
-    }
-    return {unread, unread + read};
+    return {0, 0};
 }
 
 // Progress goes to the messages: each text once (the transfer run may repeat a search for
@@ -321,12 +315,12 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
         if (!WriteExports(options, edition, settingsPath, document, files, messages, written)) {
             return batch::kExitFailed;
         }
-        unreadOfExpected = Unread(transfer, document);
+        unreadOfExpected = Unread(transfer);
         unreadReason = batch::UnreadReason(document);
         if (!options.storePath.empty()) forStore = std::move(document);
         // The records are freed here: the host import file reuses their memory.
     } else {
-        unreadOfExpected = Unread(transfer, open_data::Document());
+        unreadOfExpected = Unread(transfer);
     }
 
     std::string hostFile;

@@ -58,6 +58,7 @@ open_data::Document OpenDataCollector::Build(const open_data::Source& source) {
         // when it has some, stands over the one given.
         document.data = std::move(controller_.data);
         document.problems = std::move(controller_.problems);
+        document.clockMoves = std::move(controller_.clockMoves);
         document.pumpSettings = std::move(controller_.pumpSettings);
         if (controller_.source.factoryData) {
             document.source.factoryData = std::move(controller_.source.factoryData);

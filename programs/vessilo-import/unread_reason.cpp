@@ -4,7 +4,7 @@ namespace vessilo::batch {
 
 std::string UnreadReason(const open_data::Document& document) {
     for (const auto& problem : document.problems) {
-        if (problem.log == "import" || problem.reason.empty()) continue;
+        if (!open_data::RecordNotRead(problem)) continue;
         std::string reason = problem.reason;
         if (reason.find("past end of input") != std::string::npos) {
             reason += ": the file ends inside a record, so it is most likely an incomplete copy; "

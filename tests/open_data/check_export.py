@@ -37,9 +37,11 @@ def check(validator, json_path, csv_dir, zone):
         fail("%s: %d schema errors, first: %s at %s" % (json_path, len(errors), errors[0].message,
                                                         list(errors[0].absolute_path)))
     data = document["data"]
-    with_time = [d for d in data if "time" in d]
-    if zone == "zone" and len(with_time) != len(data):
-        fail("%s: %d of %d records without a UTC time" % (json_path, len(data) - len(with_time), len(data)))
+    # Only settings from a file without a dated record have no time at all.
+    dated = [d for d in data if "deviceTime" in d]
+    with_time = [d for d in dated if "time" in d]
+    if zone == "zone" and len(with_time) != len(dated):
+        fail("%s: %d of %d records without a UTC time" % (json_path, len(dated) - len(with_time), len(dated)))
     if zone == "nozone" and (with_time or b'"time"' in raw):
         fail("%s: a UTC time although no zone was given" % json_path)
 
