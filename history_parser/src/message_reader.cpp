@@ -7,7 +7,7 @@
 
 #include "history_parser/src/text_format.h"
 
-namespace zevhist {
+namespace vessilo::history {
 namespace {
 
 // The sum of the bytes: the checksum is taken over every byte of the file, which makes it
@@ -116,4 +116,4 @@ bool ReadMessageInPlace(ParseContext& context, ByteView& payload) {
     return framed;
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history
