@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/open_data/decimal_text.h"
-#include "core/open_data/text_scan.h"
+#include "core/text/byte_scan.h"
 
 namespace vessilo::open_data {
 

@@ -1,32 +1,33 @@
 #pragma once
-// The scanners the writers use to find, eight bytes at a time, the few characters they must
-// treat apart (quotes, separators, control characters).
+// Eight bytes at a time: the one search for the few bytes a pass must stop at (separators,
+// quotes, control characters), shared by the field walk and the export writers. Every test
+// marks exactly the bytes it names, so a caller may also take their positions.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-namespace vessilo::open_data {
+namespace vessilo::word {
 
-// Scanning texts eight bytes at a time for the few characters a writer must treat apart
-// (quotes, separators, control characters); each test is exact for the word as a whole.
-namespace word {
 inline constexpr uint64_t kOnes = 0x0101010101010101u;
+inline constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fu;
 inline constexpr uint64_t kHighs = 0x8080808080808080u;
 inline uint64_t Load(const char* at) {
     uint64_t value;
     std::memcpy(&value, at, sizeof value);
     return value;
 }
-// Nonzero when some byte is below `limit` (at most 128).
+// The high bit of each byte below `limit` (1 .. 128), and no other bit. No carry crosses
+// bytes: the low seven bits plus 128 - limit stay below 256.
 inline uint64_t Below(uint64_t value, unsigned limit) {
-    return (value - kOnes * limit) & ~value & kHighs;
+    return ~(((value & kLow7) + kOnes * (128 - limit)) | value) & kHighs;
 }
-// Nonzero when some byte is `c`.
+// The high bit of each byte equal to `c`, and no other bit (lowest set bit: the first such
+// byte on a little-endian machine).
 inline uint64_t Has(uint64_t value, char c) {
     const uint64_t x = value ^ (kOnes * static_cast<unsigned char>(c));
-    return (x - kOnes) & ~x & kHighs;
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 // A table of the bytes a writer must treat apart, for the bytes after the last whole word.
 struct ByteSet {
@@ -64,6 +65,4 @@ size_t CopyPlain(char* at, std::string_view text, StopsIn stopsIn, const ByteSet
     for (; i < size && !stops(from[i]); ++i) at[i] = from[i];
     return i;
 }
-}  // namespace word
-
-}  // namespace vessilo::open_data
+}  // namespace vessilo::word
