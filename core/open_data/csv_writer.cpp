@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/open_data/decimal_text.h"
+#include "core/text/byte_scan.h"
 
 namespace vessilo::open_data {
 
@@ -41,32 +42,6 @@ bool RunsAsFormula(std::string_view text) {
     return !text.empty() && kFormulaStart(text[0]) && !IsNumber(text);
 }
 
-// A yes-or-no answer about texts of the model that a file repeats thousands of times
-// (StaticText and SharedText: fixed texts, the device's shared names), worked out once per
-// text and remembered by its address. Sound because neither kind changes while a document
-// is written; never ask it about a temporary.
-class KnownTexts {
-  public:
-    template <class Test>
-    bool Ask(std::string_view text, Test test) {
-        const uintptr_t address = reinterpret_cast<uintptr_t>(text.data());
-        Known& known = known_[((address >> 4) ^ (address >> 10)) % kSize];
-        if (known.text != text.data() || known.size != text.size()) {
-            known = {text.data(), text.size(), test(text)};
-        }
-        return known.answer;
-    }
-
-  private:
-    struct Known {
-        const char* text = nullptr;
-        size_t size = 0;
-        bool answer = false;
-    };
-    static constexpr size_t kSize = 32;
-    Known known_[kSize];
-};
-
 // One CSV file, written as its rows are made.
 class Table {
   public:
@@ -93,11 +68,8 @@ class Table {
         QuotedAt(at, text, "");
     }
     void Cell(const char* text) { Cell(std::string_view(text)); }
-    // Texts of the model that a full file repeats thousands of times: fixed texts and the
-    // device's shared names. Whether one needs quotes is worked out once per text, by its
-    // address: neither kind ever changes while the document is written.
-    void Cell(const StaticText& text) { Repeated(text.view()); }
-    void Cell(const SharedText& text) { Repeated(text.view()); }
+    void Cell(const StaticText& text) { Cell(text.view()); }
+    void Cell(const SharedText& text) { Cell(text.view()); }
     // Items joined by ";" in one cell.
     void Joined(const std::vector<std::string>& items) {
         if (!items.empty() && RunsAsFormula(items[0])) return Cell(JoinedText(items));
@@ -187,16 +159,6 @@ class Table {
         *at++ = '"';
         sink_.Advance(at);
     }
-    void Repeated(std::string_view text) {
-        if (text.empty()) return Empty();
-        if (quoted_.Ask(text, [](std::string_view t) { return NeedsQuotes(t) || RunsAsFormula(t); })) {
-            return Cell(text);
-        }
-        char* at = PlainCell(text.size());
-        std::memcpy(at, text.data(), text.size());
-        sink_.Advance(at + text.size());
-    }
-
     static bool NeedsQuotes(std::string_view text) {
         for (const char c : text) {
             if (kQuoted(c)) return true;
@@ -206,7 +168,6 @@ class Table {
 
     TextSink sink_;
     bool rowStarted_ = false;
-    KnownTexts quoted_;
 };
 
 // The columns every data file starts with.

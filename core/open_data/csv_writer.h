@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/open_data/decimal_text.h"
 #include "core/open_data/open_data_model.h"
+#include "core/open_data/text_sink.h"
 
 namespace vessilo::open_data {
 

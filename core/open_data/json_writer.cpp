@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/open_data/decimal_text.h"
+#include "core/text/byte_scan.h"
 
 namespace vessilo::open_data {
 
@@ -171,7 +172,8 @@ void PutOrigin(TextSink& out, const Origin& origin) {
 
 // What every datum repeats, rendered once: the deviceId member with the start of the origin
 // for each log name (a document has a handful, records of different logs alternate), the
-// type names, and the dates of the times.
+// type names, and the dates of the times. Rendered anew for every datum, the import with
+// its exports runs 4 % more instructions.
 class CommonParts {
   public:
     explicit CommonParts(std::string_view deviceId) {

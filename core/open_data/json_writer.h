@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/open_data/decimal_text.h"
 #include "core/open_data/open_data_model.h"
+#include "core/open_data/text_sink.h"
 
 namespace vessilo::open_data {
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/text/byte_scan.h"
+
 namespace vessilo {
 
 std::vector<std::string_view> SplitItems(std::string_view text, char separator) {
@@ -38,14 +40,6 @@ constexpr bool kWordWalk = true;
 constexpr bool kWordWalk = false;
 #endif
 
-// One bit (the high bit of the byte) for every byte of `word` equal to `separator`.
-inline uint64_t SeparatorBits(uint64_t word, char separator) {
-    constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fu;
-    const uint64_t x = word ^ (0x0101010101010101u * static_cast<unsigned char>(separator));
-    // A byte's high bit ends up set when any of its bits is: no carry crosses bytes.
-    return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
-
 // Calls `item(start, stop)` for the items of [text, end) in order until it returns false.
 // Fields of a record are a few characters, often none: eight bytes are tested at a time and
 // every separator found in them is handed out, with no search call per field.
@@ -55,9 +49,8 @@ void WalkItems(const char* text, const char* end, char separator, Item item) {
     const char* at = text;
     if (kWordWalk) {
         for (; end - at >= 8; at += 8) {
-            uint64_t word;
-            std::memcpy(&word, at, 8);
-            for (uint64_t bits = SeparatorBits(word, separator); bits != 0; bits &= bits - 1) {
+            for (uint64_t bits = word::Has(word::Load(at), separator); bits != 0;
+                 bits &= bits - 1) {
                 const char* const stop = at + __builtin_ctzll(bits) / 8;
                 if (!item(start, stop)) return;
                 start = stop + 1;

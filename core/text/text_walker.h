@@ -25,33 +25,10 @@ std::vector<std::string_view> SplitTerminated(std::string_view text, char separa
 // `count`. `fields` must hold `count` views.
 int SplitLeadingItems(std::string_view text, char separator, std::string_view* fields, int count);
 
-// Copies `text` to `out` (which has room for it) and returns the end of the copy. Record
-// fields and separators are a few characters: those are moved inline, with no library call.
+// Copies `text` to `out` (which has room for it) and returns the end of the copy.
 inline char* CopyText(std::string_view text, char* out) {
-    const char* from = text.data();
-    const std::size_t size = text.size();
-    if (size < 4) {
-        if (size > 0) {
-            out[0] = from[0];
-            out[size / 2] = from[size / 2];
-            out[size - 1] = from[size - 1];
-        }
-    } else if (size < 8) {  // two overlapping 4-byte moves
-        uint32_t head, tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + size - 4, 4);
-        std::memcpy(out, &head, 4);
-        std::memcpy(out + size - 4, &tail, 4);
-    } else if (size <= 16) {  // two overlapping 8-byte moves
-        uint64_t head, tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + size - 8, 8);
-        std::memcpy(out, &head, 8);
-        std::memcpy(out + size - 8, &tail, 8);
-    } else {
-        std::memcpy(out, from, size);
-    }
-    return out + size;
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
 
 // Walks the items of a text one by one without allocating.

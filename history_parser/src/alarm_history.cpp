@@ -8,18 +8,18 @@
 #include "history_parser/src/line_writer.h"
 #include "history_parser/src/log_ids.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
-CAlarmHistory::CAlarmHistory() : BaseLog(kLogAlarm, kAlarmCapacity, kAlarmRecordSize) {}
+AlarmHistory::AlarmHistory() : BaseLog(kLogAlarm, kAlarmCapacity, kAlarmRecordSize) {}
 
-void CAlarmHistory::Decode(int slot, const ByteView& payload) {
+void AlarmHistory::Decode(int slot, const ByteView& payload) {
     uint8_t* record = MutableSlot(slot);
     const int copy = std::max(0, std::min(payload.Length(), kAlarmRecordSize));
     if (copy > 0) std::memcpy(record, payload.Data(), static_cast<size_t>(copy));
     std::memset(record + copy, 0, static_cast<size_t>(kAlarmRecordSize - copy));
 }
 
-void CAlarmHistory::AppendRecord(std::string& out, RecordNumber number) const {
+void AlarmHistory::AppendRecord(std::string& out, RecordNumber number) const {
     const uint8_t* bytes = nullptr;
     const int status = Read(number, &bytes);
     if (status == kRecordOutOfRange) return;
@@ -44,4 +44,4 @@ void CAlarmHistory::AppendRecord(std::string& out, RecordNumber number) const {
     line.Finish();
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

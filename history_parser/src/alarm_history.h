@@ -6,7 +6,7 @@
 
 #include "history_parser/src/base_log.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 constexpr int kAlarmRecordSize = 24;
 constexpr int kAlarmCapacity = 3620;
@@ -28,9 +28,9 @@ class AlarmRecord {
     ByteView view_;
 };
 
-class CAlarmHistory : public BaseLog {
+class AlarmHistory : public BaseLog {
   public:
-    CAlarmHistory();
+    AlarmHistory();
     void AppendRecord(std::string& out, RecordNumber number) const override;
     int Capacity() const override { return kAlarmCapacity; }
 
@@ -38,4 +38,4 @@ class CAlarmHistory : public BaseLog {
     void Decode(int slot, const ByteView& payload) override;
 };
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -5,7 +5,7 @@
 #include "history_parser/src/history_record.h"
 #include "history_parser/src/line_writer.h"
 
-namespace zevhist {
+namespace vessilo::history {
 namespace {
 
 struct AlarmRow {
@@ -115,4 +115,4 @@ void AppendAlarmDescription(LineWriter& out, int alarmType) {
     out.Int(alarmType);
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace zevhist {
+namespace vessilo::history {
 
 class LineWriter;
 
@@ -16,4 +16,4 @@ uint32_t AlarmCategory(int alarmType);
 // or CGM).
 void AppendAlarmDescription(LineWriter& out, int alarmType);
 
-}  // namespace zevhist
+}  // namespace vessilo::history

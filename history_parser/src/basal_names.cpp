@@ -1,6 +1,6 @@
 #include "history_parser/src/basal_names.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 bool ReadBasalProgramNames(ParseContext& context, MessageBuffer& buffer, BasalProgramNames& names) {
     if (!ReadMessage(context, buffer)) return false;
@@ -30,4 +30,4 @@ bool ReadBasalProgramNames(ParseContext& context, MessageBuffer& buffer, BasalPr
     return true;
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

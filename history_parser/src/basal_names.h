@@ -6,7 +6,7 @@
 
 #include "history_parser/src/message_reader.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 struct BasalProgramNames {
     std::vector<std::string> names;  // name i belongs to basal program i (log id 15 + i)
@@ -16,4 +16,4 @@ struct BasalProgramNames {
 // Reads the basal-program-names message into names (replacing what it held).
 bool ReadBasalProgramNames(ParseContext& context, MessageBuffer& buffer, BasalProgramNames& names);
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -6,7 +6,7 @@
 #include "history_parser/src/log_ids.h"
 #include "history_parser/src/text_format.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 BaseLog::BaseLog(int logId, int capacity, int recordSize)
     : logId_(logId),
@@ -82,4 +82,4 @@ bool BaseLog::HasCrcFailure() const {
     return false;
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -9,7 +9,7 @@
 
 #include "history_parser/src/byte_view.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 // Record numbers are 32-bit on the controller; the walk over them uses 64 bits so that
 // stepping past either end never overflows.
@@ -117,4 +117,4 @@ inline int BaseLog::Read(RecordNumber r, const uint8_t** record) const {
     return status_[static_cast<size_t>(slot)];
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

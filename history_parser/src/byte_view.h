@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace zevhist {
+namespace vessilo::history {
 
 class ByteView {
   public:
@@ -39,4 +39,4 @@ inline int32_t Wrap32(int64_t value) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

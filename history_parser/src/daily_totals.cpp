@@ -7,7 +7,7 @@
 #include "history_parser/src/day_iteration.h"
 #include "history_parser/src/line_writer.h"
 
-namespace zevhist {
+namespace vessilo::history {
 namespace {
 
 constexpr int kAlarmExpWarningType = kAlarmExpWarning;
@@ -77,7 +77,81 @@ void WriteSummaryLine(std::string& out, const DayDate& date, const Totals& t, in
     line.Finish();
 }
 
+// Adds one history record of a day, met newest first, to its totals. A basal runs until the
+// segment end: the next newer record that stopped or changed delivery.
+void AddToTotals(Totals& t, const HistoryRecord& record, RecordNumber r, int64_t& segmentEnd) {
+    const int64_t elapsed = record.Elapsed();
+    const uint16_t flags = record.Flags();
+    const ByteView& v = record.View();
+    switch (record.Type()) {
+        case kTypeDeactivate:
+            if (flags & kFlagU) t.basalUnconfirmed = true;
+            segmentEnd = elapsed;
+            break;
+        case kTypeSuspend:
+            segmentEnd = elapsed;
+            break;
+        case kTypeRemoteHaz:
+            t.remoteAlarm = true;
+            segmentEnd = elapsed;
+            break;
+        case kTypeAlarm:
+            if (v.S16LE(28) == kAlarmExpWarningType) segmentEnd = elapsed;
+            break;
+        case kTypeDownload:
+            if (segmentEnd == 0) segmentEnd = elapsed;
+            break;
+        case kTypeBolus: {
+            if (flags & kFlagP) {
+                t.bolusInProgress = true;
+            } else if (flags & kFlagU) {
+                t.bolusUnconfirmed = true;
+            }
+            const int32_t volume = v.S32LE(20);
+            if (volume != 0) {
+                t.bolusTotal = Clamp(static_cast<__int128>(t.bolusTotal) + volume);
+                t.hasData = true;
+            }
+            break;
+        }
+        case kTypeBasal: {
+            if (flags & kFlagP) {
+                t.basalInProgress = true;
+            } else if (flags & kFlagU) {
+                t.basalUnconfirmed = true;
+            }
+            int64_t duration = segmentEnd - elapsed;
+            if (duration < 0) {
+                std::fprintf(stderr, "**** Basal duration < 0, rec: %d\n", Wrap32(r));
+                duration = 0;
+            }
+            t.basalSum += static_cast<__int128>(v.S32LE(20)) * duration;
+            segmentEnd = elapsed;
+            t.hasData = true;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 }  // namespace
+
+// The clock of the record just above the day, where the day's newest delivery ends (0 when
+// there is none). False when it cannot be read.
+bool DayIteration::ClockAboveDay(int64_t& segmentEnd) {
+    const uint8_t* after = nullptr;
+    const int status = history_->Read(start_ + 1, &after);
+    if (status == kRecordValid) {
+        segmentEnd = HistoryRecord(after).Elapsed();
+    } else if (status == kRecordCrc) {
+        summaryCrc_ = true;
+    } else if (status != kRecordOutOfRange) {
+        engineError_ = true;
+        return false;
+    }
+    return true;
+}
 
 void DayIteration::DailySummary(std::string& line) {
     line.clear();
@@ -86,18 +160,7 @@ void DayIteration::DailySummary(std::string& line) {
     const DayDate summaryDate = date_;
 
     int64_t segmentEnd = 0;
-    {
-        const uint8_t* after = nullptr;
-        const int status = history_->Read(start_ + 1, &after);
-        if (status == kRecordValid) {
-            segmentEnd = HistoryRecord(after).Elapsed();
-        } else if (status == kRecordCrc) {
-            summaryCrc_ = true;
-        } else if (status != kRecordOutOfRange) {
-            engineError_ = true;
-            return;
-        }
-    }
+    if (!ClockAboveDay(segmentEnd)) return;
 
     // The working alarm: the newest one of the day or earlier.
     RecordNumber a = alarmStart_;
@@ -162,59 +225,8 @@ void DayIteration::DailySummary(std::string& line) {
                 return;
             }
         }
-        const uint16_t flags = record.Flags();
-        const ByteView& v = record.View();
-        switch (record.Type()) {
-            case kTypeDeactivate:
-                if (flags & kFlagU) t.basalUnconfirmed = true;
-                segmentEnd = elapsed;
-                break;
-            case kTypeSuspend:
-                segmentEnd = elapsed;
-                break;
-            case kTypeRemoteHaz:
-                t.remoteAlarm = true;
-                segmentEnd = elapsed;
-                break;
-            case kTypeAlarm:
-                if (v.S16LE(28) == kAlarmExpWarningType) segmentEnd = elapsed;
-                break;
-            case kTypeDownload:
-                if (segmentEnd == 0) segmentEnd = elapsed;
-                break;
-            case kTypeBolus: {
-                if (flags & kFlagP) {
-                    t.bolusInProgress = true;
-                } else if (flags & kFlagU) {
-                    t.bolusUnconfirmed = true;
-                }
-                const int32_t volume = v.S32LE(20);
-                if (volume != 0) {
-                    t.bolusTotal = Clamp(static_cast<__int128>(t.bolusTotal) + volume);
-                    t.hasData = true;
-                }
-                break;
-            }
-            case kTypeBasal: {
-                if (crcAlarmPassed) summaryCrc_ = true;
-                if (flags & kFlagP) {
-                    t.basalInProgress = true;
-                } else if (flags & kFlagU) {
-                    t.basalUnconfirmed = true;
-                }
-                int64_t duration = segmentEnd - elapsed;
-                if (duration < 0) {
-                    std::fprintf(stderr, "**** Basal duration < 0, rec: %d\n", Wrap32(r));
-                    duration = 0;
-                }
-                t.basalSum += static_cast<__int128>(v.S32LE(20)) * duration;
-                segmentEnd = elapsed;
-                t.hasData = true;
-                break;
-            }
-            default:
-                break;
-        }
+        if (crcAlarmPassed && record.Type() == kTypeBasal) summaryCrc_ = true;
+        AddToTotals(t, record, r, segmentEnd);
     }
 
     // To the nearest 0.05 unit below half-way up: (x + 2) / 5 * 5 of whole hundredths.
@@ -224,4 +236,4 @@ void DayIteration::DailySummary(std::string& line) {
     WriteSummaryLine(line, summaryDate, t, basalTotal, summaryCrc_);
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

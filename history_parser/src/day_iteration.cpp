@@ -5,7 +5,7 @@
 #include "history_parser/src/log_scan.h"
 #include "history_parser/src/text_format.h"
 
-namespace zevhist {
+namespace vessilo::history {
 namespace {
 
 // Every history type except SUGG CALC and the hidden bit.
@@ -23,7 +23,7 @@ bool HasFlag(const uint8_t* record, uint16_t flag) {
 
 }  // namespace
 
-void DayIteration::Setup(const CInsulinHistory* history, const CAlarmHistory* alarms) {
+void DayIteration::Setup(const InsulinHistory* history, const AlarmHistory* alarms) {
     *this = DayIteration();
     history_ = history;
     alarms_ = alarms;
@@ -180,8 +180,9 @@ bool DayIteration::StepToPreviousDay(bool& keepError) {
 }
 
 void DayIteration::TakeHistory() {
-    const ScanResult found = Scan(*history_, historyCursor_, -1, end_,
-                                  [](const uint8_t* r) { return IsWalkedType(HistoryRecord(r).Type()); });
+    const ScanResult found = Scan(*history_, historyCursor_, -1, end_, [](const uint8_t* r) {
+        return IsWalkedType(HistoryRecord(r).Type());
+    });
     historyCursor_ = found.position;
     if (found.kind == ScanResult::kFound) {
         moreHistory_ = true;
@@ -279,160 +280,171 @@ void DayIteration::NextRemainingLine(std::string& line) {
     }
 }
 
-bool DayIteration::NextDayLine(std::string& line) {
-    line.clear();
-    if (firstCall_) {
-        RecordNumber dayStartRecord;
-        if (gapDay_) {
-            date_ = HistoryAt(start_).Date();
-            dayDate_ = date_;
-            dayStartRecord = end_ - 1;  // the record just below the gap
-        } else {
-            Move(0);
-            dayDate_ = date_;
-            const uint8_t* end = nullptr;
-            endElapsed_ =
-                history_->Read(end_, &end) == kRecordValid ? HistoryRecord(end).Elapsed() : -1;
-            dayStartRecord = end_;
-        }
-        historyCursor_ = start_;
-        firstCall_ = false;
-        alarmCursor_ = alarmStart_;
-        TakeAlarm();
-        if (endElapsed_ != -1) {
-            const uint8_t* record = nullptr;
-            if (history_->Read(dayStartRecord, &record) == kRecordValid) {
-                const HistoryRecord r(record);
-                dayStartElapsed_ = r.Elapsed() - r.SecondOfDay();
-            }
-        }
-        if (start_ != -1) {
-            const ScanResult above =
-                ScanSkippingCrc(*history_, start_ + 1, +1, history_->Highest(), AnyRecord);
-            if (above.kind == ScanResult::kStatus) {
-                // Reported, not swallowed: the records below would otherwise be lost silently.
-                engineError_ = true;
-                line = "Stop\tReceived alarm\n";
-                return false;
-            }
-        }
-        historyCursor_ = start_;
-        // Records newer than the newest readable one all failed their CRC: the first day
-        // hands out their error lines first, or they would never come out.
-        if (!topHandedOut_ && start_ != -1) {
-            topHandedOut_ = true;
-            if (start_ == newest_.record) historyCursor_ = history_->Highest();
+// The first request of a day places the walk on it: its records, its first alarm and the
+// clock at which the day began. False when the records above the day cannot be read.
+bool DayIteration::StartDay(std::string& line) {
+    RecordNumber dayStartRecord;
+    if (gapDay_) {
+        date_ = HistoryAt(start_).Date();
+        dayDate_ = date_;
+        dayStartRecord = end_ - 1;  // the record just below the gap
+    } else {
+        Move(0);
+        dayDate_ = date_;
+        const uint8_t* end = nullptr;
+        endElapsed_ =
+            history_->Read(end_, &end) == kRecordValid ? HistoryRecord(end).Elapsed() : -1;
+        dayStartRecord = end_;
+    }
+    historyCursor_ = start_;
+    firstCall_ = false;
+    alarmCursor_ = alarmStart_;
+    TakeAlarm();
+    if (endElapsed_ != -1) {
+        const uint8_t* record = nullptr;
+        if (history_->Read(dayStartRecord, &record) == kRecordValid) {
+            const HistoryRecord r(record);
+            dayStartElapsed_ = r.Elapsed() - r.SecondOfDay();
         }
     }
+    if (start_ != -1) {
+        const ScanResult above =
+            ScanSkippingCrc(*history_, start_ + 1, +1, history_->Highest(), AnyRecord);
+        if (above.kind == ScanResult::kStatus) {
+            // Reported, not swallowed: the records below would otherwise be lost silently.
+            engineError_ = true;
+            line = "Stop\tReceived alarm\n";
+            return false;
+        }
+    }
+    historyCursor_ = start_;
+    // Records newer than the newest readable one all failed their CRC: the first day
+    // hands out their error lines first, or they would never come out.
+    if (!topHandedOut_ && start_ != -1) {
+        topHandedOut_ = true;
+        if (start_ == newest_.record) historyCursor_ = history_->Highest();
+    }
+    return true;
+}
 
-    enum class Step { kA, kD, kF, kG } step = Step::kA;
+// Holds the day's next history record ready to be merged with the alarms, unless one is
+// already waiting.
+DayIteration::DayStep DayIteration::HoldNextHistory() {
+    if (!moreHistory_ && !moreAlarms_) return DayStep::kAnswered;
+    if (!moreHistory_) return DayStep::kHandOutAlarms;
+    if (!historyPending_) {
+        TakeHistory();
+        if (moreHistory_ && !historyCrc_) {
+            const HistoryRecord r = HistoryAt(historyRecord_);
+            if (endElapsed_ == -1) dayStartElapsed_ = r.Elapsed() - r.SecondOfDay();
+            if (dayDate_.year < 2009) dayDate_ = r.Date();
+        }
+        // A record that failed its CRC waits like any other: an alarm handed out
+        // before it must not make the next request pass over it.
+        historyPending_ = moreHistory_;
+    }
+    return moreAlarms_ ? DayStep::kHandOutAlarms : DayStep::kAfterAlarms;
+}
+
+// Hands out the day's alarms newer than the waiting history record, one line a request.
+DayIteration::DayStep DayIteration::HandOutAlarms(std::string& line) {
+    bool toHistory = false;
+    while (moreAlarms_) {
+        bool passOver = false;
+        if (!alarmCrc_) {
+            const AlarmRecord alarm(alarms_->Slot(currentAlarm_));
+            const DayDate alarmDate{alarm.AlarmDay(), alarm.AlarmMonth(), alarm.AlarmYear()};
+            if (alarm.Elapsed() < dayStartElapsed_ || alarmDate != dayDate_) {
+                // No more alarms for this day; undated days keep them for later.
+                if (dayDate_.year < 2009 && moreHistory_) {
+                    toHistory = true;
+                } else {
+                    moreAlarms_ = false;
+                }
+                break;
+            }
+            if (moreHistory_ &&
+                (historyCrc_ || alarm.Elapsed() < HistoryAt(historyRecord_).Elapsed())) {
+                toHistory = true;
+                break;
+            }
+            if ((static_cast<uint32_t>(alarm.AlarmType()) & kRecordTypeMask) == 0) passOver = true;
+        }
+        if (!passOver) {
+            const RecordNumber a = currentAlarm_;
+            if (a == -1 || a == lastAlarmOut_ || (damaged_ && lastAlarmOut_ < a)) {
+                // Already handed out. Where records failed their CRC, days and their alarm
+                // starts can overlap: ending the day here would lose its remaining records.
+            } else if (lastAlarmOut_ < a) {
+                return DayStep::kAnswered;
+            } else if (lastAlarmOut_ - 1 > a) {
+                // Alarms skipped between the last one out and this one come first.
+                alarms_->AppendRecord(line, lastAlarmOut_ - 1);
+                lastAlarmOut_ -= 1;
+                return DayStep::kAnswered;
+            } else {
+                alarms_->AppendRecord(line, a);
+                lastAlarmOut_ = a;
+            }
+        }
+        TakeAlarm();
+        if (!line.empty()) return DayStep::kAnswered;
+    }
+    return toHistory ? DayStep::kHandOutHistory : DayStep::kAfterAlarms;
+}
+
+// Hands out the waiting history record (or, in a damaged file, an alarm left behind that is
+// due before it).
+DayIteration::DayStep DayIteration::HandOutHistory(std::string& line) {
+    const RecordNumber n = historyRecord_;
+    if (damaged_ && n <= lastHistoryOut_) {
+        // Alarms newer than this record that the days left behind (damaged marks misplace
+        // days and their alarm starts) come out now, at their place. A record that failed
+        // its CRC is at most as new as the readable one above.
+        const RecordNumber due = AlarmDueBefore(NewestClockOf(n));
+        if (due != -1) {
+            alarms_->AppendRecord(line, due);
+            lastAlarmOut_ = due;
+            return DayStep::kAnswered;
+        }
+    }
+    if (n > lastHistoryOut_) {
+        line = Format("Stop\tBad record index, last record written: %d, new index: %d\n",
+                      Wrap32(lastHistoryOut_), Wrap32(n));
+        lastHistoryOut_ = n;
+        historyPending_ = false;
+        return DayStep::kFailed;
+    }
+    history_->AppendRecord(line, n);
+    lastHistoryOut_ = n;
+    historyPending_ = false;
+    return line.empty() ? DayStep::kHoldNextHistory : DayStep::kAnswered;
+}
+
+bool DayIteration::NextDayLine(std::string& line) {
+    line.clear();
+    if (firstCall_ && !StartDay(line)) return false;
+    DayStep step = DayStep::kHoldNextHistory;
     for (;;) {
         switch (step) {
-            case Step::kA:
-                if (!moreHistory_ && !moreAlarms_) return true;  // the day is done
-                if (!moreHistory_) {
-                    step = Step::kD;
-                    break;
-                }
-                if (!historyPending_) {
-                    TakeHistory();
-                    if (moreHistory_ && !historyCrc_) {
-                        const HistoryRecord r = HistoryAt(historyRecord_);
-                        if (endElapsed_ == -1) dayStartElapsed_ = r.Elapsed() - r.SecondOfDay();
-                        if (dayDate_.year < 2009) dayDate_ = r.Date();
-                    }
-                    // A record that failed its CRC waits like any other: an alarm handed out
-                    // before it must not make the next request pass over it.
-                    historyPending_ = moreHistory_;
-                }
-                step = moreAlarms_ ? Step::kD : Step::kF;
+            case DayStep::kHoldNextHistory:
+                step = HoldNextHistory();
                 break;
-
-            case Step::kD: {
-                bool toHistory = false;
-                while (moreAlarms_) {
-                    bool passOver = false;
-                    if (!alarmCrc_) {
-                        const AlarmRecord alarm(alarms_->Slot(currentAlarm_));
-                        const DayDate alarmDate{alarm.AlarmDay(), alarm.AlarmMonth(),
-                                                alarm.AlarmYear()};
-                        if (alarm.Elapsed() < dayStartElapsed_ || alarmDate != dayDate_) {
-                            // No more alarms for this day; undated days keep them for later.
-                            if (dayDate_.year < 2009 && moreHistory_) {
-                                toHistory = true;
-                            } else {
-                                moreAlarms_ = false;
-                            }
-                            break;
-                        }
-                        if (moreHistory_ &&
-                            (historyCrc_ ||
-                             alarm.Elapsed() < HistoryAt(historyRecord_).Elapsed())) {
-                            toHistory = true;
-                            break;
-                        }
-                        if ((static_cast<uint32_t>(alarm.AlarmType()) & kRecordTypeMask) == 0)
-                            passOver = true;
-                    }
-                    if (!passOver) {
-                        const RecordNumber a = currentAlarm_;
-                        if (a == -1 || a == lastAlarmOut_ || (damaged_ && lastAlarmOut_ < a)) {
-                            // Already handed out. Where records failed their CRC, days and
-                            // their alarm starts can overlap: ending the day here would lose
-                            // its remaining records.
-                        } else if (lastAlarmOut_ < a) {
-                            return true;  // the day ends
-                        } else if (lastAlarmOut_ - 1 > a) {
-                            // Alarms skipped between the last one out and this one come first.
-                            alarms_->AppendRecord(line, lastAlarmOut_ - 1);
-                            lastAlarmOut_ -= 1;
-                            return true;
-                        } else {
-                            alarms_->AppendRecord(line, a);
-                            lastAlarmOut_ = a;
-                        }
-                    }
-                    TakeAlarm();
-                    if (!line.empty()) return true;
-                }
-                step = toHistory ? Step::kG : Step::kF;
+            case DayStep::kHandOutAlarms:
+                step = HandOutAlarms(line);
                 break;
-            }
-
-            case Step::kF:
-                step = moreHistory_ ? Step::kG : Step::kA;
+            case DayStep::kAfterAlarms:
+                step = moreHistory_ ? DayStep::kHandOutHistory : DayStep::kHoldNextHistory;
                 break;
-
-            case Step::kG: {
-                const RecordNumber n = historyRecord_;
-                if (damaged_ && n <= lastHistoryOut_) {
-                    // Alarms newer than this record that the days left behind (damaged marks
-                    // misplace days and their alarm starts) come out now, at their place. A
-                    // record that failed its CRC is at most as new as the readable one above.
-                    const RecordNumber due = AlarmDueBefore(NewestClockOf(n));
-                    if (due != -1) {
-                        alarms_->AppendRecord(line, due);
-                        lastAlarmOut_ = due;
-                        return true;
-                    }
-                }
-                bool ok = true;
-                if (n > lastHistoryOut_) {
-                    ok = false;
-                    line = Format("Stop\tBad record index, last record written: %d, new index: %d\n",
-                                  Wrap32(lastHistoryOut_), Wrap32(n));
-                } else {
-                    history_->AppendRecord(line, n);
-                }
-                lastHistoryOut_ = n;
-                historyPending_ = false;
-                if (!ok) return false;
-                if (!line.empty()) return true;
-                step = Step::kA;
+            case DayStep::kHandOutHistory:
+                step = HandOutHistory(line);
                 break;
-            }
+            case DayStep::kAnswered:
+                return true;
+            case DayStep::kFailed:
+                return false;
         }
     }
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -9,11 +9,11 @@
 #include "history_parser/src/insulin_history.h"
 #include "history_parser/src/log_scan.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 class DayIteration {
   public:
-    void Setup(const CInsulinHistory* history, const CAlarmHistory* alarms);
+    void Setup(const InsulinHistory* history, const AlarmHistory* alarms);
 
     // Writes the next record line of the current day into line (emptied first); "" when the
     // day is done. False when the walk failed: line then holds the failure text (or "").
@@ -35,11 +35,26 @@ class DayIteration {
 
   private:
     enum class MoveResult { kChanged, kUnchanged, kNoRecords, kReadFailure };
+    // What a request for the day's next line does next. kAnswered ends the request (with a
+    // line, or with none when the day is over); kFailed ends the walk.
+    enum class DayStep {
+        kHoldNextHistory,
+        kHandOutAlarms,
+        kAfterAlarms,
+        kHandOutHistory,
+        kAnswered,
+        kFailed
+    };
 
     MoveResult Move(int direction);
     bool FindN(RecordNumber from, int step);
     bool FindE(RecordNumber from, int step);
     void FindAlarmStart();
+    bool StartDay(std::string& line);
+    DayStep HoldNextHistory();
+    DayStep HandOutAlarms(std::string& line);
+    DayStep HandOutHistory(std::string& line);
+    bool ClockAboveDay(int64_t& segmentEnd);
     void ResetDayFlags();
     void TakeHistory();
     void TakeAlarm();
@@ -47,8 +62,8 @@ class DayIteration {
     int64_t NewestClockOf(RecordNumber n);
     HistoryRecord HistoryAt(RecordNumber r) const { return HistoryRecord(history_->Slot(r)); }
 
-    const CInsulinHistory* history_ = nullptr;
-    const CAlarmHistory* alarms_ = nullptr;
+    const InsulinHistory* history_ = nullptr;
+    const AlarmHistory* alarms_ = nullptr;
 
     // The newest readable history record never changes: found once.
     ScanResult newest_;
@@ -95,4 +110,4 @@ class DayIteration {
     MoveResult navigationFailure_ = MoveResult::kChanged;
 };
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -9,7 +9,7 @@
 #include "history_parser/src/line_sequence.h"
 #include "history_parser/src/log_reader.h"
 
-using namespace zevhist;
+using namespace vessilo::history;
 
 namespace {
 

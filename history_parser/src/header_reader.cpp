@@ -5,7 +5,7 @@
 
 #include "history_parser/include/vessilo.h"
 
-namespace zevhist {
+namespace vessilo::history {
 namespace {
 
 constexpr int kFormatHeaderNames = 12;  // names start here in revisions from 0.1.4 on
@@ -81,4 +81,4 @@ int RecognizeHeader(LibraryState& state) {
     return 0;
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

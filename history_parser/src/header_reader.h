@@ -3,9 +3,9 @@
 
 #include "history_parser/src/library_state.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 // Reads every header message; returns the result code of SpecifyInputFile (0 to 7).
 int RecognizeHeader(LibraryState& state);
 
-}  // namespace zevhist
+}  // namespace vessilo::history

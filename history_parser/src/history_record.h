@@ -7,7 +7,7 @@
 
 #include "history_parser/src/byte_view.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 constexpr int kHistoryRecordSize = 76;
 constexpr int kHistoryCapacity = 7181;
@@ -96,4 +96,4 @@ class HistoryRecord {
     ByteView view_;
 };
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -2,7 +2,7 @@
 
 #include "history_parser/src/history_record.h"
 
-namespace zevhist {
+namespace vessilo::history {
 namespace {
 
 struct TypeRow {
@@ -87,4 +87,4 @@ HistoryLayout HistoryLayoutOf(uint32_t type) {
     return row ? HistoryLayout{row->layoutSize, row->decoded} : HistoryLayout{20, false};
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -8,7 +8,7 @@
 #include "history_parser/src/line_writer.h"
 #include "history_parser/src/log_ids.h"
 
-namespace zevhist {
+namespace vessilo::history {
 namespace {
 
 // Suggested-calculation record fields.
@@ -157,6 +157,41 @@ void AppendGlucoseDetails(LineWriter& out, const ByteView& v) {
     AppendTag(out, v, 50);
 }
 
+// The settings a bolus calculation used, after its total: correction factor, glucose, target,
+// ratio and what was programmed.
+void AppendCalculationSettings(LineWriter& out, const Calculation& c) {
+    out.Text("\tCorrect\t");
+    out.Int(c.factor);
+    if (c.glucose == -1) {
+        out.Text("\tBG\t---\t");
+    } else {
+        out.Text("\tBG\t");
+        out.Int(c.glucose);
+        out.Char('\t');
+    }
+    out.Text("Target BG\t");
+    out.Int(c.target);
+    out.Text("\tCorrection Above\t");
+    out.Int(c.correctAbove);
+    if (c.reverse) {
+        out.Text("\tReverse Correction\tOn\t");
+    } else {
+        out.Text("\tReverse Correction\tOff\t");
+    }
+    if (c.carbs == -1) {
+        out.Text("IC Ratio\t\tCarbs\t");
+    } else {
+        out.Text("IC Ratio\t");
+        out.Int(c.ratio);
+        out.Text("\tCarbs\t");
+        out.Int(c.carbs);
+    }
+    out.Text("\tProgrammed Correction\t");
+    if (c.programmedCorrection) out.Insulin(c.programmedCorrection);
+    out.Text("\tProgrammed Meal\t");
+    if (c.programmedMeal) out.Insulin(c.programmedMeal);
+}
+
 }  // namespace
 
 SuggestedBolus ComputeSuggestedBolus(const HistoryRecord& record) {
@@ -183,9 +218,9 @@ SuggestedBolus ComputeSuggestedBolus(const HistoryRecord& record) {
     return result;
 }
 
-CInsulinHistory::CInsulinHistory() : BaseLog(kLogHist, kHistoryCapacity, kHistoryRecordSize) {}
+InsulinHistory::InsulinHistory() : BaseLog(kLogHist, kHistoryCapacity, kHistoryRecordSize) {}
 
-void CInsulinHistory::Decode(int slot, const ByteView& payload) {
+void InsulinHistory::Decode(int slot, const ByteView& payload) {
     uint8_t* record = MutableSlot(slot);
     const uint32_t type = payload.U32LE(12);
     const HistoryLayout layout = HistoryLayoutOf(type);
@@ -199,8 +234,8 @@ void CInsulinHistory::Decode(int slot, const ByteView& payload) {
     }
 }
 
-RecordNumber CInsulinHistory::FindCalculation(RecordNumber bolus,
-                                              const HistoryRecord& record) const {
+RecordNumber InsulinHistory::FindCalculation(RecordNumber bolus,
+                                             const HistoryRecord& record) const {
     const int distance = record.View().S16LE(26);
     if (distance == 0) return -1;
     const RecordNumber s = bolus - distance;
@@ -211,7 +246,7 @@ RecordNumber CInsulinHistory::FindCalculation(RecordNumber bolus,
     return s;
 }
 
-void CInsulinHistory::AppendCalculationDetails(LineWriter& out, RecordNumber number) const {
+void InsulinHistory::AppendCalculationDetails(LineWriter& out, RecordNumber number) const {
     const HistoryRecord record(Slot(number));
     const Calculation c(record);
     const SuggestedBolus suggested = ComputeSuggestedBolus(record);
@@ -262,41 +297,29 @@ void CInsulinHistory::AppendCalculationDetails(LineWriter& out, RecordNumber num
     }
     out.Text("Total\t");
     out.Insulin(suggested.hundredths);
-    out.Text("\tCorrect\t");
-    out.Int(c.factor);
-    if (c.glucose == -1) {
-        out.Text("\tBG\t---\t");
-    } else {
-        out.Text("\tBG\t");
-        out.Int(c.glucose);
-        out.Char('\t');
-    }
-    out.Text("Target BG\t");
-    out.Int(c.target);
-    out.Text("\tCorrection Above\t");
-    out.Int(c.correctAbove);
-    if (c.reverse) {
-        out.Text("\tReverse Correction\tOn\t");
-    } else {
-        out.Text("\tReverse Correction\tOff\t");
-    }
-    if (c.carbs == -1) {
-        out.Text("IC Ratio\t\tCarbs\t");
-    } else {
-        out.Text("IC Ratio\t");
-        out.Int(c.ratio);
-        out.Text("\tCarbs\t");
-        out.Int(c.carbs);
-    }
-    out.Text("\tProgrammed Correction\t");
-    if (c.programmedCorrection) out.Insulin(c.programmedCorrection);
-    out.Text("\tProgrammed Meal\t");
-    if (c.programmedMeal) out.Insulin(c.programmedMeal);
+    AppendCalculationSettings(out, c);
     out.Text("\tSuggested Calculation Record\t");
     out.Int(Wrap32(number));
 }
 
-void CInsulinHistory::AppendRecord(std::string& out, RecordNumber number) const {
+// A bolus's volume and durations, then the calculation that suggested it, where there is one.
+void InsulinHistory::AppendBolusDetails(LineWriter& line, RecordNumber number,
+                                        const HistoryRecord& record) const {
+    const ByteView& v = record.View();
+    const int immediate = v.S16LE(28);
+    const int16_t extended = v.S16LE(24);
+    line.Text("Volume\t");
+    line.Insulin(v.S32LE(20));
+    line.Text("\tImmediate Duration\t");
+    if (immediate > 0) line.Int(immediate);
+    line.Text("\tExtended Duration\t");
+    if (extended > 0) line.Duration(extended);
+    line.Char('\t');
+    const RecordNumber calculation = FindCalculation(number, record);
+    if (calculation != -1) AppendCalculationDetails(line, calculation);
+}
+
+void InsulinHistory::AppendRecord(std::string& out, RecordNumber number) const {
     const uint8_t* bytes = nullptr;
     const int status = Read(number, &bytes);
     if (status == kRecordOutOfRange) return;
@@ -334,20 +357,9 @@ void CInsulinHistory::AppendRecord(std::string& out, RecordNumber number) const 
             line.Text("To\t");
             line.Date(v.U8(21), v.U8(20), v.S16LE(22));
             break;
-        case kTypeBolus: {
-            const int immediate = v.S16LE(28);
-            const int16_t extended = v.S16LE(24);
-            line.Text("Volume\t");
-            line.Insulin(v.S32LE(20));
-            line.Text("\tImmediate Duration\t");
-            if (immediate > 0) line.Int(immediate);
-            line.Text("\tExtended Duration\t");
-            if (extended > 0) line.Duration(extended);
-            line.Char('\t');
-            const RecordNumber calculation = FindCalculation(number, record);
-            if (calculation != -1) AppendCalculationDetails(line, calculation);
+        case kTypeBolus:
+            AppendBolusDetails(line, number, record);
             break;
-        }
         case kTypeBasal:
             AppendBasalDetails(line, v);
             break;
@@ -382,4 +394,4 @@ void CInsulinHistory::AppendRecord(std::string& out, RecordNumber number) const 
     line.Finish();
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

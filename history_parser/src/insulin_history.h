@@ -6,7 +6,7 @@
 #include "history_parser/src/base_log.h"
 #include "history_parser/src/history_record.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 class LineWriter;
 
@@ -21,9 +21,9 @@ struct SuggestedBolus {
 // The bolus calculator's suggestion from a suggested-calculation record.
 SuggestedBolus ComputeSuggestedBolus(const HistoryRecord& calculation);
 
-class CInsulinHistory : public BaseLog {
+class InsulinHistory : public BaseLog {
   public:
-    CInsulinHistory();
+    InsulinHistory();
     void AppendRecord(std::string& out, RecordNumber number) const override;
     int Capacity() const override { return kHistoryCapacity; }
 
@@ -35,6 +35,8 @@ class CInsulinHistory : public BaseLog {
 
   private:
     void AppendCalculationDetails(LineWriter& out, RecordNumber calculation) const;
+    void AppendBolusDetails(LineWriter& line, RecordNumber number,
+                            const HistoryRecord& record) const;
 };
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -1,6 +1,6 @@
 #include "history_parser/src/library_state.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 LibraryState& Library() {
     static LibraryState state;
@@ -13,9 +13,9 @@ void OpenContext(LibraryState& state, const uint8_t* data, int size) {
     state.context->data = data;
     state.context->size = data ? (size > 0 ? size : 0) : 0;
     state.history =
-        state.spareHistory ? std::move(state.spareHistory) : std::make_unique<CInsulinHistory>();
+        state.spareHistory ? std::move(state.spareHistory) : std::make_unique<InsulinHistory>();
     state.alarms =
-        state.spareAlarms ? std::move(state.spareAlarms) : std::make_unique<CAlarmHistory>();
+        state.spareAlarms ? std::move(state.spareAlarms) : std::make_unique<AlarmHistory>();
     state.history->Clear();
     state.alarms->Clear();
     state.basalNames = std::make_unique<BasalProgramNames>();
@@ -37,4 +37,4 @@ bool CloseContext(LibraryState& state) {
     return true;
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -15,12 +15,12 @@
 #include "history_parser/src/profiles.h"
 #include "history_parser/src/settings_image.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 struct LibraryState {
     std::unique_ptr<ParseContext> context;
-    std::unique_ptr<CInsulinHistory> history;
-    std::unique_ptr<CAlarmHistory> alarms;
+    std::unique_ptr<InsulinHistory> history;
+    std::unique_ptr<AlarmHistory> alarms;
     std::vector<UserSetting> settings;
     std::vector<Profile> profiles;
     std::unique_ptr<BasalProgramNames> basalNames;
@@ -30,8 +30,8 @@ struct LibraryState {
     std::string line;  // the line being handed out, reused for every line
     // The logs of a closed file, kept for the next one: their storage is large, and
     // mapping it afresh for every file is what made opening a file slow.
-    std::unique_ptr<CInsulinHistory> spareHistory;
-    std::unique_ptr<CAlarmHistory> spareAlarms;
+    std::unique_ptr<InsulinHistory> spareHistory;
+    std::unique_ptr<AlarmHistory> spareAlarms;
 };
 
 LibraryState& Library();
@@ -41,4 +41,4 @@ void OpenContext(LibraryState& state, const uint8_t* data, int size);
 // False when there was no context.
 bool CloseContext(LibraryState& state);
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -2,7 +2,7 @@
 
 #include "history_parser/src/text_format.h"
 
-namespace zevhist {
+namespace vessilo::history {
 namespace {
 
 const char kReceivedAlarm[] = "Stop\tReceived alarm\n";
@@ -102,4 +102,4 @@ std::string BuildHeaderText(const ParseContext& c) {
         c.manufacturer.c_str(), c.product.c_str());
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -5,7 +5,7 @@
 
 #include "history_parser/src/library_state.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 // Prepares the sequence once the log records have been read.
 void StartLineSequence(LibraryState& state);
@@ -15,4 +15,4 @@ bool NextSequenceLine(LibraryState& state, std::string& line);
 
 std::string BuildHeaderText(const ParseContext& context);
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace zevhist {
+namespace vessilo::history {
 
 // "00", "01", ... "99".
 inline constexpr char kDigitPairs[] =
@@ -248,4 +248,4 @@ class LineWriter {
     char buffer_[kSize];
 };
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -1,6 +1,6 @@
 #include "history_parser/src/log_ids.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 const char* LogName(int logId) {
     static const char* const kNames[kLogCount] = {
@@ -14,4 +14,4 @@ const char* LogName(int logId) {
     return kNames[logId];
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -1,7 +1,7 @@
 #pragma once
 // The controller's log identifiers.
 
-namespace zevhist {
+namespace vessilo::history {
 
 constexpr int kLogCount = 27;
 constexpr int kLogHist = 3;
@@ -13,4 +13,4 @@ constexpr int kLogTarget = 13;        // eLogTarget
 // "eLogHist" for 3; "" for an id outside 0..26.
 const char* LogName(int logId);
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -4,7 +4,7 @@
 
 #include "history_parser/src/text_format.h"
 
-namespace zevhist {
+namespace vessilo::history {
 namespace {
 
 constexpr int kMinimumLogEntries = 26;
@@ -107,4 +107,4 @@ bool ReadLogRecords(LibraryState& state) {
     return true;
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

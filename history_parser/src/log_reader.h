@@ -3,10 +3,10 @@
 
 #include "history_parser/src/library_state.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 // Runs once per context (the first line request). False with the "Stop\t..." text in the
 // context's lastError.
 bool ReadLogRecords(LibraryState& state);
 
-}  // namespace zevhist
+}  // namespace vessilo::history

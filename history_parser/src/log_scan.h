@@ -3,7 +3,7 @@
 
 #include "history_parser/src/base_log.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 struct ScanResult {
     enum Kind { kFound, kStatus, kNone } kind = kNone;
@@ -59,4 +59,4 @@ inline bool AnyRecord(const uint8_t*) {
     return true;
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -6,7 +6,7 @@
 #include "history_parser/src/byte_view.h"
 #include "history_parser/src/parse_context.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 constexpr int kMaxMessageBody = 5000;
 
@@ -25,4 +25,4 @@ bool ReadMessage(ParseContext& context, MessageBuffer& buffer);
 // by the caller until the file is closed); empty on failure.
 bool ReadMessageInPlace(ParseContext& context, ByteView& payload);
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -7,7 +7,7 @@
 
 #include "history_parser/src/log_ids.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 class BaseLog;
 
@@ -53,4 +53,4 @@ struct ParseContext {
     std::array<BaseLog*, kLogCount> logHandlers{};
 };
 
-}  // namespace zevhist
+}  // namespace vessilo::history

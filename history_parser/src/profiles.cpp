@@ -2,7 +2,7 @@
 
 #include "history_parser/src/text_format.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 bool ReadProfile(ParseContext& context, MessageBuffer& buffer, const BasalProgramNames& names,
                  std::vector<Profile>& profiles) {
@@ -34,4 +34,4 @@ bool ReadProfile(ParseContext& context, MessageBuffer& buffer, const BasalProgra
     return true;
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -7,7 +7,7 @@
 #include "history_parser/src/basal_names.h"
 #include "history_parser/src/message_reader.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 constexpr int kProfileMessages = 11;
 constexpr int kProfilePayload = 205;
@@ -25,4 +25,4 @@ struct Profile {
 bool ReadProfile(ParseContext& context, MessageBuffer& buffer, const BasalProgramNames& names,
                  std::vector<Profile>& profiles);
 
-}  // namespace zevhist
+}  // namespace vessilo::history

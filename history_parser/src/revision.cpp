@@ -1,6 +1,6 @@
 #include "history_parser/src/parse_context.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 int32_t RevisionLong(const Revision& revision) {
     // Shifts on unsigned values: a negative part still sets every higher bit, and parts
@@ -19,4 +19,4 @@ int RevisionSupport(const Revision& revision) {
     return 1;
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

@@ -2,7 +2,7 @@
 
 #include "history_parser/src/text_format.h"
 
-namespace zevhist {
+namespace vessilo::history {
 namespace {
 
 struct Variable {
@@ -127,4 +127,4 @@ bool ReadSettingsImage(ParseContext& context, MessageBuffer& buffer,
     return true;
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

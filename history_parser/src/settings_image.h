@@ -7,7 +7,7 @@
 
 #include "history_parser/src/message_reader.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 struct UserSetting {
     std::string name;
@@ -19,4 +19,4 @@ struct UserSetting {
 bool ReadSettingsImage(ParseContext& context, MessageBuffer& buffer,
                        std::vector<UserSetting>& settings);
 
-}  // namespace zevhist
+}  // namespace vessilo::history

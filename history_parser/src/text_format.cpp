@@ -6,7 +6,7 @@
 
 #include "history_parser/src/line_writer.h"
 
-namespace zevhist {
+namespace vessilo::history {
 
 std::string Format(const char* format, ...) {
     char small[256];
@@ -45,4 +45,4 @@ void AppendInt(std::string& out, int64_t value) {
     out.append(digits, static_cast<size_t>(WriteDecimal(digits, value) - digits));
 }
 
-}  // namespace zevhist
+}  // namespace vessilo::history

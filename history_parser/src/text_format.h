@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zevhist {
+namespace vessilo::history {
 
 // The text exactly as long as it needs to be. Only for failure texts and the header.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -18,4 +18,4 @@ void AppendDeviceText(std::string& out, std::string_view text);
 // "%d": the decimal value.
 void AppendInt(std::string& out, int64_t value);
 
-}  // namespace zevhist
+}  // namespace vessilo::history

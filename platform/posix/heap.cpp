@@ -16,6 +16,8 @@ namespace {
 void* volatile heapBeforeLargePages = nullptr;
 }  // namespace
 
+// Measured on the batch import of a full history with its exports: the same instructions,
+// but without this nearly twice the CPU time, most of it the kernel's page faults.
 void PrepareHeap(std::size_t largePagesBytes) {
 #if defined(__GLIBC__)
     // Blocks up to 256 MB come from the heap, not from mappings of their own, and the heap is

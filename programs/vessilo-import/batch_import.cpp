@@ -12,7 +12,7 @@
 #include "core/catalogue/device_catalogue.h"
 #include "core/catalogue/device_table.h"
 #include "core/catalogue/text_catalogue.h"
-#include "core/export/export_transfer.h"
+#include "core/host_import/export_transfer.h"
 #include "core/frame/transfer_run.h"
 #include "core/importers/gm550/gm550_records.h"
 #include "core/importers/history/history_answer.h"

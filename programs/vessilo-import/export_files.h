@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/open_data/decimal_text.h"
+#include "core/open_data/text_sink.h"
 
 namespace vessilo::batch {
 

@@ -1,6 +1,6 @@
 #include "programs/vessilo-import/import_folder_problem.h"
 
-#include "core/export/export_transfer.h"
+#include "core/host_import/export_transfer.h"
 #include "core/text/codepage1252.h"
 #include "platform/files.h"
 

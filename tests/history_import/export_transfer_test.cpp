@@ -1,7 +1,7 @@
 // The export step: where the host import file goes, its name, and what happens when it
 // cannot be written. The transfer results come from the real library and transfer run.
 
-#include "core/export/export_transfer.h"
+#include "core/host_import/export_transfer.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -30,9 +30,11 @@ TEST(Revision, LongFormAndSupport) {
 }
 
 TEST(Interface, OnlyTheElevenFunctionsAreExported) {
-    // Internal functions stay hidden (zevhist::Library() and zevhist::RevisionLong()).
-    EXPECT_EQ(dlsym(LibraryHandle(), "_ZN7zevhist7LibraryEv"), nullptr);
-    EXPECT_EQ(dlsym(LibraryHandle(), "_ZN7zevhist12RevisionLongERKNS_8RevisionE"), nullptr);
+    // Internal functions stay hidden (vessilo::history::Library() and
+    // vessilo::history::RevisionLong()).
+    EXPECT_EQ(dlsym(LibraryHandle(), "_ZN7vessilo7history7LibraryEv"), nullptr);
+    EXPECT_EQ(dlsym(LibraryHandle(), "_ZN7vessilo7history12RevisionLongERKNS0_8RevisionE"),
+              nullptr);
     EXPECT_NE(dlsym(LibraryHandle(), "CheckRevSupport"), nullptr);
 }
 

@@ -14,7 +14,7 @@
 
 #include "history_parser/src/line_writer.h"
 
-namespace zevhist {
+namespace vessilo::history {
 namespace {
 
 std::string Printed(const char* format, int64_t value) {
@@ -126,4 +126,4 @@ TEST(LineWriter, LinesLongerThanTheBufferComeOutWhole) {
 }
 
 }  // namespace
-}  // namespace zevhist
+}  // namespace vessilo::history

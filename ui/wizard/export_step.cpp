@@ -1,8 +1,8 @@
 #include "ui/wizard/export_step.h"
 
-#include "core/export/export_transfer.h"
 #include "core/format/date.h"
 #include "core/frame/program_state.h"
+#include "core/host_import/export_transfer.h"
 #include "ui/wizard/host_setup_help.h"
 #include "ui/wizard/wizard.h"
 #include "ui/wizard/wizard_controls.h"

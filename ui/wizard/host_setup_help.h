@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/export/export_transfer.h"
+#include "core/host_import/export_transfer.h"
 
 namespace vessilo {
 

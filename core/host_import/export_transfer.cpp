@@ -1,4 +1,4 @@
-#include "core/export/export_transfer.h"
+#include "core/host_import/export_transfer.h"
 
 #include <algorithm>
 #include <cstdint>
