@@ -36,38 +36,19 @@ std::optional<int64_t> MinutesMs(const OptionalInt& minutes) {
 }
 
 // What the builder works out once per distinct device name (an alarm's, a record type's, a
-// tag): a full history repeats a handful of names thousands of times, often alternating.
-// A map holds the entries; in front of it, the entry last found for each length and last
-// character, so that a repeated name costs one comparison. Map entries never move.
+// tag): a full history repeats a handful of names thousands of times. Map entries never move.
 template <typename Value>
 class NameTable {
   public:
-    NameTable() = default;
-    NameTable(const NameTable&) = delete;  // the recent entries point into this one's map
-    NameTable& operator=(const NameTable&) = delete;
-
     // The entry of `name`; `make(name)` makes it the first time.
     template <typename Make>
     Value& Get(std::string_view name, Make make) {
-        Recent& recent = recent_[Slot(name)];
-        if (recent.value != nullptr && recent.name == name) return *recent.value;
         auto known = entries_.find(name);
         if (known == entries_.end()) known = entries_.emplace(std::string(name), make(name)).first;
-        recent = {known->first, &known->second};
         return known->second;
     }
 
   private:
-    static constexpr size_t kSlots = 32;
-    static size_t Slot(std::string_view name) {
-        if (name.empty()) return 0;
-        return (name.size() * 7 + static_cast<unsigned char>(name.back())) % kSlots;
-    }
-    struct Recent {
-        std::string_view name;  // the key in entries_
-        Value* value = nullptr;
-    };
-    Recent recent_[kSlots];
     std::map<std::string, Value, std::less<>> entries_;
 };
 

@@ -31,27 +31,6 @@ int LogRank(std::string_view log) {
     }
 }
 
-// Sorts by insertion unless that takes more than `budget` moves; false (and the items
-// still a permutation of the input) when it gave up.
-template <typename Item, typename Before>
-bool InsertionSortWithin(std::vector<Item>& items, Before before, size_t budget) {
-    size_t moves = 0;
-    for (size_t i = 1; i < items.size(); ++i) {
-        if (!before(items[i], items[i - 1])) continue;
-        Item item = items[i];
-        size_t j = i;
-        for (; j > 0 && before(item, items[j - 1]); --j) {
-            items[j] = items[j - 1];
-            if (++moves > budget) {
-                items[j - 1] = item;  // put back: j-1 held a copy that moved up
-                return false;
-            }
-        }
-        items[j] = item;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, const StaticText& text) { return out << text.view(); }
@@ -89,14 +68,8 @@ std::vector<OrderedRecord> SortOrderWithTimes(const std::vector<Datum>& data) {
         return std::tie(a.seconds, a.rank, a.record, a.index) <
                std::tie(b.seconds, b.rank, b.record, b.index);
     };
-    // The controller's records come newest first: reversed, they are in order or nearly so,
-    // which an insertion pass puts right at once. Its moves are capped, so that any other
-    // order costs at most a few passes more than the full sort it falls back to. The keys
-    // are unique (the index ends them), so every way of sorting gives the same order.
-    std::reverse(keys.begin(), keys.end());
-    if (!InsertionSortWithin(keys, before, 8 * keys.size() + 64)) {
-        std::sort(keys.begin(), keys.end(), before);
-    }
+    // The keys are unique (the index ends them): any sort gives the same order.
+    std::sort(keys.begin(), keys.end(), before);
     std::vector<OrderedRecord> order;
     order.reserve(keys.size());
     for (const Key& key : keys) order.push_back({key.index, key.seconds});
