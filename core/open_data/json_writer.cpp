@@ -550,6 +550,24 @@ void WriteDocument(const Document& document, TextSink& out) {
         }
         if (!first) out.Put('\n');
         out.Put(']');
+        // Every move of the device clock against its running clock, recorded or not: the
+        // records before a move are in the old clock. Only where the clock moved.
+        if (!document.clockMoves.empty()) {
+            top.Key("clockChanges");
+            out.Put('[');
+            first = true;
+            for (const ClockMove& move : document.clockMoves) {
+                separate();
+                Object c(out);
+                c.DeviceTimeText("before", move.before);
+                c.DeviceTimeText("after", move.after);
+                c.Whole("shift", move.shiftSeconds * 1000);
+                c.Flag("recorded", move.recorded);
+                c.End();
+            }
+            if (!first) out.Put('\n');
+            out.Put(']');
+        }
         top.End();
         out.Put('\n');
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/open_data/controller_records.h"
+#include "core/open_data/json_writer.h"
 #include "core/open_data/time_zone.h"
 #include "tests/open_data/library_lines.h"
 
@@ -101,6 +102,16 @@ TEST(ClockValues, DurationsFollowTheRunningClockWhereverTheClockIsSet) {
             EXPECT_EQ(changes[0]->shiftSeconds.has_value(), c.shiftMinutes != 0) << c.what;
         }
         EXPECT_EQ(ClockProblems(document), c.recorded || c.shiftMinutes == 0 ? 0 : 1) << c.what;
+        // The JSON lists every move, the ones no record explains included, with its shift.
+        const std::string json = WriteJson(document);
+        if (c.shiftMinutes == 0) {
+            EXPECT_EQ(json.find("\"clockChanges\""), std::string::npos) << c.what;
+        } else {
+            const std::string entry = "\"shift\":" + std::to_string(c.shiftMinutes * 60000) +
+                                      ",\"recorded\":" + (c.recorded ? "true" : "false") + "}";
+            EXPECT_NE(json.find("\"clockChanges\":["), std::string::npos) << c.what;
+            EXPECT_NE(json.find(entry), std::string::npos) << c.what << "\n" << json;
+        }
     }
 }
 

@@ -31,7 +31,10 @@ TEST(StoreCodec, GeneratedHistoriesComeBackAsTheSameDocument) {
         const auto held = All(*store);
         ASSERT_EQ(held.size(), original.data.empty() ? 0u : 1u);
         if (held.empty()) continue;
-        EXPECT_EQ(Json(held[0]), Json(original));
+        // The store keeps the records, not the moves of the device clock between them.
+        Document expected = original;
+        expected.clockMoves.clear();
+        EXPECT_EQ(Json(held[0]), Json(expected));
         EXPECT_TRUE(Faults(*store).empty());
     }
 }
