@@ -1,6 +1,7 @@
 #include "core/report/logbook.h"
 
 #include <map>
+#include <variant>
 
 namespace vessilo::report {
 
@@ -12,6 +13,26 @@ constexpr int kColumnStarts[kLogbookColumns] = {0, 6, 9, 11, 13, 16, 19, 21};
 constexpr Text kColumnNames[kLogbookColumns] = {
     Text::Night,      Text::BeforeBreakfast, Text::AfterBreakfast, Text::BeforeLunch,
     Text::AfterLunch, Text::BeforeDinner,    Text::AfterDinner,    Text::Bedtime};
+
+// The sign of a meter's reading on a page that also holds the controller's readings.
+constexpr const char* kMeterSign = "<sup class=\"from-meter\">m</sup>";
+
+bool FromMeter(const Datum& datum) {
+    return datum.origin.log == "meter";
+}
+
+// Whether the period's readings come from both kinds of device, so each must say which.
+bool BothDevices(const PeriodFigures& figures) {
+    bool meter = false, controller = false;
+    for (const Day& day : figures.days) {
+        for (const Datum* datum : day.records) {
+            if (!std::holds_alternative<Smbg>(datum->payload)) continue;
+            (FromMeter(*datum) ? meter : controller) = true;
+            if (meter && controller) return true;
+        }
+    }
+    return false;
+}
 
 // A reading's mark: class for its colour, a sign for its range (so grey print keeps it).
 std::string ReadingMark(const PageContext& page, const Smbg& reading) {
@@ -35,7 +56,7 @@ std::string EmptyRow(const PageContext& page, int64_t first, int64_t last, bool 
 }
 
 std::string DayRow(const PageContext& page, const Day& day, const InsulinDay& insulin,
-                   bool withInsulin) {
+                   bool withInsulin, bool markMeter) {
     std::string cells[kLogbookColumns];
     int boluses = 0, carbs = 0;
     double bolusUnits = 0;
@@ -44,6 +65,7 @@ std::string DayRow(const PageContext& page, const Day& day, const InsulinDay& in
         if (const auto* reading = std::get_if<Smbg>(&datum->payload)) {
             std::string& cell = cells[LogbookColumn(datum->deviceTime.hour)];
             cell += (cell.empty() ? "" : " ") + ReadingMark(page, *reading);
+            if (markMeter && FromMeter(*datum)) cell += kMeterSign;
         } else if (const auto* bolus = std::get_if<Bolus>(&datum->payload)) {
             ++boluses;
             bolusUnits += DeliveredBolus(*bolus);
@@ -83,8 +105,11 @@ std::string Logbook(const PageContext& page, const PeriodFigures& figures) {
                        " \xE2\x96\xBC\xE2\x96\xBC " + page.E(Text::VeryLow) + ", \xE2\x96\xBC " +
                        page.E(Text::Low) + ", \xE2\x96\xB2 " + page.E(Text::High) +
                        ", \xE2\x96\xB2\xE2\x96\xB2 " + page.E(Text::VeryHigh) + ", ( ) " +
-                       page.E(Text::NotCounted) + ".</p>\n<table class=\"logbook\"><thead><tr><th scope=\"col\">" +
-                       page.E(Text::Date) + "</th>";
+                       page.E(Text::NotCounted) + ".";
+    const bool markMeter = BothDevices(figures);
+    if (markMeter) html += std::string(" ") + kMeterSign + " " + page.E(Text::FromMeter) + ".";
+    html += "</p>\n<table class=\"logbook\"><thead><tr><th scope=\"col\">" + page.E(Text::Date) +
+            "</th>";
     for (Text name : kColumnNames) html += "<th scope=\"col\">" + page.E(name) + "</th>";
     // An import without insulin (a meter) has readings alone.
     const bool withInsulin = figures.hasInsulin;
@@ -102,7 +127,7 @@ std::string Logbook(const PageContext& page, const PeriodFigures& figures) {
         if (day.records.empty()) continue;  // basal that only continues: folded with the gap
         if (day.number < expected) html += EmptyRow(page, day.number + 1, expected, withInsulin);
         html += DayRow(page, day, insulinDays[static_cast<size_t>(day.number - figures.period.first)],
-                       withInsulin);
+                       withInsulin, markMeter);
         expected = day.number - 1;
     }
     if (!figures.period.Empty() && expected >= figures.period.first) {

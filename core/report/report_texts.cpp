@@ -210,6 +210,11 @@ const char* const kTexts[][kColumns] = {
      "Réglages de l’horloge (les enregistrements antérieurs sont à l’ancienne heure)",
      "Modifiche dell’orologio (i record precedenti sono nell’ora vecchia)",
      "Wijzigingen van de klok (records ervoor staan in de oude tijd)"},
+    {"reading from the meter (the others from the pump controller)",
+     "Messung vom Blutzuckermessgerät (die übrigen von der Pumpensteuerung)",
+     "mesure du lecteur de glycémie (les autres de la commande de pompe)",
+     "misurazione del glucometro (le altre dal controller della pompa)",
+     "meting van de bloedglucosemeter (de overige van de pompbediening)"},
 };
 static_assert(sizeof kTexts / sizeof kTexts[0] == static_cast<size_t>(Text::Count),
               "one row of texts per Text");

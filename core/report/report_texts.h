@@ -150,6 +150,7 @@ enum class Text {
     ClockSet,
     ClockMoved,
     ClockChanges,
+    FromMeter,
     Count,  // number of texts; not a text
 };
 

@@ -229,5 +229,28 @@ TEST(ReportDays, DaysOfBasalAloneFoldAndThePageStaysSmall) {
     EXPECT_LT(RenderReport(sparse(1000), ReportOptions()).size(), 60000u);
 }
 
+// Readings of a meter and of the controller on one page (a store's report of both devices):
+// each meter reading says where it came from; a page of one device needs no such mark.
+TEST(ClinicPage, ReadingsOfTwoDevicesSayWhichDeviceTheyCameFrom) {
+    Document both;
+    both.data.push_back(Make(DeviceTime{2026, 3, 1, 7, 0, 0}, Reading(110)));
+    Datum meter = Make(DeviceTime{2026, 3, 1, 12, 0, 0}, Reading(140), 3);
+    meter.origin.log = "meter";
+    both.data.push_back(meter);
+    both.data.push_back(Make(DeviceTime{2026, 3, 2, 7, 0, 0}, Reading(95)));
+    const std::string page = RenderReport(both, ReportOptions());
+    const std::string logbook = page.substr(page.find("id=\"logbook\""));
+    // The note and the one meter reading.
+    EXPECT_EQ(Count(logbook, "class=\"from-meter\""), 2u);
+    EXPECT_NE(logbook.find(Tr(Text::FromMeter, 0)), std::string::npos);
+
+    Document controllerOnly = both;
+    controllerOnly.data.erase(controllerOnly.data.begin() + 1);
+    EXPECT_EQ(Count(RenderReport(controllerOnly, ReportOptions()), "from-meter"), 0u);
+    Document meterOnly;
+    meterOnly.data.push_back(meter);
+    EXPECT_EQ(Count(RenderReport(meterOnly, ReportOptions()), "from-meter"), 0u);
+}
+
 }  // namespace
 }  // namespace vessilo::report
