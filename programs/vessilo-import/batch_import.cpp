@@ -228,6 +228,99 @@ bool WriteExports(const Options& options, const std::string& edition,
 
 }  // namespace
 
+namespace {
+
+// Why the run cannot start (the named history file, the host's import folder); "" when it can.
+std::string ProblemBeforeTransfer(const Options& options, const std::string& edition,
+                                  const std::string& historyPath) {
+    if (!options.historyFile.empty()) {
+        const std::string problem =
+            HistoryFileProblem(options.historyFile, NativePath(historyPath));
+        if (!problem.empty()) return problem;
+    }
+    if (!options.hostFile) return "";
+    if (HostImportFolder(edition).empty()) return NoImportFolder(edition);
+    return batch::ImportFolderProblem(edition);
+}
+
+// Why a transfer that read nothing failed, in the user's terms.
+std::string TransferFailure(const Options& options, const TransferResult& transfer, int device) {
+    const bool meter = IsMeterDevice(device);
+    if (transfer.status == TransferStatus::kNotFound) {
+        return meter ? batch::NoMeterMessage(options.port)
+                     : "no controller history file (*.hxf) in the root of the drives "
+                       "A: to Z:; connect the controller or name the file";
+    }
+    if (transfer.status == TransferStatus::kCancelled) return "the transfer was cancelled";
+    if (transfer.Reason() == "ERROR" && !meter) {
+        const std::string shown =
+            options.historyFile.empty() ? Cp1252ToUtf8(transfer.historyPath) : options.historyFile;
+        return "transfer failed: " + ReadFailure(shown, transfer);
+    }
+    if (transfer.Reason() == "ERROR") {
+        return "transfer failed: the meter stopped answering; check the cable and try again";
+    }
+    return "transfer failed: no importer answered for device " + std::to_string(device);
+}
+
+// Writes the host import file; its path in `hostFile`. An exit status when it failed.
+std::optional<int> WriteHostFile(const Options& options, const std::string& edition,
+                                 const TransferResult& transfer, RunFrame& frame, bool exporting,
+                                 std::FILE* messages, std::string& hostFile) {
+    const ExportOutcome outcome = ExportTransfer(transfer, {edition, options.fileNumber, ""}, frame);
+    switch (outcome.kind) {
+        case ExportOutcome::Kind::Written:
+            hostFile = NativePath(outcome.path);
+            Say(messages, "wrote the host import file " + hostFile);
+            return std::nullopt;
+        case ExportOutcome::Kind::NoFolder:
+            Say(messages, NoImportFolder(edition));
+            return batch::kExitFailed;
+        case ExportOutcome::Kind::Refused:
+            Say(messages, "the transfer gave no data to export");
+            return batch::kExitFailed;
+        case ExportOutcome::Kind::WriteFailed:
+        default: {
+            const std::string folder = NativePath(HostImportFolder(edition));
+            Say(messages, "could not write the host import file into " + folder +
+                              (outcome.reason.empty() ? "" : ": " + outcome.reason) +
+                              "; nothing was left there" +
+                              (exporting ? ", and no export was put in place" : "") +
+                              "; check that the folder exists and can be written");
+            return batch::kExitFailed;
+        }
+    }
+}
+
+// The result lines (a script must never see status 0 without them), then the status.
+int FinishRun(const Options& options, const std::string& hostFile,
+              const std::vector<std::string>& written, std::pair<int, int> unreadOfExpected,
+              const std::string& unreadReason, bool meter, std::FILE* messages,
+              std::FILE* result) {
+    if (!batch::WritesStandardOutput(options)) {
+        if (!hostFile.empty()) std::fprintf(result, "%s\n", hostFile.c_str());
+        for (const std::string& path : written) std::fprintf(result, "%s\n", path.c_str());
+    }
+    if (std::fflush(result) != 0 || std::ferror(result)) {
+        // A reader that went away took what it wanted: everything else was written.
+        if (errno != EPIPE) {
+            Say(messages, std::string("could not print the result on standard output: ") +
+                              std::strerror(errno) + "; the files were written (exit status 4)");
+            return batch::kExitWrittenInPart;
+        }
+    }
+    const auto [unread, expected] = unreadOfExpected;
+    if (unread > 0) {
+        Say(messages, std::to_string(unread) + " of " + std::to_string(expected) + " " +
+                          (meter ? "readings" : "records") + " were not read" + unreadReason +
+                          "; the others were written (exit status 3)");
+        return batch::kExitPartial;
+    }
+    return batch::kExitWritten;
+}
+
+}  // namespace
+
 int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* result) {
     const std::string edition = Utf8To1252(options.edition);
     const std::string historyPath =
@@ -235,20 +328,7 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
     const int device = options.device.value_or(
         options.historyFile.empty() ? device::kControllerCable : device::kControllerFile);
     const std::string settingsPath = SettingsFilePath();
-
-    if (!options.historyFile.empty()) {
-        const std::string problem =
-            HistoryFileProblem(options.historyFile, NativePath(historyPath));
-        if (!problem.empty()) {
-            Say(messages, problem);
-            return batch::kExitFailed;
-        }
-    }
-    if (options.hostFile && HostImportFolder(edition).empty()) {
-        Say(messages, NoImportFolder(edition));
-        return batch::kExitFailed;
-    }
-    if (const std::string problem = options.hostFile ? batch::ImportFolderProblem(edition) : "";
+    if (const std::string problem = ProblemBeforeTransfer(options, edition, historyPath);
         !problem.empty()) {
         Say(messages, problem);
         return batch::kExitFailed;
@@ -268,26 +348,7 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
     const TransferResult transfer = RunTransfer(session);
     const bool meter = IsMeterDevice(device);
     if (!transfer.Read()) {
-        const std::string reason = transfer.Reason();
-        if (transfer.status == TransferStatus::kNotFound) {
-            Say(messages, meter ? batch::NoMeterMessage(options.port)
-                                : "no controller history file (*.hxf) in the root of the drives "
-                                  "A: to Z:; connect the controller or name the file");
-        } else if (transfer.status == TransferStatus::kCancelled) {
-            Say(messages, "the transfer was cancelled");
-        } else if (reason == "ERROR" && !meter) {
-            const std::string shown = options.historyFile.empty()
-                                          ? Cp1252ToUtf8(transfer.historyPath)
-                                          : options.historyFile;
-            Say(messages, "transfer failed: " + ReadFailure(shown, transfer));
-        } else if (reason == "ERROR") {
-            Say(messages,
-                "transfer failed: the meter stopped answering; check the cable and "
-                "try again");
-        } else {
-            Say(messages,
-                "transfer failed: no importer answered for device " + std::to_string(device));
-        }
+        Say(messages, TransferFailure(options, transfer, device));
         return batch::kExitFailed;
     }
     if (const std::string clash = batch::CheckFoundInput(options, transfer.historyPath);
@@ -305,7 +366,7 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
 
     std::vector<std::string> written;
     std::optional<open_data::Document> forStore;  // added last, after every other output
-    std::pair<int, int> unreadOfExpected{0, 0};
+    const std::pair<int, int> unreadOfExpected = Unread(transfer);
     std::string unreadReason;
     batch::StagedFiles files;
     if (exporting) {
@@ -315,47 +376,22 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
         if (!WriteExports(options, edition, settingsPath, document, files, messages, written)) {
             return batch::kExitFailed;
         }
-        unreadOfExpected = Unread(transfer);
         unreadReason = batch::UnreadReason(document);
         if (!options.storePath.empty()) forStore = std::move(document);
         // The records are freed here: the host import file reuses their memory.
-    } else {
-        unreadOfExpected = Unread(transfer);
     }
 
     std::string hostFile;
     if (options.hostFile) {
-        const ExportOutcome outcome =
-            ExportTransfer(transfer, {edition, options.fileNumber, ""}, frame);
-        switch (outcome.kind) {
-            case ExportOutcome::Kind::Written:
-                hostFile = NativePath(outcome.path);
-                Say(messages, "wrote the host import file " + hostFile);
-                break;
-            case ExportOutcome::Kind::NoFolder:
-                Say(messages, NoImportFolder(edition));
-                return batch::kExitFailed;
-            case ExportOutcome::Kind::Refused:
-                Say(messages, "the transfer gave no data to export");
-                return batch::kExitFailed;
-            case ExportOutcome::Kind::WriteFailed:
-            default: {
-                const std::string folder = NativePath(HostImportFolder(edition));
-                Say(messages, "could not write the host import file into " + folder +
-                                  (outcome.reason.empty() ? "" : ": " + outcome.reason) +
-                                  "; nothing was left there" +
-                                  (exporting ? ", and no export was put in place" : "") +
-                                  "; check that the folder exists and can be written");
-                return batch::kExitFailed;
-            }
+        if (const auto failed =
+                WriteHostFile(options, edition, transfer, frame, exporting, messages, hostFile)) {
+            return *failed;
         }
     }
-
     if (const std::string failure = files.Place(); !failure.empty()) {
         Say(messages, batch::PartlyWritten(options, hostFile, files.Placed(), failure));
         return batch::kExitWrittenInPart;
     }
-
     if (forStore) {
         const auto stored = store_commands::AddImportToStore(
             options.storePath, *forStore, batch::ExportMoment(), VESSILO_PACKAGE_VERSION);
@@ -363,30 +399,8 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
             stored.ok ? stored.message : stored.message + " (the other outputs were written)");
         if (!stored.ok) return batch::kExitFailed;
     }
-
-    // The result lines: a script must never see status 0 without them.
-    if (!batch::WritesStandardOutput(options)) {
-        if (!hostFile.empty()) std::fprintf(result, "%s\n", hostFile.c_str());
-        for (const std::string& path : written) std::fprintf(result, "%s\n", path.c_str());
-    }
-    if (std::fflush(result) != 0 || std::ferror(result)) {
-        // A reader that went away took what it wanted: everything else was written.
-        if (errno != EPIPE) {
-            Say(messages, std::string("could not print the result on standard output: ") +
-                              std::strerror(errno) + "; the files were written (exit status 4)");
-            return batch::kExitWrittenInPart;
-        }
-    }
-
-    const auto [unread, expected] = unreadOfExpected;
-    if (unread > 0) {
-        Say(messages, std::to_string(unread) + " of " + std::to_string(expected) + " " +
-                          (meter ? "readings" : "records") +
-                          " were not read" + unreadReason +
-                          "; the others were written (exit status 3)");
-        return batch::kExitPartial;
-    }
-    return batch::kExitWritten;
+    return FinishRun(options, hostFile, written, unreadOfExpected, unreadReason, meter, messages,
+                     result);
 }
 
 }  // namespace vessilo
