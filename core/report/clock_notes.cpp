@@ -28,11 +28,23 @@ std::string ClockNotesOfDay(const PageContext& page, int64_t day) {
     return notes;
 }
 
-std::string ClockChangesPart(const PageContext& page) {
-    if (page.document.clockMoves.empty()) return "";
-    std::string html = "<section id=\"clock-changes\"><h2>" + page.E(Text::ClockChanges) + "</h2>\n";
-    for (const ClockMove& move : page.document.clockMoves) html += Note(page, move);
-    return html + "</section>\n";
+std::string ClockChangesPart(const PageContext& page, const Period& period) {
+    // Page one must fit one printed page: a clock that jumped at every record (a damaged
+    // clock) is shown by its first changes and their number; each day keeps its own notes.
+    constexpr size_t kShown = 5;
+    std::string notes;
+    size_t inPeriod = 0;
+    for (const ClockMove& move : page.document.clockMoves) {
+        if (!period.Holds(open_data::CivilSeconds(move.after) / 86400)) continue;
+        if (++inPeriod <= kShown) notes += Note(page, move);
+    }
+    if (inPeriod == 0) return "";
+    if (inPeriod > kShown) {
+        notes += "<p class=\"note clock-change\">\xE2\x80\xA6 (+" + std::to_string(inPeriod - kShown) +
+                 ")</p>\n";
+    }
+    return "<section id=\"clock-changes\"><h2>" + page.E(Text::ClockChanges) + "</h2>\n" + notes +
+           "</section>\n";
 }
 
 }  // namespace vessilo::report

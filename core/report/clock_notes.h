@@ -6,13 +6,15 @@
 #include <string>
 
 #include "core/report/page_parts.h"
+#include "core/report/report_period.h"
 
 namespace vessilo::report {
 
 // The notes for the changes that land on a day (day number of the device date); "" when none.
 std::string ClockNotesOfDay(const PageContext& page, int64_t day);
 
-// Page one's list of every change; "" when the clock was never changed.
-std::string ClockChangesPart(const PageContext& page);
+// Page one's list of the changes in the period, the first few and how many more; "" when
+// the clock was not changed in the period.
+std::string ClockChangesPart(const PageContext& page, const Period& period);
 
 }  // namespace vessilo::report

@@ -349,7 +349,7 @@ std::string PageOne(const PageContext& page, const PeriodFigures& figures,
                     const TargetRange& deviceRange) {
     std::string html = "<div id=\"page-one\" class=\"page-one\">\n";
     html += Header(page, figures, deviceRange);
-    html += ClockChangesPart(page);
+    html += ClockChangesPart(page, figures.period);
     if (figures.period.Empty() || figures.days.empty()) {
         html += "<p id=\"period-empty\">" + page.E(Text::PeriodEmpty) + "</p>\n";
     }

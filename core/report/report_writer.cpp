@@ -30,6 +30,8 @@ struct Page : PageContext {
     std::string html;
 };
 
+constexpr size_t kProblemsShown = 100;
+
 void WriteProblems(Page& page) {
     const auto& problems = page.document.problems;
     page.html += "<section id=\"problems\"><h2>" + page.E(Text::Problems) + " (" +
@@ -40,12 +42,21 @@ void WriteProblems(Page& page) {
     }
     page.html += "<table class=\"problems\">" + HeadRow({page.E(Text::Log), page.E(Text::Record),
                                                          page.E(Text::Reason), page.E(Text::Time)});
-    for (const Problem& problem : problems) {
+    // A page to read and print: a file with thousands of problems (a clock that jumped at
+    // every record) shows the first ones and how many more; the JSON and CSV list them all.
+    const size_t shown = std::min(problems.size(), kProblemsShown);
+    for (size_t i = 0; i < shown; ++i) {
+        const Problem& problem = problems[i];
         page.html +=
             Row({Escape(problem.log), problem.record ? std::to_string(*problem.record) : "",
                  Escape(problem.reason), problem.near ? DeviceTimeText(*problem.near) : ""});
     }
-    page.html += "</table></section>\n";
+    page.html += "</table>";
+    if (problems.size() > shown) {
+        page.html += "<p class=\"note\" id=\"problems-more\">\xE2\x80\xA6 (+" +
+                     std::to_string(problems.size() - shown) + ")</p>";
+    }
+    page.html += "</section>\n";
 }
 
 // The day in words: the chart's text alternative.

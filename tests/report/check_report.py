@@ -307,7 +307,8 @@ def main():
     args = parser.parse_args()
     export = json.load(open(args.export, encoding="utf-8"))
     page = Page()
-    page.feed(open(args.dom, encoding="utf-8").read())
+    page_text = open(args.dom, encoding="utf-8").read()
+    page.feed(page_text)
     failures = []
     texts = page.texts
 
@@ -447,10 +448,13 @@ def main():
     dates = [d["date"] or "" for d in page.days]
     check(dates == sorted(dates, reverse=True), "days are not newest first")
 
-    # Every problem of the export is listed.
+    # Every problem of the export is listed, up to the first hundred; the page says how many more.
     problems = export.get("problems", [])
     rows = page.rows["problems"]
-    check(len(rows) == len(problems), f"{len(rows)} problem rows for {len(problems)} problems")
+    shown = min(len(problems), 100)
+    check(len(rows) == shown, f"{len(rows)} problem rows for {len(problems)} problems")
+    if len(problems) > shown:
+        check(f"(+{len(problems) - shown})" in page_text, "the page does not say how many problems are not shown")
     for problem, row in zip(problems, rows):
         check(row[:3] == [problem["log"], str(problem.get("record", "")), problem["reason"]],
               f"problem row {row} for {problem}")
