@@ -14,7 +14,9 @@ store=$work/store.sqlite
 read_meter() {  # READINGS-FILE: the meter's memory on COM3, read once into the store
   "$simulator" --prefix "$work/prefix" --com 3 --lifetime 60 --readings "$1" >"$work/meter.out" 2>/dev/null &
   meter=$!
-  for _ in $(seq 100); do grep -qs '^ready' "$work/meter.out" && break; sleep 0.05; done
+  # A loaded machine may take a while to start the simulator: wait for it, up to 30 s.
+  for _ in $(seq 600); do grep -qs '^ready' "$work/meter.out" && break; sleep 0.05; done
+  grep -qs '^ready' "$work/meter.out" || fail "the meter simulator did not start"
   "$batch" --device 148 --port 3 --no-host-file --store "$store" HELVOR5 1 >/dev/null 2>"$work/err.txt" ||
     fail "meter import: $(cat "$work/err.txt")"
   kill "$meter" 2>/dev/null; wait "$meter" 2>/dev/null; meter=
