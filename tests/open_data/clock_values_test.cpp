@@ -217,7 +217,8 @@ TEST(ClockValues, PercentRatesKeepTheRateInForce) {
     file.Day(2026, 3, 10);
     file.Basal("10:00", 75, 60, 50);
     file.Glucose("12:00", 120);
-    const auto basals = All<Basal>(Read(file));
+    const Document document = Read(file);  // the pointers below point into it
+    const auto basals = All<Basal>(document);
     ASSERT_EQ(basals.size(), 1u);
     const Basal& basal = *basals[0].second;
     ASSERT_TRUE(basal.percent && basal.rate);

@@ -18,6 +18,8 @@ w=$work
 mkdir -p "$w/files"
 write_registry "$w/import"
 export SOURCE_DATE_EPOCH=1767225600
+# The rename fault is preloaded ahead of a sanitizer's runtime in the sanitizer build.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}verify_asan_link_order=0
 "$hostile" "$w/files" || { echo "FAIL: no hostile files"; exit 1; }
 "$demo" "$w/files/week.hxf" >/dev/null || { echo "FAIL: no demo file"; exit 1; }
 in=$w/files/week.hxf
