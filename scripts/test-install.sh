@@ -90,7 +90,7 @@ library_files() {  # libdir, build type in lower case
   done
   echo share/doc/vessilo/copyright
   echo share/doc/vessilo/changelog.gz
-  for f in library-lines.md open-data.md open-data.schema.json report.md \
+  for f in library-lines.md open-data.md open-data.schema.json report.md store.md \
            examples/README.md examples/CMakeLists.txt examples/history_lines.c; do
     echo "share/doc/vessilo/$f"
   done
