@@ -9,6 +9,7 @@
 
 #include "core/importers/history/library_line.h"
 #include "core/open_data/decimal_text.h"
+#include "core/records/basal_duration.h"
 #include "core/text/codepage1252.h"
 
 namespace vessilo::open_data {
@@ -179,8 +180,8 @@ class Builder {
     void FillBasalDurations(const std::vector<OrderedRecord>& order,
                             const std::vector<size_t>& byRunning) {
         const bool running = newestRunning_ && RolesAllRunning();
-        std::optional<int64_t> end;
-        if (newest_) end = running ? *newestRunning_ : CivilSeconds(*newest_);
+        BasalDurationChain chain;
+        if (newest_) chain.EndAt(running ? *newestRunning_ : CivilSeconds(*newest_));
         // Walking backwards, the next record that ends an interval is always known.
         const size_t n = running ? byRunning.size() : order.size();
         for (size_t k = n; k-- > 0;) {
@@ -190,11 +191,9 @@ class Builder {
             const int64_t start = running ? *running_[index] : order[k].seconds;
             // Only the basal records themselves are read: the others stay out of the cache.
             if (role & kIsBasal) {
-                const int64_t seconds =
-                    end ? std::clamp<int64_t>(*end - start, 0, int64_t{86400} * 60) : 0;
-                std::get<Basal>(data_[index].payload).durationMs = seconds * 1000;
+                std::get<Basal>(data_[index].payload).durationMs = chain.SecondsFrom(start) * 1000;
             }
-            if (role & kEndsBasal) end = start;
+            if (role & kEndsBasal) chain.EndAt(start);
         }
     }
 

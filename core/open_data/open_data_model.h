@@ -218,6 +218,16 @@ struct DailyTotal {
 
 using Payload = std::variant<Smbg, Bolus, Wizard, Basal, Food, DeviceEvent, DailyTotal>;
 
+// A visitor made of lambdas, one for each kind of payload. Writers list every kind (those
+// they leave out with an empty lambda) and no catch-all, so that a new kind fails to
+// compile until each writer says what it does with it.
+template <class... Handlers>
+struct PayloadVisitor : Handlers... {
+    using Handlers::operator()...;
+};
+template <class... Handlers>
+PayloadVisitor(Handlers...) -> PayloadVisitor<Handlers...>;
+
 struct Datum {
     DeviceTime deviceTime;
     Origin origin;

@@ -260,13 +260,16 @@ std::string DayChart(const Day& day, const ChartScale& scale, const TargetRange&
     for (const BasalSegment& segment : day.basal) AddBasal(svg, segment, dayStart, scale, language);
     for (const Datum* datum : day.records) {
         const int64_t inDay = CivilSeconds(datum->deviceTime) - dayStart;
-        if (const auto* reading = std::get_if<Smbg>(&datum->payload)) {
-            AddReading(svg, inDay, *reading, range, scale, language);
-        } else if (const auto* bolus = std::get_if<Bolus>(&datum->payload)) {
-            AddBolus(svg, inDay, *bolus, language);
-        } else if (const auto* event = std::get_if<DeviceEvent>(&datum->payload)) {
-            AddEvent(svg, inDay, *event, language);
-        }
+        std::visit(PayloadVisitor{
+                       [&](const Smbg& reading) { AddReading(svg, inDay, reading, range, scale, language); },
+                       [&](const Bolus& bolus) { AddBolus(svg, inDay, bolus, language); },
+                       [&](const DeviceEvent& event) { AddEvent(svg, inDay, event, language); },
+                       // Basal is drawn from the day's segments above; food, the calculator
+                       // and the totals are in the day's text and the logbook.
+                       [](const Basal&) {}, [](const Food&) {}, [](const open_data::Wizard&) {},
+                       [](const DailyTotal&) {},
+                   },
+                   datum->payload);
     }
     svg += "</svg>";
     return svg;

@@ -62,17 +62,26 @@ std::string DayRow(const PageContext& page, const Day& day, const InsulinDay& in
     double bolusUnits = 0;
     bool anyCarbs = false;
     for (const Datum* datum : day.records) {
-        if (const auto* reading = std::get_if<Smbg>(&datum->payload)) {
-            std::string& cell = cells[LogbookColumn(datum->deviceTime.hour)];
-            cell += (cell.empty() ? "" : " ") + ReadingMark(page, *reading);
-            if (markMeter && FromMeter(*datum)) cell += kMeterSign;
-        } else if (const auto* bolus = std::get_if<Bolus>(&datum->payload)) {
-            ++boluses;
-            bolusUnits += DeliveredBolus(*bolus);
-        } else if (const auto* food = std::get_if<Food>(&datum->payload)) {
-            carbs += food->carbohydrateGrams;
-            anyCarbs = true;
-        }
+        std::visit(PayloadVisitor{
+                       [&](const Smbg& reading) {
+                           std::string& cell = cells[LogbookColumn(datum->deviceTime.hour)];
+                           cell += (cell.empty() ? "" : " ") + ReadingMark(page, reading);
+                           if (markMeter && FromMeter(*datum)) cell += kMeterSign;
+                       },
+                       [&](const Bolus& bolus) {
+                           ++boluses;
+                           bolusUnits += DeliveredBolus(bolus);
+                       },
+                       [&](const Food& food) {
+                           carbs += food.carbohydrateGrams;
+                           anyCarbs = true;
+                       },
+                       // The day's insulin total comes from the daily totals or the basal
+                       // intervals (InsulinDay); events and calculator records have no column.
+                       [](const Basal&) {}, [](const DailyTotal&) {}, [](const DeviceEvent&) {},
+                       [](const open_data::Wizard&) {},
+                   },
+                   datum->payload);
     }
     std::string row = "<tr data-date=\"" + DateText(day.number) + "\"><td>" +
                       Escape(WeekdayName(Weekday(day.number), page.language)) + " " +

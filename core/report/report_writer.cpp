@@ -67,22 +67,29 @@ std::string DayDescription(const Day& day, const PageContext& page) {
     bool anyCarbs = false;
     for (const Datum* datum : day.records) {
         const std::string clock = ClockText(CivilSeconds(datum->deviceTime));
-        if (const auto* reading = std::get_if<Smbg>(&datum->payload)) {
-            readings += (readings.empty() ? "" : ", ") + clock + " " +
-                        GlucoseText(reading->value, page.unit, language);
-            if (reading->range == Smbg::Range::High) readings += " HIGH";
-            if (reading->range == Smbg::Range::Low) readings += " LOW";
-            if (!CountsInStatistics(*reading)) {
-                readings += std::string(" (") + Tr(Text::NotCountedShort, language) + ")";
-            }
-        } else if (const auto* bolus = std::get_if<Bolus>(&datum->payload)) {
-            boluses += (boluses.empty() ? "" : ", ") + clock + " " + BolusText(*bolus, language);
-        } else if (const auto* food = std::get_if<Food>(&datum->payload)) {
-            carbs += food->carbohydrateGrams;
-            anyCarbs = true;
-        } else if (std::holds_alternative<DeviceEvent>(datum->payload)) {
-            ++events;
-        }
+        std::visit(open_data::PayloadVisitor{
+                       [&](const Smbg& reading) {
+                           readings += (readings.empty() ? "" : ", ") + clock + " " +
+                                       GlucoseText(reading.value, page.unit, language);
+                           if (reading.range == Smbg::Range::High) readings += " HIGH";
+                           if (reading.range == Smbg::Range::Low) readings += " LOW";
+                           if (!CountsInStatistics(reading)) {
+                               readings += std::string(" (") + Tr(Text::NotCountedShort, language) + ")";
+                           }
+                       },
+                       [&](const Bolus& bolus) {
+                           boluses += (boluses.empty() ? "" : ", ") + clock + " " + BolusText(bolus, language);
+                       },
+                       [&](const Food& food) {
+                           carbs += food.carbohydrateGrams;
+                           anyCarbs = true;
+                       },
+                       [&](const DeviceEvent&) { ++events; },
+                       // The basal line is told from the day's segments below; the calculator
+                       // goes with its bolus, and the totals are the logbook's.
+                       [](const open_data::Wizard&) {}, [](const Basal&) {}, [](const DailyTotal&) {},
+                   },
+                   datum->payload);
     }
     for (const BasalSegment& segment : day.basal) {
         basal += (basal.empty() ? "" : ", ") + ClockText(segment.start) + " ";

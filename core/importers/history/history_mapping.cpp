@@ -205,7 +205,7 @@ void HistoryMapping::FillDuration(RecordValues& record) {
         return;
     }
     const DateValue own = RecordMoment(record.Value(slot_.date), record.Value(slot_.time));
-    if (!record.Value(slot_.desc).empty()) record.Replace(slot_.desc, durations_.DurationFrom(own));
+    if (!record.Value(slot_.desc).empty()) record.Replace(slot_.desc, BasalDurationText(durations_, own));
     durations_.EndAt(own);
 }
 
@@ -658,14 +658,10 @@ std::string_view RecordItem(std::string_view record, int position) {
 
 }  // namespace
 
-std::string BasalDurationChain::DurationFrom(DateValue own) const {
-    double minutes = 0.0;
-    if (haveNext_) {
-        minutes = (static_cast<double>(nextTime_) - static_cast<double>(own)) / 60.0;
-        if (minutes < 0) minutes = 0.0;
-    }
-    if (!(minutes > 0)) return "0";
-    return NormaliseDecimalText(ZeroPaddedDecimal(std::fmin(minutes, 86400.0), 3, 2));
+std::string BasalDurationText(const BasalDurationChain& chain, DateValue own) {
+    const std::int64_t seconds = chain.SecondsFrom(own);
+    if (seconds == 0) return "0";
+    return NormaliseDecimalText(ZeroPaddedDecimal(static_cast<double>(seconds) / 60.0, 3, 2));
 }
 
 void ApplyBasalDurations(std::vector<std::string>& items, std::string_view recordTemplate) {
@@ -692,7 +688,7 @@ void ApplyBasalDurations(std::vector<std::string>& items, std::string_view recor
         }
         const DateValue own = RecordMoment(get(datePos), get(timePos));
         if (!get(descPos).empty()) {
-            const std::string desc = durations.DurationFrom(own);
+            const std::string desc = BasalDurationText(durations, own);
             // Rebuild the record with only DESC changed.
             std::string rebuilt;
             rebuilt.reserve(items[k].size() + desc.size());

@@ -15,27 +15,14 @@
 
 #include "core/format/date.h"
 #include "core/importers/history/library_line.h"
+#include "core/records/basal_duration.h"
 #include "core/records/record_template.h"
 #include "core/text/text_walker.h"
 
 namespace vessilo {
 
-// The basal durations, walking the records from the newest (last in the final order): a
-// rate lasts until the nearest later record that ends one.
-class BasalDurationChain {
-  public:
-    // The DESC of a rate that starts at `own`: minutes to the later end, "0" without one.
-    std::string DurationFrom(DateValue own) const;
-    // A record at `own` ends the duration of the rate before it.
-    void EndAt(DateValue own) {
-        haveNext_ = true;
-        nextTime_ = own;
-    }
-
-  private:
-    bool haveNext_ = false;
-    DateValue nextTime_ = kInvalidDate;
-};
+// The DESC of a basal-rate record that starts at `own`: the chain's duration in minutes.
+std::string BasalDurationText(const BasalDurationChain& chain, DateValue own);
 
 class HistoryMapping {
   public:
