@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/report/report_test_records.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -18,27 +20,9 @@ namespace vessilo::report {
 namespace {
 
 using namespace open_data;
-
-Datum Make(DeviceTime time, Payload payload, int record = 0) {
-    Datum datum;
-    datum.deviceTime = time;
-    datum.origin = Origin{"history", record};
-    datum.payload = std::move(payload);
-    return datum;
-}
-
-Smbg Reading(int value) {
-    Smbg reading;
-    reading.value = value;
-    return reading;
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
+using test::Count;
+using test::Make;
+using test::Reading;
 
 int64_t Day(const char* date) {
     return *ParseDay(date);

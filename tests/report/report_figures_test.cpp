@@ -7,23 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/report/report_test_records.h"
+
 #include <random>
 
 namespace vessilo::report {
 namespace {
 
 using namespace open_data;
+using test::Make;
+using test::Reading;
 
 DeviceTime At(int day, int hour, int minute = 0) {
     return DeviceTime{2026, 3, day, hour, minute, 0};
-}
-
-Datum Make(DeviceTime time, Payload payload, int record = 0) {
-    Datum datum;
-    datum.deviceTime = time;
-    datum.origin = Origin{"history", record};
-    datum.payload = std::move(payload);
-    return datum;
 }
 
 Basal Scheduled(int64_t rateHundredths, int64_t hours) {
@@ -31,12 +27,6 @@ Basal Scheduled(int64_t rateHundredths, int64_t hours) {
     basal.rate = Decimal{rateHundredths, 2};
     basal.durationMs = hours * 3600000;
     return basal;
-}
-
-Smbg Reading(int value) {
-    Smbg reading;
-    reading.value = value;
-    return reading;
 }
 
 DailyTotal Total(int day, std::optional<int64_t> basalTenths, std::optional<int64_t> bolusTenths,

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/report/report_test_records.h"
+
 #include <cstdio>
 #include <random>
 #include <regex>
@@ -15,26 +17,12 @@ namespace vessilo::report {
 namespace {
 
 using namespace open_data;
+using test::Count;
+using test::Reading;
 
+// Records of this page's imports come from a meter.
 Datum Make(DeviceTime time, Payload payload, int record = 0) {
-    Datum datum;
-    datum.deviceTime = time;
-    datum.origin = Origin{"meter", record};
-    datum.payload = std::move(payload);
-    return datum;
-}
-
-Smbg Reading(int value) {
-    Smbg reading;
-    reading.value = value;
-    return reading;
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
+    return test::Make(time, std::move(payload), record, "meter");
 }
 
 Document MeterImport() {
