@@ -4,13 +4,20 @@
 // removed at exit, and the session a transfer run starts from.
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
 
+#include "core/format/date.h"
 #include "core/frame/transfer_run.h"
+#include "core/host_import/host_import_text.h"
+#include "core/importers/history/history_answer.h"
+#include "core/importers/history/history_file_reader.h"
 #include "tests/equipment/hxf_builder/demo_file.h"
 
 namespace bench {
@@ -56,6 +63,34 @@ inline vessilo::ImportSession& HistorySession() {
     session.recordTemplate = vessilo::RecordTemplate();
     session.serialNumber.clear();
     return session;
+}
+
+// The heap as vessilo-import sets it: freed memory stays in the heap for the next stage.
+// Without it, whichever run frees its large texts first pays the kernel's page faults for
+// them again, and the figures compare the allocator's moods instead of the work.
+inline bool KeepFreedHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
+    return true;
+}
+
+// The library's lines of the full-capacity file, as the batch import reads them.
+inline std::string CapacityLines() {
+    return vessilo::ReadHistoryFile(CapacityHistoryFile(1));
+}
+
+// The batch import of those lines: the mapping (its parsed lines handed to `observer` when
+// one is given) and the host import text.
+inline std::string HostImportTextOf(const std::string& lines,
+                                    vessilo::LibraryLineObserver observer = {}) {
+    std::string text;
+    vessilo::BuildHostImportText(
+        vessilo::CompleteTransferAnswer(vessilo::HistoryAnswer(
+            HistorySession(), lines, CapacityHistoryFile(1), 1000, std::move(observer))),
+        "", vessilo::Now(), text);
+    return text;
 }
 
 }  // namespace bench

@@ -8,9 +8,6 @@
 
 #include <chrono>
 #include <string>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "bench/import/capacity_run.h"
 #include "core/format/date.h"
@@ -27,26 +24,7 @@
 
 namespace {
 
-#if defined(__GLIBC__)
-// The heap as vessilo-import sets it: freed memory stays in the heap for the next stage.
-// Without it, whichever run frees its large texts first pays the kernel's page faults for
-// them again, and the figures compare the allocator's moods instead of the work.
-const bool kHeapKept = [] {
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
-    return true;
-}();
-#endif
-
-const std::string& CapacityFile() {
-    return bench::CapacityHistoryFile(1);
-}
-
-std::string HostImportText(const std::string& answer) {
-    std::string text;
-    vessilo::BuildHostImportText(vessilo::CompleteTransferAnswer(answer), "", vessilo::Now(), text);
-    return text;
-}
+const bool kHeapKept = bench::KeepFreedHeap();
 
 // Counts what the writers stream, as they stream into the batch importer's files.
 struct CountedOutput final : vessilo::open_data::TextOutput {
@@ -69,25 +47,18 @@ size_t ExportedBytes(vessilo::open_data::Document& document) {
 
 // The batch import alone: the library, the mapping and the host import text.
 void ImportOnce() {
-    const std::string lines = vessilo::ReadHistoryFile(CapacityFile());
-    const std::string text = HostImportText(
-        vessilo::HistoryAnswer(bench::HistorySession(), lines, CapacityFile(), 1000));
-    benchmark::DoNotOptimize(text.data());
+    benchmark::DoNotOptimize(bench::HostImportTextOf(bench::CapacityLines()).data());
 }
 
 // Both as the batch importer runs them: the mapping hands its parsed lines to the model.
 void ImportWithExportOnce() {
-    const std::string lines = vessilo::ReadHistoryFile(CapacityFile());
+    const std::string lines = bench::CapacityLines();
     vessilo::open_data::Document document;
     vessilo::open_data::ControllerRecordsBuilder builder(document);
     builder.Reserve(lines.size() / 64);
-    const std::string answer =
-        vessilo::HistoryAnswer(bench::HistorySession(), lines, CapacityFile(), 1000,
-                               [&builder](const vessilo::LibraryLine& line, std::string_view text) {
-                                   builder.Add(line, text);
-                               });
+    const std::string text = bench::HostImportTextOf(
+        lines, [&builder](const vessilo::LibraryLine& line, std::string_view text) { builder.Add(line, text); });
     builder.Finish();
-    const std::string text = HostImportText(answer);
     benchmark::DoNotOptimize(text.data());
     benchmark::DoNotOptimize(ExportedBytes(document));
 }
@@ -99,7 +70,7 @@ void BM_BatchImport(benchmark::State& state) {
 
 // The export alone, its model made from the library's lines by a parse of its own.
 void BM_OpenDataExport(benchmark::State& state) {
-    const std::string lines = vessilo::ReadHistoryFile(CapacityFile());
+    const std::string lines = bench::CapacityLines();
     size_t bytes = 0;
     for (auto _ : state) {
         vessilo::open_data::Document document;

@@ -13,9 +13,6 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "bench/import/capacity_run.h"
 #include "bench/store/ten_years.h"
@@ -30,14 +27,7 @@
 
 namespace {
 
-#if defined(__GLIBC__)
-// The heap as vessilo-import sets it: freed memory stays in the heap for the next stage.
-const bool kHeapKept = [] {
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
-    return true;
-}();
-#endif
+const bool kHeapKept = bench::KeepFreedHeap();
 
 // The paired ratios count this process's processor time (user and system): on a shared
 // machine, wall time would count other programs' work into whichever half they fell on.
@@ -83,30 +73,20 @@ vessilo::open_data::Source Controller() {
     return s;
 }
 
-const std::string& CapacityFile() { return bench::CapacityHistoryFile(1); }
-
 // The batch import alone: the library, the mapping and the host import text.
 void ImportOnce() {
-    const std::string lines = vessilo::ReadHistoryFile(CapacityFile());
-    std::string text;
-    vessilo::BuildHostImportText(
-        vessilo::CompleteTransferAnswer(vessilo::HistoryAnswer(bench::HistorySession(), lines, CapacityFile(), 1000)), "",
-        vessilo::Now(), text);
-    benchmark::DoNotOptimize(text.data());
+    benchmark::DoNotOptimize(bench::HostImportTextOf(bench::CapacityLines()).data());
 }
 
 // As vessilo-import --store runs it: the import, its typed records, then the store.
 void ImportIntoStoreOnce(const std::string& store) {
-    const std::string lines = vessilo::ReadHistoryFile(CapacityFile());
+    const std::string lines = bench::CapacityLines();
     Document document;
     vessilo::open_data::ControllerRecordsBuilder builder(document);
     builder.Reserve(lines.size() / 64);
-    const std::string answer = vessilo::HistoryAnswer(
-        bench::HistorySession(), lines, CapacityFile(), 1000,
-        [&builder](const vessilo::LibraryLine& line, std::string_view text) { builder.Add(line, text); });
+    const std::string text = bench::HostImportTextOf(
+        lines, [&builder](const vessilo::LibraryLine& line, std::string_view text) { builder.Add(line, text); });
     builder.Finish();
-    std::string text;
-    vessilo::BuildHostImportText(vessilo::CompleteTransferAnswer(answer), "", vessilo::Now(), text);
     benchmark::DoNotOptimize(text.data());
     document.source = Controller();
     vessilo::store::ImportCounts counts;
@@ -225,7 +205,7 @@ void BM_Report90DaysRatio(benchmark::State& state) {
 void AddOnly(benchmark::State& state, bool emptyStore) {
     Document document;
     vessilo::open_data::AddControllerRecords(
-        vessilo::SplitTerminated(vessilo::ReadHistoryFile(CapacityFile()), '\r'), document);
+        vessilo::SplitTerminated(bench::CapacityLines(), '\r'), document);
     document.source = Controller();
     const std::string store = Stores().path + "/add.sqlite";
     RemoveStore(store);
