@@ -120,10 +120,7 @@ void BM_ImportIntoStoreAgain(benchmark::State& state) { StoreRatio(state, false)
 // The library's lines of one year, through a file as the import reads it.
 std::string YearLines(int year) {
     const std::string file = bench::Scratch().path + "/year.hxf";
-    const hxf::Bytes bytes = store_bench::Year(year).Build();
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
+    if (!hxf::WriteFile(file, store_bench::Year(year).Build())) std::abort();
     return vessilo::ReadHistoryFile(file);
 }
 
@@ -146,10 +143,7 @@ const std::string& TenYearStore() {
 std::string Last90File() {
     static const std::string path = [] {
         const std::string file = bench::Scratch().path + "/last-90.hxf";
-        const hxf::Bytes bytes = store_bench::Last90Days().Build();
-        std::FILE* out = std::fopen(file.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
+        if (!hxf::WriteFile(file, store_bench::Last90Days().Build())) std::abort();
         return file;
     }();
     return path;

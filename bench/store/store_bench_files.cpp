@@ -7,17 +7,6 @@
 
 #include "bench/store/ten_years.h"
 
-namespace {
-
-bool Write(const std::string& path, const hxf::Bytes& bytes) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    return std::fclose(out) == 0 && written;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: store-bench-files FOLDER\n");
@@ -25,12 +14,12 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     for (int year = 0; year < store_bench::kYears; ++year) {
-        if (!Write(folder + "/year-" + std::to_string(year) + ".hxf", store_bench::Year(year).Build())) {
+        if (!hxf::WriteFile(folder + "/year-" + std::to_string(year) + ".hxf", store_bench::Year(year).Build())) {
             std::perror(folder.c_str());
             return 1;
         }
     }
-    if (!Write(folder + "/last-90.hxf", store_bench::Last90Days().Build())) {
+    if (!hxf::WriteFile(folder + "/last-90.hxf", store_bench::Last90Days().Build())) {
         std::perror(folder.c_str());
         return 1;
     }

@@ -8,17 +8,6 @@
 #include "tests/equipment/hxf_builder/demo_file.h"
 #include "tests/equipment/hxf_builder/hxf_builder.h"
 
-namespace {
-
-bool Write(const std::string& path, const hxf::Bytes& bytes) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    return std::fclose(out) == 0 && written;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: hxf_samples FOLDER\n");
@@ -49,7 +38,7 @@ int main(int argc, char** argv) {
         {"empty.hxf", {}},
     };
     for (const Sample& s : samples) {
-        if (!Write(folder + s.name, s.bytes)) {
+        if (!hxf::WriteFile(folder + s.name, s.bytes)) {
             std::perror(s.name);
             return 1;
         }

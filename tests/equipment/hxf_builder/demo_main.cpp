@@ -26,13 +26,7 @@ int main(int argc, char** argv) {
     }
     const char* path = argv[argc - 1];
     const hxf::Bytes bytes = full ? hxf::FullCapacity().Build() : hxf::DemoWeek().Build();
-    FILE* out = std::fopen(path, "wb");
-    if (!out) {
-        std::perror(path);
-        return 1;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (std::fclose(out) != 0 || !written) {
+    if (!hxf::WriteFile(path, bytes)) {
         std::perror(path);
         return 1;
     }

@@ -446,4 +446,11 @@ Bytes HxfFile::Build() const {
     return Serialize(Messages());
 }
 
+bool WriteFile(const std::string& path, const Bytes& bytes) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && written;
+}
+
 }  // namespace hxf

@@ -224,4 +224,7 @@ Bytes Serialize(const std::vector<Message>& messages);
 // The log record framing around a payload: log id, record number, status.
 Bytes LogRecordMessage(uint8_t logId, uint32_t number, uint16_t status, const Bytes& payload);
 
+// Writes `bytes` as the file `path`; false (errno set) when it cannot be written whole.
+bool WriteFile(const std::string& path, const Bytes& bytes);
+
 }  // namespace hxf
