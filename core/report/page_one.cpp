@@ -1,5 +1,6 @@
 #include "core/report/page_one.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -42,6 +43,22 @@ std::string RangeText(const PageContext& page, int low, int high) {
     return GlucoseText(low, page.unit, page.language) + kDash + page.G(high);
 }
 
+
+// Records that could not be read apart from problems in data that were read (a reading
+// without a value, a clock that moved with no record): only the first are "not read".
+std::string ProblemsNote(const PageContext& page) {
+    const auto& problems = page.document.problems;
+    const size_t unread = static_cast<size_t>(
+        std::count_if(problems.begin(), problems.end(), open_data::RecordNotRead));
+    std::string note;
+    if (unread > 0) note = std::to_string(unread) + " " + page.E(Text::ProblemsNote);
+    if (problems.size() > unread) {
+        note += (note.empty() ? "" : " ") + std::to_string(problems.size() - unread) + " " +
+                page.E(unread > 0 ? Text::OtherDataProblemsNote : Text::DataProblemsNote);
+    }
+    return note;
+}
+
 std::string Header(const PageContext& page, const PeriodFigures& figures,
                    const TargetRange& deviceRange) {
     const Source& source = page.document.source;
@@ -77,11 +94,7 @@ std::string Header(const PageContext& page, const PeriodFigures& figures,
     }
     html += Item("imported", page.E(Text::ImportedAt), utc);
     html += Item("zone", page.E(Text::TimeZone), ZoneText(page.document.timezone, page));
-    if (!page.document.problems.empty()) {
-        html += Item("problems-note", page.E(Text::Problems),
-                     std::to_string(page.document.problems.size()) + " " +
-                         page.E(Text::ProblemsNote));
-    }
+    if (!page.document.problems.empty()) html += Item("problems-note", page.E(Text::Problems), ProblemsNote(page));
     return html + "</dl></header>\n";
 }
 

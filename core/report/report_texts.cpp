@@ -215,6 +215,16 @@ const char* const kTexts[][kColumns] = {
      "mesure du lecteur de glycémie (les autres de la commande de pompe)",
      "misurazione del glucometro (le altre dal controller della pompa)",
      "meting van de bloedglucosemeter (de overige van de pompbediening)"},
+    {"problems in the data; they are listed under Problems.",
+     "Auffälligkeiten in den Daten; sie stehen unter Probleme.",
+     "anomalies dans les données ; voir Problèmes.",
+     "anomalie nei dati; sono elencate in Problemi.",
+     "problemen in de gegevens; ze staan onder Problemen."},
+    {"other problems in the data are listed there too.",
+     "weitere Auffälligkeiten in den Daten stehen ebenfalls dort.",
+     "autres anomalies dans les données y figurent aussi.",
+     "altre anomalie nei dati vi sono elencate.",
+     "andere problemen in de gegevens staan er ook."},
 };
 static_assert(sizeof kTexts / sizeof kTexts[0] == static_cast<size_t>(Text::Count),
               "one row of texts per Text");

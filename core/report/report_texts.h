@@ -151,6 +151,8 @@ enum class Text {
     ClockMoved,
     ClockChanges,
     FromMeter,
+    DataProblemsNote,
+    OtherDataProblemsNote,
     Count,  // number of texts; not a text
 };
 

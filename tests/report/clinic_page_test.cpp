@@ -236,5 +236,38 @@ TEST(ClinicPage, ReadingsOfTwoDevicesSayWhichDeviceTheyCameFrom) {
     EXPECT_EQ(Count(RenderReport(meterOnly, ReportOptions()), "from-meter"), 0u);
 }
 
+// Page one counts as "not read" only the records that were not: a reading stored without a
+// value or a clock that moved is a problem of data that were read, and is told apart.
+TEST(ClinicPage, ProblemsNoteCountsOnlyUnreadRecordsAsNotRead) {
+    const Problem damaged{"history", 7, "failed CRC check", std::nullopt};
+    const Problem noValue{"history", 9, "a reading without a value", std::nullopt};
+    const Problem clock{"history", 12, "the device clock moved by +1:00:00", std::nullopt};
+    struct Case {
+        std::vector<Problem> problems;
+        const char* note;  // "" for none
+    } const cases[] = {
+        {{}, ""},
+        {{damaged}, "1 records could not be read; they are listed under Problems."},
+        {{noValue, clock}, "2 problems in the data; they are listed under Problems."},
+        {{damaged, noValue, clock},
+         "1 records could not be read; they are listed under Problems. 2 other problems in the "
+         "data are listed there too."},
+    };
+    for (const Case& c : cases) {
+        Document document;
+        document.data.push_back(Make(DeviceTime{2026, 3, 1, 8, 0, 0}, Reading(100)));
+        document.problems = c.problems;
+        const std::string page = RenderReport(document, ReportOptions());
+        const size_t at = page.find("<dd id=\"problems-note\">");
+        if (*c.note == '\0') {
+            EXPECT_EQ(at, std::string::npos);
+            continue;
+        }
+        ASSERT_NE(at, std::string::npos) << c.note;
+        const size_t start = page.find('>', at) + 1;
+        EXPECT_EQ(page.substr(start, page.find("</dd>", start) - start), c.note);
+    }
+}
+
 }  // namespace
 }  // namespace vessilo::report
