@@ -113,6 +113,145 @@ char EscapeChar(char c, bool& appends) {
 // Width and precision stop growing here; a template cannot ask for gigabytes of padding.
 constexpr int kMaxWidth = 4096;
 
+// What one "%..." asks for, up to and including its letter.
+struct Conversion {
+    char letter = 0;
+    char pad = '0';
+    int width = 0, precision = 0;
+    bool leftJustify = false, sign = false, hasWidth = false;
+};
+
+// Reads flags, width, precision and letter from t[i] on; false when the template ends first.
+bool ReadConversion(std::string_view t, std::size_t& i, Conversion& conversion) {
+    bool inPrecision = false;
+    while (conversion.letter == 0) {
+        if (i >= t.size()) return false;
+        const char s = t[i++];
+        if (s == '-') {
+            conversion.leftJustify = true;
+        } else if (s == '+') {
+            conversion.sign = true;
+        } else if (s == '.') {
+            inPrecision = true;
+        } else if (s >= '0' && s <= '9') {
+            int& target = inPrecision ? conversion.precision : conversion.width;
+            if (!inPrecision) conversion.hasWidth = true;
+            target = target * 10 + (s - '0');
+            if (target > kMaxWidth) target = kMaxWidth;
+        } else if (s == '\'') {
+            if (i >= t.size()) return false;
+            conversion.pad = t[i++];
+        } else {
+            conversion.letter = s;
+        }
+    }
+    return true;
+}
+
+// Each converter gives "?" for an argument of the wrong kind (or none).
+std::string IntegerOfBits(const FormatArg& arg, int bits) {
+    int64_t integer = 0;
+    return AsInteger(arg, integer) ? IntegerText(Narrow(integer, bits)) : "?";
+}
+
+std::string Integer8(const FormatArg& arg, const Conversion&) {
+    return IntegerOfBits(arg, 8);
+}
+
+std::string Integer16(const FormatArg& arg, const Conversion&) {
+    return IntegerOfBits(arg, 16);
+}
+
+std::string Integer32(const FormatArg& arg, const Conversion&) {
+    return IntegerOfBits(arg, 32);
+}
+
+std::string Integer64(const FormatArg& arg, const Conversion&) {
+    return IntegerOfBits(arg, 64);
+}
+
+// "f" rounds through single precision first, as a float argument would arrive.
+std::string SingleDecimal(const FormatArg& arg, const Conversion& conversion) {
+    double floating = 0.0;
+    if (!AsFloating(arg, floating)) return "?";
+    return DecimalText(static_cast<double>(static_cast<float>(floating)), conversion.precision);
+}
+
+std::string DoubleDecimal(const FormatArg& arg, const Conversion& conversion) {
+    double floating = 0.0;
+    return AsFloating(arg, floating) ? DecimalText(floating, conversion.precision) : "?";
+}
+
+// The precision, when given, cuts the text.
+std::string TextValue(const FormatArg& arg, const Conversion& conversion) {
+    if (arg.kind() != FormatArg::Kind::Text) return "?";
+    std::string value(arg.text());
+    if (conversion.precision > 0 && value.size() > static_cast<std::size_t>(conversion.precision))
+        value.resize(static_cast<std::size_t>(conversion.precision));
+    return value;
+}
+
+std::string CharacterValue(const FormatArg& arg, const Conversion&) {
+    int64_t integer = 0;
+    return AsInteger(arg, integer) ? std::string(1, static_cast<char>(integer & 0xFF)) : "?";
+}
+
+// The digit count comes from the precision, or else the width.
+std::string UpperHex(const FormatArg& arg, const Conversion& conversion) {
+    int64_t integer = 0;
+    if (!AsInteger(arg, integer)) return "?";
+    return HexText(integer, conversion.precision > 0 ? conversion.precision : conversion.width);
+}
+
+std::string LowerHex(const FormatArg& arg, const Conversion& conversion) {
+    return Lower(UpperHex(arg, conversion));
+}
+
+struct Letter {
+    char letter;
+    bool numeric;  // takes the "+" flag
+    std::string (*convert)(const FormatArg&, const Conversion&);
+};
+constexpr Letter kLetters[] = {
+    {'b', true, Integer8},      {'w', true, Integer16},  {'l', true, Integer32},
+    {'i', true, Integer32},     {'q', true, Integer64},  {'f', true, SingleDecimal},
+    {'d', true, DoubleDecimal}, {'s', false, TextValue}, {'c', false, CharacterValue},
+    {'x', false, LowerHex},     {'X', false, UpperHex},
+};
+
+// The argument as the conversion asks for it, signed and padded to its width.
+std::string ConvertedText(const Conversion& conversion, const FormatArg& arg) {
+    std::string value = "?";
+    bool numeric = false;
+    for (const Letter& letter : kLetters) {
+        if (letter.letter != conversion.letter) continue;
+        value = letter.convert(arg, conversion);
+        numeric = letter.numeric;
+        break;
+    }
+    if (numeric && conversion.sign && (value.empty() || value.front() != '-'))
+        value.insert(0, 1, '+');
+    if (conversion.hasWidth && value.size() < static_cast<std::size_t>(conversion.width)) {
+        const std::size_t fill = static_cast<std::size_t>(conversion.width) - value.size();
+        if (conversion.leftJustify) {
+            value.append(fill, conversion.pad);
+        } else {
+            value.insert(0, fill, conversion.pad);
+        }
+    }
+    return value;
+}
+
+// The escape at t[i] ("\\" and its letter) onto out; false when the template ends in it.
+bool AppendEscape(std::string_view t, std::size_t& i, std::string& out) {
+    if (i + 1 >= t.size()) return false;
+    bool appends;
+    const char e = EscapeChar(t[i + 1], appends);
+    if (appends) out += e;
+    i += 2;
+    return true;
+}
+
 }  // namespace
 
 std::string FormatTextList(std::string_view t, const std::vector<FormatArg>& args) {
@@ -120,115 +259,24 @@ std::string FormatTextList(std::string_view t, const std::vector<FormatArg>& arg
     out.reserve(t.size() + 16);
     std::size_t argIndex = 0;
     std::size_t i = 0;
-    const std::size_t n = t.size();
-    while (i < n) {
-        const char c = t[i];
-        if (c == '\\') {
-            if (i + 1 >= n) return out;
-            bool appends;
-            const char e = EscapeChar(t[i + 1], appends);
-            if (appends) out += e;
-            i += 2;
+    while (i < t.size()) {
+        if (t[i] == '\\') {
+            if (!AppendEscape(t, i, out)) return out;
             continue;
         }
-        if (c != '%') {
-            out += c;
-            ++i;
+        if (t[i] != '%') {
+            out += t[i++];
             continue;
         }
-        // A conversion.
         ++i;
-        std::string value = "?";
-        char pad = '0';
-        int width = 0, precision = 0;
-        bool leftJustify = false, sign = false, inPrecision = false, hasWidth = false;
-        const FormatArg missing;
-        const FormatArg& arg = argIndex < args.size() ? args[argIndex] : missing;
-        char letter = 0;
-        while (letter == 0) {
-            if (i >= n) return out;
-            const char s = t[i++];
-            if (s == '-') {
-                leftJustify = true;
-            } else if (s == '+') {
-                sign = true;
-            } else if (s == '.') {
-                inPrecision = true;
-            } else if (s >= '0' && s <= '9') {
-                int& target = inPrecision ? precision : width;
-                if (!inPrecision) hasWidth = true;
-                target = target * 10 + (s - '0');
-                if (target > kMaxWidth) target = kMaxWidth;
-            } else if (s == '\'') {
-                if (i >= n) return out;
-                pad = t[i++];
-            } else if (s == '%') {
-                letter = '%';
-            } else {
-                letter = s;
-            }
-        }
-        if (letter == '%') {
+        Conversion conversion;
+        if (!ReadConversion(t, i, conversion)) return out;
+        if (conversion.letter == '%') {
             out += '%';
             continue;
         }
-        int64_t integer = 0;
-        double floating = 0.0;
-        bool numeric = false;
-        switch (letter) {
-            case 'b':
-            case 'w':
-            case 'l':
-            case 'i':
-            case 'q': {
-                numeric = true;
-                const int bits = letter == 'b' ? 8 : letter == 'w' ? 16 : letter == 'q' ? 64 : 32;
-                if (AsInteger(arg, integer)) value = IntegerText(Narrow(integer, bits));
-                break;
-            }
-            case 'f':
-                numeric = true;
-                if (AsFloating(arg, floating)) {
-                    value =
-                        DecimalText(static_cast<double>(static_cast<float>(floating)), precision);
-                }
-                break;
-            case 'd':
-                numeric = true;
-                if (AsFloating(arg, floating)) value = DecimalText(floating, precision);
-                break;
-            case 's':
-                if (arg.kind() == FormatArg::Kind::Text) {
-                    value = std::string(arg.text());
-                    if (precision > 0 && value.size() > static_cast<std::size_t>(precision)) {
-                        value.resize(static_cast<std::size_t>(precision));
-                    }
-                }
-                break;
-            case 'c':
-                if (AsInteger(arg, integer))
-                    value = std::string(1, static_cast<char>(integer & 0xFF));
-                break;
-            case 'x':
-            case 'X':
-                if (AsInteger(arg, integer)) {
-                    value = HexText(integer, precision > 0 ? precision : width);
-                    if (letter == 'x') value = Lower(value);
-                }
-                break;
-            default:
-                break;
-        }
-        if (numeric && sign && (value.empty() || value.front() != '-')) value.insert(0, 1, '+');
-        if (hasWidth && value.size() < static_cast<std::size_t>(width)) {
-            const std::size_t fill = static_cast<std::size_t>(width) - value.size();
-            if (leftJustify) {
-                value.append(fill, pad);
-            } else {
-                value.insert(0, fill, pad);
-            }
-        }
-        out += value;
+        const FormatArg missing;
+        out += ConvertedText(conversion, argIndex < args.size() ? args[argIndex] : missing);
         ++argIndex;
     }
     return out;

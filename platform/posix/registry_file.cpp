@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/posix/encoding.h"
@@ -260,102 +262,144 @@ std::optional<RegistryRoot> RootOf(const std::string& name) {
 using Values = std::map<std::string, std::string>;  // lower-case value name -> text
 using Keys = std::map<std::pair<RegistryRoot, std::string>, Values>;
 
-// `problem` takes the first line that is not understood ("line 3: ..."); such lines are
-// left out, as the registry editor's import leaves them out.
-Keys ParseRegistry(const std::string& text, std::string* problem = nullptr) {
-    Keys keys;
-    Values* current = nullptr;
-    bool unicode = true;
-    bool headed = false;
-    const std::vector<std::string> lines = SplitLines(text);
-    auto complain = [&](size_t i, const std::string& what) {
-        if (problem && problem->empty()) *problem = "line " + std::to_string(i + 1) + ": " + what;
-    };
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::string line = Trim(lines[i]);
-        if (line.empty() || line[0] == ';') continue;
+// Removes a key and every key below it.
+void RemoveKeyTree(Keys& keys, RegistryRoot root, const std::string& key) {
+    for (auto it = keys.begin(); it != keys.end();) {
+        const bool below = it->first.first == root &&
+                           (it->first.second == key ||
+                            it->first.second.compare(0, key.size() + 1, key + "\\") == 0);
+        it = below ? keys.erase(it) : std::next(it);
+    }
+}
+
+// One pass over the file's lines. `problem` takes the first line that is not understood
+// ("line 3: ..."); such lines are left out, as the registry editor's import leaves them out.
+class RegistryReader {
+  public:
+    RegistryReader(const std::string& text, std::string* problem)
+        : lines_(SplitLines(text)), problem_(problem) {}
+
+    Keys Read() {
+        for (line_ = 0; line_ < lines_.size(); ++line_) ReadLine(Trim(lines_[line_]));
+        return std::move(keys_);
+    }
+
+  private:
+    void Complain(const std::string& what) {
+        if (problem_ && problem_->empty())
+            *problem_ = "line " + std::to_string(line_ + 1) + ": " + what;
+    }
+
+    void ReadLine(const std::string& line) {
+        if (line.empty() || line[0] == ';') return;
         if (line == "REGEDIT4" || line == "Windows Registry Editor Version 5.00") {
-            unicode = line != "REGEDIT4";
-            headed = true;
-            continue;
+            unicode_ = line != "REGEDIT4";
+            headed_ = true;
+            return;
         }
-        if (!headed) {
-            complain(i, "the file must begin with \"Windows Registry Editor Version 5.00\"");
-            headed = true;
+        if (!headed_) {
+            Complain("the file must begin with \"Windows Registry Editor Version 5.00\"");
+            headed_ = true;
         }
         if (line[0] == '[') {
-            current = nullptr;
-            if (line.back() != ']') {
-                complain(i, "a key's name must end in \"]\"");
-                continue;
-            }
-            std::string name = line.substr(1, line.size() - 2);
-            const bool remove = !name.empty() && name[0] == '-';
-            if (remove) name.erase(0, 1);
-            const size_t slash = name.find('\\');
-            const auto root = RootOf(name.substr(0, slash));
-            if (!root) {
-                complain(i, "a key must begin with HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER");
-                continue;
-            }
-            const std::string key =
-                NormalKey(slash == std::string::npos ? "" : name.substr(slash + 1));
-            if (remove) {
-                for (auto it = keys.begin(); it != keys.end();) {
-                    const bool below =
-                        it->first.first == *root &&
-                        (it->first.second == key ||
-                         it->first.second.compare(0, key.size() + 1, key + "\\") == 0);
-                    it = below ? keys.erase(it) : std::next(it);
-                }
-                continue;
-            }
-            current = &keys[{*root, key}];
-            continue;
+            ReadKey(line);
+        } else if (line[0] == '"' || line[0] == '@') {
+            ReadValue(line);
+        } else {
+            Complain("not a key ([...]) nor a value (\"name\"=...)");
         }
-        if (line[0] != '"' && line[0] != '@') {
-            complain(i, "not a key ([...]) nor a value (\"name\"=...)");
-            continue;
+    }
+
+    // "[ROOT\path]" opens a key; "[-ROOT\path]" removes it with everything below.
+    void ReadKey(const std::string& line) {
+        current_ = nullptr;
+        if (line.back() != ']') {
+            Complain("a key's name must end in \"]\"");
+            return;
         }
-        if (!current) {
-            complain(i, "a value before the first key");
-            continue;
+        std::string name = line.substr(1, line.size() - 2);
+        const bool remove = !name.empty() && name[0] == '-';
+        if (remove) name.erase(0, 1);
+        const size_t slash = name.find('\\');
+        const auto root = RootOf(name.substr(0, slash));
+        if (!root) {
+            Complain("a key must begin with HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER");
+            return;
+        }
+        const std::string key = NormalKey(slash == std::string::npos ? "" : name.substr(slash + 1));
+        if (remove) {
+            RemoveKeyTree(keys_, *root, key);
+            return;
+        }
+        current_ = &keys_[{*root, key}];
+    }
+
+    // "name"=data or @=data (the default value, named "").
+    void ReadValue(const std::string& line) {
+        if (!current_) {
+            Complain("a value before the first key");
+            return;
         }
         std::string name;
-        size_t pos = 1;
+        size_t pos = 0;
+        if (!ReadValueName(line, name, pos)) return;
+        StoreValue(name, ContinuedData(Trim(line.substr(pos + 1))));
+    }
+
+    // On success pos is at the "=" after the name.
+    bool ReadValueName(const std::string& line, std::string& name, size_t& pos) {
+        pos = 1;
         if (line[0] == '"') {
             pos = 0;
             auto quoted = ParseQuoted(line, pos);
             if (!quoted) {
-                complain(i, "a value's name must end in a quote");
-                continue;
+                Complain("a value's name must end in a quote");
+                return false;
             }
             name = *quoted;
         }
         while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
         if (pos >= line.size() || line[pos] != '=') {
-            complain(i, "a value needs \"=\" after its name");
-            continue;
+            Complain("a value needs \"=\" after its name");
+            return false;
         }
-        std::string data = Trim(line.substr(pos + 1));
-        // Hex lists go on over lines that end in a backslash.
-        if (Lower(data).compare(0, 3, "hex") == 0) {
-            while (!data.empty() && data.back() == '\\' && i + 1 < lines.size()) {
-                data.pop_back();
-                data += Trim(lines[++i]);
-            }
-        }
-        if (data == "-") {
-            current->erase(Lower(name));
-        } else {
-            if (!WellFormed(data)) {
-                complain(i, "the data of \"" + name + "\" is not understood: it must be a string "
-                            "in quotes, dword:, hex: or hex(N): data");
-            }
-            (*current)[Lower(name)] = ValueText(data, unicode);
-        }
+        return true;
     }
-    return keys;
+
+    // Hex lists go on over lines that end in a backslash; the lines taken are passed over.
+    std::string ContinuedData(std::string data) {
+        if (Lower(data).compare(0, 3, "hex") != 0) return data;
+        while (!data.empty() && data.back() == '\\' && line_ + 1 < lines_.size()) {
+            data.pop_back();
+            data += Trim(lines_[++line_]);
+        }
+        return data;
+    }
+
+    // "-" removes the value; data not understood is kept as "" and named in the problem.
+    void StoreValue(const std::string& name, const std::string& data) {
+        if (data == "-") {
+            current_->erase(Lower(name));
+            return;
+        }
+        if (!WellFormed(data)) {
+            Complain("the data of \"" + name + "\" is not understood: it must be a string "
+                     "in quotes, dword:, hex: or hex(N): data");
+        }
+        (*current_)[Lower(name)] = ValueText(data, unicode_);
+    }
+
+    const std::vector<std::string> lines_;
+    size_t line_ = 0;
+    std::string* problem_;
+    Keys keys_;
+    Values* current_ = nullptr;
+    bool unicode_ = true;
+    bool headed_ = false;
+};
+
+Keys ParseRegistry(const std::string& text, std::string* problem = nullptr) {
+    return RegistryReader(text, problem).Read();
 }
 
 }  // namespace

@@ -188,6 +188,162 @@ struct FltkToolkit::WindowHolder {
     bool shown = false;
 };
 
+namespace {
+
+using Control = FltkToolkit::Control;
+
+// A control's place in window coordinates.
+struct Box {
+    int x, y, w, h;
+};
+
+// A panel's controls are placed relative to the panel; the window's own relative to it.
+Box WindowBox(const Fl_Group* group, const Fl_Group* window, Rect rect) {
+    const int ox = group == window ? 0 : group->x();
+    const int oy = group == window ? 0 : group->y();
+    return {ox + rect.x, oy + rect.y, rect.w, rect.h};
+}
+
+// The widgets' callbacks: they note what the user chose in the control's record and queue
+// the event; the wizard reads it from WaitEvent.
+void QueueClick(Fl_Widget*, void* data) {
+    auto* control = static_cast<Control*>(data);
+    control->owner->Queue({kEventControl, control->id, kKindClick});
+}
+
+void QueueChoice(Fl_Widget* widget, void* data) {
+    auto* control = static_cast<Control*>(data);
+    control->selected = static_cast<Fl_Choice*>(widget)->value();
+    control->owner->Queue({kEventControl, control->id, kKindSelectionChange});
+}
+
+void QueueBrowserClick(Fl_Widget* widget, void* data) {
+    auto* control = static_cast<Control*>(data);
+    control->selected = static_cast<Fl_Browser*>(widget)->value() - 1;
+    const int kind = Fl::event_clicks() > 0 ? kKindDoubleClick : kKindClick;
+    control->owner->Queue({kEventControl, control->id, kind});
+}
+
+void QueueCheck(Fl_Widget* widget, void* data) {
+    auto* control = static_cast<Control*>(data);
+    auto* checks = static_cast<Fl_Check_Browser*>(widget);
+    for (size_t i = 0; i < control->rows.size(); ++i)
+        control->rows[i].checked = checks->checked(static_cast<int>(i) + 1) != 0;
+    control->selected = checks->value() - 1;
+    control->owner->Queue({kEventControl, control->id, kKindClick});
+}
+
+// One maker for each kind of control: it makes the widget (and, for a check list, the
+// parts the control keeps) without adding it to a group.
+Fl_Widget* MakeButton(Control& c, Box b) {
+    auto* button = new Fl_Button(b.x, b.y, b.w, b.h);
+    button->callback(QueueClick, &c);
+    return button;
+}
+
+Fl_Widget* MakeStaticText(Control&, Box b) {
+    auto* box = new Fl_Box(b.x, b.y, b.w, b.h);
+    box->box(FL_NO_BOX);
+    box->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_WRAP);
+    return box;
+}
+
+Fl_Widget* MakePicture(Control&, Box b) {
+    auto* box = new Fl_Box(b.x, b.y, b.w, b.h);
+    box->box(FL_NO_BOX);
+    box->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_CLIP);
+    return box;
+}
+
+Fl_Widget* MakePanel(Control&, Box b) {
+    auto* panel = new Fl_Group(b.x, b.y, b.w, b.h);
+    panel->end();
+    panel->resizable(nullptr);
+    panel->clip_children(1);
+    return panel;
+}
+
+Fl_Widget* MakeFrame(Control&, Box b) {
+    auto* box = new Fl_Box(b.x, b.y, b.w, b.h);
+    box->box(FL_ENGRAVED_FRAME);
+    box->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_TOP);
+    return box;
+}
+
+Fl_Widget* MakeDropDown(Control& c, Box b) {
+    auto* choice = new Fl_Choice(b.x, b.y, b.w, b.h);
+    choice->callback(QueueChoice, &c);
+    choice->textfont(kArial);
+    choice->textsize(kDefaultPixels);
+    choice->down_box(FL_BORDER_BOX);
+    return choice;
+}
+
+// A list box and a report list: both keep one selected row.
+Fl_Widget* MakeBrowser(Control& c, Box b) {
+    Fl_Browser* browser = c.kind == ControlKind::ListBox ? new Fl_Hold_Browser(b.x, b.y, b.w, b.h)
+                                                         : new Fl_Browser(b.x, b.y, b.w, b.h);
+    if (c.kind == ControlKind::ReportList) browser->type(FL_HOLD_BROWSER);
+    browser->textfont(kArial);
+    browser->textsize(kDefaultPixels);
+    browser->color(FL_WHITE);
+    browser->column_char('\t');
+    browser->when(FL_WHEN_RELEASE_ALWAYS);
+    browser->callback(QueueBrowserClick, &c);
+    return browser;
+}
+
+// A group of a header (the first column's title) over a check browser.
+Fl_Widget* MakeCheckList(Control& c, Box b) {
+    auto* group = new Fl_Group(b.x, b.y, b.w, b.h);
+    c.header = new Fl_Box(b.x, b.y, b.w, 20);
+    c.header->box(FL_THIN_UP_BOX);
+    c.header->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
+    c.header->labelfont(kArial);
+    c.header->labelsize(kDefaultPixels);
+    c.checks = new Fl_Check_Browser(b.x, b.y + 20, b.w, b.h - 20);
+    c.checks->textfont(kArial);
+    c.checks->textsize(kDefaultPixels);
+    c.checks->color(FL_WHITE);
+    c.checks->when(FL_WHEN_CHANGED);
+    c.checks->callback(QueueCheck, &c);
+    group->end();
+    group->resizable(nullptr);
+    return group;
+}
+
+Fl_Widget* MakeProgressBar(Control&, Box b) {
+    auto* progress = new Fl_Progress(b.x, b.y, b.w, b.h);
+    progress->minimum(0);
+    progress->maximum(100);
+    progress->value(0);
+    progress->selection_color(fl_rgb_color(40, 120, 220));
+    progress->color(FL_WHITE);
+    progress->box(FL_DOWN_BOX);
+    return progress;
+}
+
+struct WidgetMaker {
+    ControlKind kind;
+    Fl_Widget* (*make)(Control&, Box);
+};
+constexpr WidgetMaker kWidgetMakers[] = {
+    {ControlKind::PushButton, MakeButton},   {ControlKind::StaticText, MakeStaticText},
+    {ControlKind::Picture, MakePicture},     {ControlKind::Panel, MakePanel},
+    {ControlKind::Frame, MakeFrame},         {ControlKind::DropDown, MakeDropDown},
+    {ControlKind::ListBox, MakeBrowser},     {ControlKind::ReportList, MakeBrowser},
+    {ControlKind::CheckList, MakeCheckList}, {ControlKind::ProgressBar, MakeProgressBar},
+};
+
+// Null for a kind without a maker.
+Fl_Widget* MakeWidget(Control& c, Box box) {
+    for (const WidgetMaker& maker : kWidgetMakers)
+        if (maker.kind == c.kind) return maker.make(c, box);
+    return nullptr;
+}
+
+}  // namespace
+
 FltkToolkit::FltkToolkit() : window_(new WindowHolder) {
     Fl::fatal = FatalToolkitError;
     XSetIOErrorHandler(DisplayLost);
@@ -278,137 +434,23 @@ void FltkToolkit::RepaintNow() {
     Fl::flush();
 }
 
+Fl_Group* FltkToolkit::ParentGroup(int parent) {
+    if (parent == 0) return window_->window;
+    Control* p = Get(parent);
+    if (!p || p->kind != ControlKind::Panel) return nullptr;
+    return static_cast<Fl_Group*>(p->widget);
+}
+
 void FltkToolkit::Create(int id, ControlKind kind, int parent, Rect rect, const std::string& text) {
     if (!window_->window || Exists(id)) return;
-    Fl_Group* group = window_->window;
-    int ox = 0, oy = 0;
-    if (parent != 0) {
-        Control* p = Get(parent);
-        if (!p || p->kind != ControlKind::Panel) return;
-        group = static_cast<Fl_Group*>(p->widget);
-        ox = group->x();
-        oy = group->y();
-    }
+    Fl_Group* group = ParentGroup(parent);
+    if (!group) return;
     auto control = std::make_unique<Control>(id, kind, parent, rect, text);
     Control& c = *control;
     c.owner = this;
-    const int x = ox + rect.x, y = oy + rect.y, w = rect.w, h = rect.h;
     Fl_Group::current(nullptr);
-    auto report = [](Fl_Widget*, void* data) {
-        auto* control = static_cast<Control*>(data);
-        control->owner->Queue({kEventControl, control->id, kKindClick});
-    };
-    switch (kind) {
-        case ControlKind::PushButton: {
-            auto* button = new Fl_Button(x, y, w, h);
-            button->callback(report, &c);
-            c.widget = button;
-            break;
-        }
-        case ControlKind::StaticText: {
-            auto* box = new Fl_Box(x, y, w, h);
-            box->box(FL_NO_BOX);
-            box->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_WRAP);
-            c.widget = box;
-            break;
-        }
-        case ControlKind::Picture: {
-            auto* box = new Fl_Box(x, y, w, h);
-            box->box(FL_NO_BOX);
-            box->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_CLIP);
-            c.widget = box;
-            break;
-        }
-        case ControlKind::Panel: {
-            auto* panel = new Fl_Group(x, y, w, h);
-            panel->end();
-            panel->resizable(nullptr);
-            panel->clip_children(1);
-            c.widget = panel;
-            break;
-        }
-        case ControlKind::Frame: {
-            auto* box = new Fl_Box(x, y, w, h);
-            box->box(FL_ENGRAVED_FRAME);
-            box->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_TOP);
-            c.widget = box;
-            break;
-        }
-        case ControlKind::DropDown: {
-            auto* choice = new Fl_Choice(x, y, w, h);
-            choice->callback(
-                [](Fl_Widget* widget, void* data) {
-                    auto* control = static_cast<Control*>(data);
-                    control->selected = static_cast<Fl_Choice*>(widget)->value();
-                    control->owner->Queue({kEventControl, control->id, kKindSelectionChange});
-                },
-                &c);
-            choice->textfont(kArial);
-            choice->textsize(kDefaultPixels);
-            choice->down_box(FL_BORDER_BOX);
-            c.widget = choice;
-            break;
-        }
-        case ControlKind::ListBox:
-        case ControlKind::ReportList: {
-            Fl_Browser* browser = kind == ControlKind::ListBox ? new Fl_Hold_Browser(x, y, w, h)
-                                                               : new Fl_Browser(x, y, w, h);
-            if (kind == ControlKind::ReportList) browser->type(FL_HOLD_BROWSER);
-            browser->textfont(kArial);
-            browser->textsize(kDefaultPixels);
-            browser->color(FL_WHITE);
-            browser->column_char('\t');
-            browser->when(FL_WHEN_RELEASE_ALWAYS);
-            browser->callback(
-                [](Fl_Widget* widget, void* data) {
-                    auto* control = static_cast<Control*>(data);
-                    control->selected = static_cast<Fl_Browser*>(widget)->value() - 1;
-                    const int kind = Fl::event_clicks() > 0 ? kKindDoubleClick : kKindClick;
-                    control->owner->Queue({kEventControl, control->id, kind});
-                },
-                &c);
-            c.widget = browser;
-            break;
-        }
-        case ControlKind::CheckList: {
-            auto* group = new Fl_Group(x, y, w, h);
-            c.header = new Fl_Box(x, y, w, 20);
-            c.header->box(FL_THIN_UP_BOX);
-            c.header->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
-            c.header->labelfont(kArial);
-            c.header->labelsize(kDefaultPixels);
-            c.checks = new Fl_Check_Browser(x, y + 20, w, h - 20);
-            c.checks->textfont(kArial);
-            c.checks->textsize(kDefaultPixels);
-            c.checks->color(FL_WHITE);
-            c.checks->when(FL_WHEN_CHANGED);
-            c.checks->callback(
-                [](Fl_Widget* widget, void* data) {
-                    auto* control = static_cast<Control*>(data);
-                    auto* checks = static_cast<Fl_Check_Browser*>(widget);
-                    for (size_t i = 0; i < control->rows.size(); ++i)
-                        control->rows[i].checked = checks->checked(static_cast<int>(i) + 1) != 0;
-                    control->selected = checks->value() - 1;
-                    control->owner->Queue({kEventControl, control->id, kKindClick});
-                },
-                &c);
-            group->end();
-            group->resizable(nullptr);
-            c.widget = group;
-            break;
-        }
-        case ControlKind::ProgressBar: {
-            auto* progress = new Fl_Progress(x, y, w, h);
-            progress->minimum(0);
-            progress->maximum(100);
-            progress->value(0);
-            progress->selection_color(fl_rgb_color(40, 120, 220));
-            progress->color(FL_WHITE);
-            progress->box(FL_DOWN_BOX);
-            c.widget = progress;
-            break;
-        }
-    }
+    c.widget = MakeWidget(c, WindowBox(group, window_->window, rect));
+    if (!c.widget) return;
     c.widget->labelfont(kArial);
     c.widget->labelsize(kDefaultPixels);
     group->add(c.widget);

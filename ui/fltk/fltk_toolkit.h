@@ -9,6 +9,7 @@
 #include "ui/toolkit/control_model.h"
 #include "ui/toolkit/event_queue.h"
 
+class Fl_Group;
 class Fl_Widget;
 
 namespace vessilo {
@@ -49,6 +50,8 @@ class FltkToolkit final : public ControlModelToolkit {
   private:
     Control* Get(int id);
     const Control* Get(int id) const;
+    // The window, or the panel `parent` names; null when it names no panel.
+    Fl_Group* ParentGroup(int parent);
     void EnsureShown();
     void ApplyLabel(Control& c);
     void RebuildRows(Control& c);
