@@ -476,101 +476,112 @@ void WriteSource(Object& top, const Source& s) {
 
 namespace {
 
-void WriteDocument(const Document& document, TextSink& out) {
-    CommonParts parts(document.source.deviceId);
-    {
-        Object top(out, true);
-        top.Text("format", kFormatName);
-        top.Whole("formatVersion", kFormatVersion);
-        top.Key("exportedAt");
-        out.Put('"');
-        out.Utc(document.exportedAtUtcMs);
-        out.Put('"');
-        WriteSource(top, document.source);
-        switch (document.timezone.kind) {
-            case TimeZoneChoice::Kind::None:
-                top.Key("timezone");
-                out.Literal("null");
-                break;
-            case TimeZoneChoice::Kind::Named: {
-                Object z = top.Nested("timezone");
-                z.Text("name", document.timezone.name);
-                z.End();
-                break;
-            }
-            case TimeZoneChoice::Kind::FixedOffset: {
-                Object z = top.Nested("timezone");
-                z.Whole("utcOffsetMinutes", document.timezone.offsetMinutes);
-                z.End();
-                break;
-            }
+void WriteTimeZone(Object& top, TextSink& out, const TimeZoneChoice& timezone) {
+    switch (timezone.kind) {
+        case TimeZoneChoice::Kind::None:
+            top.Key("timezone");
+            out.Literal("null");
+            break;
+        case TimeZoneChoice::Kind::Named: {
+            Object z = top.Nested("timezone");
+            z.Text("name", timezone.name);
+            z.End();
+            break;
         }
-        top.Key("data");
-        out.Put('[');
-        bool first = true;
-        auto separate = [&] {
-            if (!first) out.Put(',');
-            out.Put('\n');
-            first = false;
-        };
-        // The settings are dated at the newest record and come before the records of that
-        // moment.
-        const PumpSettings* settings = document.pumpSettings ? &*document.pumpSettings : nullptr;
-        const int64_t settingsSeconds = settings ? CivilSeconds(settings->deviceTime) : 0;
-        CivilClock clock;
-        for (const Datum& datum : document.data) {
-            if (settings && clock.Seconds(datum.deviceTime) >= settingsSeconds) {
-                separate();
-                WriteSettings(out, *settings, parts);
-                settings = nullptr;
-            }
-            separate();
-            Object o(out);
-            Common(o, parts.Type(datum.payload), datum.deviceTime, datum.utcMilliseconds,
-                   datum.timezoneOffsetMinutes, parts, datum.origin);
-            std::visit(PayloadJson{o}, datum.payload);
-            o.End();
+        case TimeZoneChoice::Kind::FixedOffset: {
+            Object z = top.Nested("timezone");
+            z.Whole("utcOffsetMinutes", timezone.offsetMinutes);
+            z.End();
+            break;
         }
-        if (settings) {
+    }
+}
+
+// A JSON array under `key` of one object per item, each on a line of its own.
+template <size_t N, typename Items, typename WriteItem>
+void WriteArray(Object& top, TextSink& out, const char (&key)[N], const Items& items,
+                WriteItem write) {
+    top.Key(key);
+    out.Put('[');
+    bool first = true;
+    for (const auto& item : items) {
+        if (!first) out.Put(',');
+        out.Put('\n');
+        first = false;
+        write(item);
+    }
+    if (!first) out.Put('\n');
+    out.Put(']');
+}
+
+// The records in order, the settings dated at the newest record before the records of that
+// moment.
+void WriteData(Object& top, TextSink& out, const Document& document, CommonParts& parts) {
+    const PumpSettings* settings = document.pumpSettings ? &*document.pumpSettings : nullptr;
+    const int64_t settingsSeconds = settings ? CivilSeconds(settings->deviceTime) : 0;
+    CivilClock clock;
+    top.Key("data");
+    out.Put('[');
+    bool first = true;
+    auto separate = [&] {
+        if (!first) out.Put(',');
+        out.Put('\n');
+        first = false;
+    };
+    for (const Datum& datum : document.data) {
+        if (settings && clock.Seconds(datum.deviceTime) >= settingsSeconds) {
             separate();
             WriteSettings(out, *settings, parts);
+            settings = nullptr;
         }
-        if (!first) out.Put('\n');
-        out.Put(']');
-        top.Key("problems");
-        out.Put('[');
-        first = true;
-        for (const Problem& problem : document.problems) {
-            separate();
-            Object p(out);
-            p.Text("log", problem.log);
-            p.Maybe("record", problem.record);
-            p.Text("reason", problem.reason);
-            p.End();
-        }
-        if (!first) out.Put('\n');
-        out.Put(']');
-        // Every move of the device clock against its running clock, recorded or not: the
-        // records before a move are in the old clock. Only where the clock moved.
-        if (!document.clockMoves.empty()) {
-            top.Key("clockChanges");
-            out.Put('[');
-            first = true;
-            for (const ClockMove& move : document.clockMoves) {
-                separate();
-                Object c(out);
-                c.DeviceTimeText("before", move.before);
-                c.DeviceTimeText("after", move.after);
-                c.Whole("shift", move.shiftSeconds * 1000);
-                c.Flag("recorded", move.recorded);
-                c.End();
-            }
-            if (!first) out.Put('\n');
-            out.Put(']');
-        }
-        top.End();
-        out.Put('\n');
+        separate();
+        Object o(out);
+        Common(o, parts.Type(datum.payload), datum.deviceTime, datum.utcMilliseconds,
+               datum.timezoneOffsetMinutes, parts, datum.origin);
+        std::visit(PayloadJson{o}, datum.payload);
+        o.End();
     }
+    if (settings) {
+        separate();
+        WriteSettings(out, *settings, parts);
+    }
+    if (!first) out.Put('\n');
+    out.Put(']');
+}
+
+void WriteDocument(const Document& document, TextSink& out) {
+    CommonParts parts(document.source.deviceId);
+    Object top(out, true);
+    top.Text("format", kFormatName);
+    top.Whole("formatVersion", kFormatVersion);
+    top.Key("exportedAt");
+    out.Put('"');
+    out.Utc(document.exportedAtUtcMs);
+    out.Put('"');
+    WriteSource(top, document.source);
+    WriteTimeZone(top, out, document.timezone);
+    WriteData(top, out, document, parts);
+    WriteArray(top, out, "problems", document.problems, [&out](const Problem& problem) {
+        Object p(out);
+        p.Text("log", problem.log);
+        p.Maybe("record", problem.record);
+        p.Text("reason", problem.reason);
+        p.End();
+    });
+    // Every move of the device clock against its running clock, recorded or not: the
+    // records before a move are in the old clock. Only where the clock moved.
+    if (!document.clockMoves.empty()) {
+        WriteArray(top, out, "clockChanges", document.clockMoves, [&out](const ClockMove& move) {
+            Object c(out);
+            c.DeviceTimeText("before", move.before);
+            c.DeviceTimeText("after", move.after);
+            c.Whole("shift", move.shiftSeconds * 1000);
+            c.Flag("recorded", move.recorded);
+            c.End();
+        });
+    }
+    top.End();
+    out.Put('\n');
 }
 
 }  // namespace
