@@ -10,6 +10,8 @@
 
 #include "core/open_data/csv_writer.h"
 #include "core/open_data/json_writer.h"
+#include "core/report/glucose_units.h"
+#include "core/report/report_period.h"
 #include "core/report/report_writer.h"
 #include "core/store/store.h"
 #include "programs/store_commands/store_location.h"
@@ -25,10 +27,10 @@ constexpr int kDone = 0, kFailed = 1, kUsage = 2;
 struct Request {
     std::string command;  // "store info", "store check", "report", "export"
     std::optional<std::string> storePath;  // "" after a bare --store: the default
-    int days = 0;
-    std::optional<int64_t> from, to;  // seconds of the first and last day's midnight
+    std::string days, from, to;  // as given; "" where not
+    report::PeriodChoice period;  // the same choice and rules as the report of one import
     std::vector<std::string> devices;
-    std::string reportPath, jsonPath, csvFolder, language;
+    std::string reportPath, jsonPath, csvFolder, language, units;
 };
 
 struct Io {
@@ -44,30 +46,29 @@ struct Io {
 
 using OptionSetter = std::function<std::string(Request&, const std::string&)>;
 
-std::string SetDate(std::optional<int64_t>& field, const char* name, const std::string& v) {
-    field = DateStart(v);
-    if (!field) return std::string(name) + " must be a date like 2026-03-01, not \"" + v + "\"";
-    return "";
+OptionSetter Keep(std::string Request::*field) {
+    return [field](Request& r, const std::string& v) {
+        r.*field = v;
+        return std::string();
+    };
 }
 
 const std::map<std::string, OptionSetter>& ValueOptions() {
     static const std::map<std::string, OptionSetter> options = {
-        {"--days",
-         [](Request& r, const std::string& v) -> std::string {
-             r.days = 0;
-             if (v == "all") return "";  // as the report of one import: every day held
-             for (char c : v) r.days = (c >= '0' && c <= '9' && r.days < 100000) ? r.days * 10 + (c - '0') : -1;
-             if (v.empty() || r.days < 1 || r.days > 100000) {
-                 return "--days must be a number of days from 1 to 100000, not \"" + v + "\"";
-             }
-             return "";
-         }},
-        {"--from", [](Request& r, const std::string& v) { return SetDate(r.from, "--from", v); }},
-        {"--to", [](Request& r, const std::string& v) { return SetDate(r.to, "--to", v); }},
+        // Checked together once all are read, by the report's own rules.
+        {"--days", Keep(&Request::days)},
+        {"--from", Keep(&Request::from)},
+        {"--to", Keep(&Request::to)},
         {"--device", [](Request& r, const std::string& v) { r.devices.push_back(v); return std::string(); }},
-        {"--report", [](Request& r, const std::string& v) { r.reportPath = v; return std::string(); }},
-        {"--json", [](Request& r, const std::string& v) { r.jsonPath = v; return std::string(); }},
-        {"--csv", [](Request& r, const std::string& v) { r.csvFolder = v; return std::string(); }},
+        {"--report", Keep(&Request::reportPath)},
+        {"--json", Keep(&Request::jsonPath)},
+        {"--csv", Keep(&Request::csvFolder)},
+        {"--units",
+         [](Request& r, const std::string& v) {
+             if (!report::UnitForName(v)) return "--units must be mg/dL or mmol/L, not \"" + v + "\"";
+             r.units = v;
+             return std::string();
+         }},
         {"--language",
          [](Request& r, const std::string& v) {
              if (!report::LanguageForName(v)) return "--language must be en, de, fr, it or nl, not \"" + v + "\"";
@@ -81,7 +82,7 @@ const std::map<std::string, OptionSetter>& ValueOptions() {
 // Which options each command takes beside --store.
 bool Takes(const std::string& command, const std::string& option) {
     if (command == "store info" || command == "store check") return false;
-    if (option == "--report" || option == "--language") return command == "report";
+    if (option == "--report" || option == "--language" || option == "--units") return command == "report";
     if (option == "--json" || option == "--csv") return command == "export";
     return true;  // period and devices
 }
@@ -124,8 +125,9 @@ std::string Parse(const std::vector<std::string>& args, Request& r) {
         }
         if (const std::string problem = option->second(r, value); !problem.empty()) return problem;
     }
-    if (r.days > 0 && (r.from || r.to)) return "--days and --from/--to exclude each other";
-    if (r.from && r.to && *r.to < *r.from) return "--to is before --from";
+    const report::ParsedPeriod period = report::ParsePeriodChoice(r.days, r.from, r.to);
+    if (!period.error.empty()) return period.error;
+    r.period = period.choice;
     if ((r.command == "report" || r.command == "export") && !r.storePath) {
         return "\"" + r.command + "\" from the store needs --store [FILE]";
     }
@@ -207,14 +209,41 @@ int64_t Now() {
     return static_cast<int64_t>(std::time(nullptr)) * 1000;
 }
 
+// What the store reads for the request: the period the report resolves from the same
+// choice (so the records read are those the page shows, and the cost follows the period),
+// or for an export without --days every day, bounded by --from and --to where given.
+store::Selection SelectionFor(const Request& r) {
+    constexpr int64_t kDay = 86400;
+    report::PeriodChoice choice = r.period;
+    if (r.command == "export" && !choice.days) choice.all = true;
+    store::Selection selection;
+    selection.deviceIds = r.devices;
+    store::Period& period = selection.period;
+    const int64_t days = choice.days.value_or(report::kDefaultPeriodDays);
+    if (choice.all || (choice.from && choice.to)) {
+        if (choice.from) period.first = *choice.from * kDay;
+        if (choice.to) period.last = *choice.to * kDay + kDay - 1;
+    } else if (choice.from) {
+        period.first = *choice.from * kDay;
+        if (choice.days) period.last = (*choice.from + days) * kDay - 1;
+    } else if (choice.to) {
+        period.first = (*choice.to - days + 1) * kDay;
+        period.last = *choice.to * kDay + kDay - 1;
+    } else {
+        selection.days = static_cast<int>(days);
+    }
+    return selection;
+}
+
+bool Bounded(const store::Selection& selection) {
+    return selection.days > 0 || selection.period.first != store::Period().first ||
+           selection.period.last != store::Period().last;
+}
+
 // The selected records of the store; false (said why) when they cannot be read or there are none.
 bool ReadSelection(const Request& r, const std::string& path, store::Store& s, const Io& io,
                    std::vector<open_data::Document>& documents) {
-    store::Selection selection;
-    selection.days = r.days;
-    if (r.from) selection.period.first = *r.from;
-    if (r.to) selection.period.last = *r.to + 86399;
-    selection.deviceIds = r.devices;
+    store::Selection selection = SelectionFor(r);
     store::Period used;
     if (const auto outcome = s.Read(selection, documents, used); !outcome.ok()) {
         io.Say("cannot read the store " + path + ": " + outcome.error);
@@ -225,7 +254,7 @@ bool ReadSelection(const Request& r, const std::string& path, store::Store& s, c
     if (!any) {
         io.Say("the store " + path + " holds no records" +
                (r.devices.empty() ? std::string() : " of the devices named") +
-               (r.days || r.from || r.to ? " in that period" : "") + "; nothing was written");
+               (Bounded(selection) ? " in that period" : "") + "; nothing was written");
         return false;
     }
     const int64_t now = Now();
@@ -266,6 +295,8 @@ int Report(const Request& r, const std::string& path, store::Store& s, const Io&
     const open_data::Document document = OneTimeLine(documents);
     report::ReportOptions options;
     if (!r.language.empty()) options.language = *report::LanguageForName(r.language);
+    options.unit = report::ChooseGlucoseUnit(r.units, "");
+    options.period = r.period;
     batch::StagedFiles files;
     files.Stage(r.reportPath, report::RenderReport(document, options));
     if (const std::string failure = files.Commit(); !failure.empty()) {
@@ -373,12 +404,14 @@ std::string StoreUsageText() {
     return "usage: vessilo store info [--store FILE]\n"
            "       vessilo store check [--store FILE]\n"
            "       vessilo report --store [FILE] [PERIOD] [--device ID]... --report F.html [--language L]\n"
+           "                      [--units mg/dL|mmol/L]\n"
            "       vessilo export --store [FILE] [PERIOD] [--device ID]... [--json F] [--csv DIR]\n"
            "The store is every import added with --store, by default\n"
            "$XDG_DATA_HOME/vessilo/store.sqlite (~/.local/share/vessilo/store.sqlite).\n"
            "  PERIOD         --days N: the last N days up to the newest one held (all: every day);\n"
-           "                 or --from DATE and/or --to DATE (YYYY-MM-DD, both days included);\n"
-           "                 default: all\n"
+           "                 --from DATE and/or --to DATE (YYYY-MM-DD, both days included), with\n"
+           "                 --days N: N days from or up to that date; default: the report's 14\n"
+           "                 days up to the newest one held, the export's every day\n"
            "  --device ID    only this device (its id as \"store info\" lists it); default: all,\n"
            "                 on one time line in the report; an export of several devices\n"
            "                 writes F.<ID>.json and DIR/<ID>/ for each\n"

@@ -98,6 +98,42 @@ TEST_F(StoreCommands, TheReportPutsBothDevicesOnOneTimeLine) {
     EXPECT_EQ(FileText(page).find("Vessilo (File)"), std::string::npos);
 }
 
+// The report's period is the one asked for, by the same rules as the report of one import
+// (the store's newest day is 2025-02-19, its oldest 2025-01-01).
+TEST_F(StoreCommands, TheReportCoversThePeriodAskedFor) {
+    const std::string page = scratch_.File("r.html");
+    const struct {
+        std::vector<std::string> period;
+        const char* shown;
+    } cases[] = {
+        {{}, "2025-02-06 \xE2\x80\x93 2025-02-19 (14 "},
+        {{"--days", "4"}, "2025-02-16 \xE2\x80\x93 2025-02-19 (4 "},
+        {{"--days", "all"}, "2025-01-01 \xE2\x80\x93 2025-02-19 (50 "},
+        {{"--from", "2025-01-10", "--days", "3"}, "2025-01-10 \xE2\x80\x93 2025-01-12 (3 "},
+        {{"--to", "2025-01-31", "--days", "2"}, "2025-01-30 \xE2\x80\x93 2025-01-31 (2 "},
+        {{"--from", "2025-01-05", "--to", "2025-01-24"}, "2025-01-05 \xE2\x80\x93 2025-01-24 (20 "},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"report", "--store", store_, "--device", "Vessilo-4711", "--report", page};
+        args.insert(args.end(), c.period.begin(), c.period.end());
+        const CommandRun run = Command(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string html = FileText(page);
+        const size_t at = html.find("id=\"period\"");
+        ASSERT_NE(at, std::string::npos);
+        std::string text;  // the period's words without their markup
+        for (size_t k = html.find('>', at) + 1; k < html.size() && html.compare(k, 5, "</dd>") != 0; ++k) {
+            if (html[k] == '<') k = html.find('>', k);
+            else text += html[k];
+        }
+        EXPECT_EQ(text.rfind(c.shown, 0), 0u) << text;
+    }
+    // Asked in mmol/L, the page speaks it.
+    const CommandRun mmol = Command({"report", "--store", store_, "--units", "mmol/L", "--report", page});
+    ASSERT_EQ(mmol.status, 0) << mmol.err;
+    EXPECT_NE(FileText(page).find("mmol/L"), std::string::npos);
+}
+
 TEST_F(StoreCommands, AnExportOfSeveralDevicesWritesOneDocumentEach) {
     const std::string json = scratch_.File("both.json"), csv = scratch_.File("csv");
     const CommandRun run = Command({"export", "--store", store_, "--days", "4", "--json", json, "--csv", csv});
@@ -136,8 +172,11 @@ TEST(StoreCommandLine, MistakesAreUsageErrorsThatSayWhat) {
         {{"report", "--store", "s", "--days", "0", "--report", "r"}, "--days must be"},
         {{"report", "--store", "s", "--days", "x1", "--report", "r"}, "--days must be"},
         {{"export", "--store", "s", "--from", "2025-02-30", "--json", "j"}, "--from must be a date"},
-        {{"export", "--store", "s", "--from", "2025-03-02", "--to", "2025-03-01", "--json", "j"}, "before --from"},
-        {{"export", "--store", "s", "--days", "3", "--to", "2025-03-01", "--json", "j"}, "exclude each other"},
+        {{"export", "--store", "s", "--from", "2025-03-02", "--to", "2025-03-01", "--json", "j"}, "--from is after --to"},
+        {{"export", "--store", "s", "--days", "3", "--from", "2025-02-01", "--to", "2025-03-01", "--json", "j"},
+         "say too much"},
+        {{"report", "--store", "s", "--units", "percent", "--report", "r"}, "--units must be mg/dL or mmol/L"},
+        {{"export", "--store", "s", "--units", "mmol/L", "--json", "j"}, "takes no option \"--units\""},
         {{"export", "--store", "s"}, "needs --json FILE or --csv DIR"},
         {{"report", "--store", "s"}, "needs --report FILE"},
         {{"report", "--report", "r"}, "needs --store"},
