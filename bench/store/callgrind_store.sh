@@ -25,7 +25,7 @@ for year in 0 1 2 3 4 5 6 7 8 9; do
   "$work/bin/vessilo-import" --no-host-file --store "$work/ten.sqlite" HELVOR5 1 "$work/year-$year.hxf" \
       >/dev/null 2>&1
 done
-single=$(callgrind_count report-import --no-host-file --report "$work/r1.html" HELVOR5 1 "$work/last-90.hxf")
+single=$(callgrind_count report-import --no-host-file --days 90 --report "$work/r1.html" HELVOR5 1 "$work/last-90.hxf")
 valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.report-store" \
     "$work/bin/store-command" report --store "$work/ten.sqlite" --days 90 --report "$work/r2.html" \
     >/dev/null 2>"$work/log.report-store" || { cat "$work/log.report-store" >&2; exit 1; }

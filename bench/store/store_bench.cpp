@@ -149,13 +149,20 @@ std::string Last90File() {
     return path;
 }
 
-// The report as vessilo-import --report makes it from one import of the 90 days.
+// Both reports cover the 90 days (the report's own default is 14).
+vessilo::report::ReportOptions NinetyDays() {
+    vessilo::report::ReportOptions options;
+    options.period.days = 90;
+    return options;
+}
+
+// The report as vessilo-import --days 90 --report makes it from one import of the 90 days.
 size_t ReportFromImport() {
     Document d;
     vessilo::open_data::AddControllerRecords(
         vessilo::SplitTerminated(vessilo::ReadHistoryFile(Last90File()), '\r'), d);
     d.source = Controller();
-    return vessilo::report::RenderReport(d, {}).size();
+    return vessilo::report::RenderReport(d, NinetyDays()).size();
 }
 
 // The same 90 days' report from the ten-year store.
@@ -167,7 +174,7 @@ size_t ReportFromStore() {
     std::vector<Document> documents;
     vessilo::store::Period used;
     if (!store || !store->Read(selection, documents, used).ok() || documents.size() != 1) std::abort();
-    return vessilo::report::RenderReport(documents[0], {}).size();
+    return vessilo::report::RenderReport(documents[0], NinetyDays()).size();
 }
 
 void BM_Report90DaysFromImport(benchmark::State& state) {
