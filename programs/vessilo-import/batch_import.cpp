@@ -395,9 +395,14 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
     if (forStore) {
         const auto stored = store_commands::AddImportToStore(
             options.storePath, *forStore, batch::ExportMoment(), VESSILO_PACKAGE_VERSION);
-        Say(messages,
-            stored.ok ? stored.message : stored.message + " (the other outputs were written)");
-        if (!stored.ok) return batch::kExitFailed;
+        if (!stored.ok) {
+            // Status 1 promises that nothing was written: the other outputs may have been.
+            const bool wroteAny = !hostFile.empty() || !written.empty() || options.jsonPath == "-";
+            Say(messages, stored.message + (wroteAny ? "; the other outputs were written (exit status 4)"
+                                                     : "; nothing was written"));
+            return wroteAny ? batch::kExitWrittenInPart : batch::kExitFailed;
+        }
+        Say(messages, stored.message);
     }
     return FinishRun(options, hostFile, written, unreadOfExpected, unreadReason, meter, messages,
                      result);

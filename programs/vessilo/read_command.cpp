@@ -215,7 +215,8 @@ std::string ReadUsage() {
            "  --store [FILE]  also add what was read to a store, without duplicates (default\n"
            "                  $XDG_DATA_HOME/vessilo/store.sqlite; see `vessilo help store`)\n"
            "Exit status: 0 written; 1 failed (nothing written); 2 usage error; 3 written, but\n"
-           "some records or readings could not be read (the message says how many).\n";
+           "some records or readings could not be read (the message says how many); 4 some\n"
+           "files written, then a step failed (the store, an export; the message says which).\n";
 }
 
 int ReadCommand(const Words& words) {

@@ -59,4 +59,16 @@ held = sorted((d["deviceTime"][:16].replace("T", " "), d["value"], bool(d.get("c
 want = sorted((l.split()[0] + " " + l.split()[1], int(l.split()[2]), "CTRL" in l) for l in open(sys.argv[2]) if l.strip())
 assert held == want, (held, want)
 PY
+# A store that cannot take the import after the other outputs were written: status 4 (some
+# files written, then a step failed), never 1, which says nothing was written.
+"$batch" --no-host-file --store "$work/no-such-folder/s.sqlite" --json "$work/week.json" HELVOR5 1 "$work/week.hxf" \
+    >/dev/null 2>"$work/err.txt"
+status=$?
+[[ $status == 4 && -s "$work/week.json" ]] || fail "store failing after the JSON: status $status"
+grep -q "the other outputs were written (exit status 4)" "$work/err.txt" || fail "message: $(cat "$work/err.txt")"
+"$batch" --no-host-file --store "$work/no-such-folder/s.sqlite" HELVOR5 1 "$work/week.hxf" \
+    >/dev/null 2>"$work/err.txt"
+status=$?
+[[ $status == 1 ]] || fail "store failing alone: status $status"
+grep -q "nothing was written" "$work/err.txt" || fail "message: $(cat "$work/err.txt")"
 finish
