@@ -15,13 +15,7 @@ namespace {
 
 using namespace vessilo::open_data;
 
-int64_t Hundredths(const std::optional<Decimal>& value) {
-    if (!value) return 0;
-    Decimal d = *value;
-    while (d.scale < 2) d = {d.units * 10, d.scale + 1};
-    while (d.scale > 2) d = {d.units / 10, d.scale - 1};
-    return d.units;
-}
+using opendata_test::Hundredths;
 
 int64_t DayOf(const DeviceTime& t) { return CivilSeconds({t.year, t.month, t.day}) / 86400; }
 

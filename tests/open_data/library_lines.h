@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -31,6 +32,15 @@ inline vessilo::open_data::Document ControllerDocument(const std::string& text) 
     vessilo::open_data::Document document;
     vessilo::open_data::AddControllerRecords(vessilo::SplitTerminated(text, '\r'), document);
     return document;
+}
+
+// A decimal in hundredths of a unit (0 when absent), as the device counts insulin.
+inline int64_t Hundredths(const std::optional<vessilo::open_data::Decimal>& value) {
+    if (!value) return 0;
+    vessilo::open_data::Decimal d = *value;
+    while (d.scale < 2) d = {d.units * 10, d.scale + 1};
+    while (d.scale > 2) d = {d.units / 10, d.scale - 1};
+    return d.units;
 }
 
 }  // namespace opendata_test

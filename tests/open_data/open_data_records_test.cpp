@@ -22,6 +22,7 @@ namespace {
 
 using namespace vessilo::open_data;
 using opendata_test::ControllerDocument;
+using opendata_test::Hundredths;
 using opendata_test::LibraryText;
 using opendata_test::RandomHistory;
 using opendata_test::RandomOptions;
@@ -96,15 +97,6 @@ TEST(OpenDataCompleteness, DemoWeekAndFullCapacityFile) {
         ExpectComplete(text, document, name);
         EXPECT_TRUE(document.pumpSettings) << name;
     }
-}
-
-// Hundredths of a unit.
-int64_t Hundredths(const std::optional<Decimal>& value) {
-    if (!value) return 0;
-    Decimal d = *value;
-    while (d.scale < 2) d = {d.units * 10, d.scale + 1};
-    while (d.scale > 2) d = {d.units / 10, d.scale - 1};
-    return d.units;
 }
 
 struct DayTotals {
