@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "core/format/date.h"
 #include "core/frame/transfer_run.h"
@@ -60,7 +61,6 @@ inline vessilo::ImportSession& HistorySession() {
     static vessilo::ImportSession session(frame);
     session.device = 1000;
     session.headerTemplate = vessilo::HeaderTemplate();
-    session.recordTemplate = vessilo::RecordTemplate();
     session.serialNumber.clear();
     return session;
 }
@@ -81,15 +81,28 @@ inline std::string CapacityLines() {
     return vessilo::ReadHistoryFile(CapacityHistoryFile(1));
 }
 
+// A read transfer from an importer's answer and the records it left in the session, as the
+// transfer run completes it.
+inline vessilo::TransferResult ReadTransfer(const std::string& answer,
+                                            vessilo::ImportSession& session) {
+    vessilo::TransferResult transfer;
+    transfer.status = vessilo::TransferStatus::kRead;
+    transfer.block = vessilo::CompleteTransferAnswer(answer);
+    transfer.records = std::move(session.importRecords);
+    session.importRecords = vessilo::ImportRecords();
+    return transfer;
+}
+
 // The batch import of those lines: the mapping (its parsed lines handed to `observer` when
 // one is given) and the host import text.
 inline std::string HostImportTextOf(const std::string& lines,
                                     vessilo::LibraryLineObserver observer = {}) {
+    vessilo::ImportSession& session = HistorySession();
+    const vessilo::TransferResult transfer = ReadTransfer(
+        vessilo::HistoryAnswer(session, lines, CapacityHistoryFile(1), 1000, std::move(observer)),
+        session);
     std::string text;
-    vessilo::BuildHostImportText(
-        vessilo::CompleteTransferAnswer(vessilo::HistoryAnswer(
-            HistorySession(), lines, CapacityHistoryFile(1), 1000, std::move(observer))),
-        "", vessilo::Now(), text);
+    vessilo::BuildHostImportText(transfer.block, transfer.records, "", vessilo::Now(), text);
     return text;
 }
 

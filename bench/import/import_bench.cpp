@@ -29,11 +29,11 @@ void BM_HistoryToHostImportText(benchmark::State& state) {
     vessilo::ImportSession& session = bench::HistorySession();
     int64_t records = 0;
     for (auto _ : state) {
-        const std::string answer = vessilo::ImportHistory(session, path);
-        const std::string transfer = vessilo::CompleteTransferAnswer(answer);
+        const vessilo::TransferResult transfer =
+            bench::ReadTransfer(vessilo::ImportHistory(session, path), session);
         std::string text;
-        vessilo::BuildHostImportText(transfer, "", vessilo::Now(), text);
-        records = vessilo::Count(answer, "\r");
+        vessilo::BuildHostImportText(transfer.block, transfer.records, "", vessilo::Now(), text);
+        records = static_cast<int64_t>(transfer.records.Count());
         benchmark::DoNotOptimize(text.data());
     }
     state.counters["lines"] = static_cast<double>(records);
@@ -45,9 +45,8 @@ void BM_HistoryToHostImportFile(benchmark::State& state) {
     const std::string target = bench::Scratch().path + "/host-import.00001";
     vessilo::ImportSession& session = bench::HistorySession();
     for (auto _ : state) {
-        const std::string answer = vessilo::ImportHistory(session, path);
-        const int written =
-            vessilo::WriteHostImportFile(vessilo::CompleteTransferAnswer(answer), target, "");
+        const int written = vessilo::WriteHostImportFile(
+            bench::ReadTransfer(vessilo::ImportHistory(session, path), session), target, "");
         if (written != vessilo::kHostImportWritten) state.SkipWithError("write failed");
     }
 }
@@ -57,14 +56,14 @@ void BM_HistoryToHostImportFile(benchmark::State& state) {
 void BM_HostImportTextAlone(benchmark::State& state) {
     const std::string& path = CapacityHistoryFile(static_cast<int>(state.range(0)));
     vessilo::ImportSession& session = bench::HistorySession();
-    const std::string transfer =
-        vessilo::CompleteTransferAnswer(vessilo::ImportHistory(session, path));
+    const vessilo::TransferResult transfer =
+        bench::ReadTransfer(vessilo::ImportHistory(session, path), session);
     std::string text;
     for (auto _ : state) {
-        vessilo::BuildHostImportText(transfer, "", vessilo::Now(), text);
+        vessilo::BuildHostImportText(transfer.block, transfer.records, "", vessilo::Now(), text);
         benchmark::DoNotOptimize(text.data());
     }
-    state.counters["lines"] = static_cast<double>(vessilo::Count(transfer, "\r"));
+    state.counters["lines"] = static_cast<double>(transfer.records.Count());
 }
 
 // The library alone, for comparison: loading it, the file and every line.

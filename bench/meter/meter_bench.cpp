@@ -48,7 +48,6 @@ struct MeterBench {
 
         session.device = 148;
         session.headerTemplate = vessilo::HeaderTemplate();
-        session.recordTemplate = vessilo::RecordTemplate();
     }
     ~MeterBench() {
         meter->Stop();
@@ -148,14 +147,14 @@ void ReadingParts(benchmark::State& state) {
     state.counters["after_last_byte_ms"] = quiet / exchanges;
     state.counters["exchange_ms"] = total / exchanges;
 
-    // The work on a reading once it is in: decoding and the record line.
+    // The work on a reading once it is in: decoding and the record.
     const vessilo::gm550::Bytes replyBytes = bench.session.serialReply;
     const auto start = Clock::now();
     size_t sink = 0;
     const int kRounds = 10000;
     for (int i = 0; i < kRounds; ++i) {
         const vessilo::gm550::Reading r = vessilo::gm550::DecodeReading(replyBytes);
-        sink += vessilo::gm550::ReadingRecord(r, i, bench.session.recordTemplate).size();
+        sink += vessilo::gm550::ReadingRecord(r, i).Value(0).size();
     }
     benchmark::DoNotOptimize(sink);
     state.counters["record_us"] = Milliseconds(Clock::now() - start) * 1000.0 / kRounds;

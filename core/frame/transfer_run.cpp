@@ -1,6 +1,7 @@
 #include "core/frame/transfer_run.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/format/date.h"
 #include "core/frame/program_state.h"  // kLineEnd
@@ -55,13 +56,6 @@ const std::string& HeaderTemplate() {
         "^COM=[COM]^CONTAINEDDATA=[CONTAINEDDATA]^METERBGUNIT=[METERBGUNIT]^SWVERSION=[SWVERSION]^"
         "EEVERSION=[EEVERSION]" +
         "\rBEGIN DATA";
-    return text;
-}
-
-const std::string& RecordTemplate() {
-    static const std::string text =
-        "[NO]|[DATE]|[TIME]|[DATA1]|[DATA2]|[DATA3]|[DATATYPE]|[EVENT]|[EVENTS]|[DESC]|[COMMENT]|"
-        "[FLAGS]|[USER]|[TEMP]|[UNIT]|[PARSEINFO]";
     return text;
 }
 
@@ -120,7 +114,6 @@ TransferResult RunTransfer(ImportSession& session) {
     session.unreadRecords = 0;
     session.expectedRecords = 0;
     session.headerTemplate = HeaderTemplate();
-    session.recordTemplate = RecordTemplate();
 
     const int device = session.device;
     const int savedPort = SavedPort(session.settingsPath, device);
@@ -145,6 +138,7 @@ TransferResult RunTransfer(ImportSession& session) {
         for (int port = first; port <= last; ++port) {
             frame.Repaint();
             frame.DispatchOnce();
+            session.importRecords = ImportRecords();
             answer = CallImporter(session, port);
             if (Succeeded(answer)) {
                 succeeded = true;
@@ -163,6 +157,7 @@ TransferResult RunTransfer(ImportSession& session) {
     if (Succeeded(answer)) {
         result.status = TransferStatus::kRead;
         result.block = CompleteTransferAnswer(answer);
+        result.records = std::move(session.importRecords);
     } else {
         result.status = FailedStatus(answer);
         result.failure = std::move(answer);
@@ -171,6 +166,7 @@ TransferResult RunTransfer(ImportSession& session) {
     result.historyPath = session.historyRead;
     result.unreadRecords = session.unreadRecords;
     result.expectedRecords = session.expectedRecords;
+    session.importRecords = ImportRecords();
     frame.Progress(0, 0, -1);
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One transfer run: find the port, call the device's importer, and turn its answer into
-// the typed transfer result (its block: "HELVOR IMPORT FORMAT" + CR LF + transfer block).
+// the typed transfer result (its block: "HELVOR IMPORT FORMAT" + CR LF + the answer, and the
+// records the importer gave typed).
 
 #include <string>
 #include <string_view>
@@ -13,8 +14,6 @@ namespace vessilo {
 
 // The header template every importer starts its answer from, ending in CR "BEGIN DATA".
 const std::string& HeaderTemplate();
-// "[NO]|[DATE]|...|[PARSEINFO]"
-const std::string& RecordTemplate();
 
 // Runs the session's device: the port that answered last time first, then every port (one
 // attempt for importers without ports), until one answers or the user cancels.

@@ -52,7 +52,8 @@ ExportOutcome ExportTransfer(const TransferResult& transfer, const HostFileReque
     std::string text;
     // A failed transfer ("ERROR|...") is no transfer block: refused like an empty one.
     if (!transfer.Read() ||
-        !BuildHostImportText(transfer.block, request.selectedUsers, moment, text, &frame)) {
+        !BuildHostImportText(transfer.block, transfer.records, request.selectedUsers, moment, text,
+                             &frame)) {
         outcome.kind = ExportOutcome::Kind::Refused;
         return outcome;
     }

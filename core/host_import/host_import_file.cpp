@@ -6,11 +6,13 @@
 
 namespace vessilo {
 
-int WriteHostImportFile(const std::string& block, const std::string& file,
+int WriteHostImportFile(const TransferResult& transfer, const std::string& file,
                         const std::string& usersFilter) {
-    if (block.empty() || file.empty()) return kHostImportRefused;
+    if (transfer.block.empty() || file.empty()) return kHostImportRefused;
     std::string text;
-    if (!BuildHostImportText(block, usersFilter, Now(), text)) return kHostImportRefused;
+    if (!BuildHostImportText(transfer.block, transfer.records, usersFilter, Now(), text)) {
+        return kHostImportRefused;
+    }
     return WriteWholeFile(file, text) ? kHostImportWritten : kHostImportWriteFailed;
 }
 

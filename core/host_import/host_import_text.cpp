@@ -10,6 +10,7 @@
 #include "core/format/format_text.h"
 #include "core/format/units.h"
 #include "core/records/import_record.h"
+#include "core/records/import_records.h"
 #include "core/records/transfer_block.h"
 #include "core/text/list_ops.h"
 #include "core/text/text_ops.h"
@@ -466,13 +467,15 @@ class RecordDays {
 
 }  // namespace
 
-bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
-                         DateValue exportMoment, std::string& text, RunFrame* frame) {
+bool BuildHostImportText(std::string_view block, const ImportRecords& records,
+                         std::string_view usersFilter, DateValue exportMoment, std::string& text,
+                         RunFrame* frame) {
     if (block.empty()) return false;
     const TransferBlock transfer(block);
     if (!transfer.IsImportFormat()) return false;
 
-    const int lineCount = transfer.LineCount();
+    // The typed records are the lines after the block's text.
+    const int lineCount = transfer.LineCount() + static_cast<int>(records.Count());
     RunFrame quiet;
     RunFrame& progress = frame ? *frame : quiet;
     progress.Progress(0, lineCount, 0);
@@ -490,39 +493,16 @@ bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
     for (SectionText& s : sections) s.earliest = exportMoment;
     RecordDays days;
 
-    // Fields 1 .. `common` of each record, split once and only as far as needed; PARSEINFO
-    // (read for intakes alone) and USER (read with a users filter alone) may stand further
-    // right and are split only for the records that read them. fields[0] stays "" for the
-    // names the field-name line lacks.
+    // One record through its section's writer. `fields[1 ..]` are its fields in the order of
+    // `positions` (fields[0] stays "" for the names the field-name line lacks); `complete`
+    // reads the fields past the ones split so far, for the records that need them.
     std::array<int, kRecordFieldCount> positions{};
-    std::vector<std::string_view> fields;
-    int part = 0, common = 0, all = 0;
-    transfer.ForEachRecordLine([&](const TransferBlock::RecordLine& record) {
-        reportUpTo(record.lineNumber);
-        if (record.part != part) {  // a new data part comes with its own field-name line
-            part = record.part;
-            common = all = 0;
-            for (int f = 0; f < kRecordFieldCount; ++f) {
-                positions[f] = record.layout->Position(kRecordFieldNames[f]);
-                all = std::max(all, positions[f]);
-                if (f != kParseInfo && (f != kUser || !usersFilter.empty())) {
-                    common = std::max(common, positions[f]);
-                }
-            }
-            fields.assign(static_cast<std::size_t>(all) + 1, std::string_view());
-        }
-        std::string_view* const items = fields.data() + 1;
-        const int found = SplitLeadingItems(record.text, '|', items, common);
-        const RecordView r{fields.data(), positions.data()};
-
+    auto write = [&](const RecordView& r, auto complete) {
         if (!usersFilter.empty() && !PassesUserFilter(usersFilter, r[kUser])) return;
         const int datatypeCode = V(r[kDatatype]);
         const int section = SectionOf(datatypeCode);
         if (section < 0 || !Included(section, r)) return;
-        if (section == kIntakesSection && all > common) {
-            SplitLeadingItems(ItemsAfter(record.text, items, common, found), '|', items + common,
-                              all - common);
-        }
+        if (section == kIntakesSection) complete();
 
         const SectionLayout& layout = kSections[section];
         SectionText& out = sections[section];
@@ -537,7 +517,52 @@ bool BuildHostImportText(std::string_view block, std::string_view usersFilter,
                 if (day > out.latest) out.latest = day;
             }
         }
+    };
+
+    // Record lines of the block's text: fields 1 .. `common` of each record, split once and
+    // only as far as needed; PARSEINFO (read for intakes alone) and USER (read with a users
+    // filter alone) may stand further right and are split only for the records that read
+    // them.
+    std::vector<std::string_view> fields;
+    int part = 0, common = 0, all = 0;
+    auto usePositions = [&](const RecordLayout& layout) {
+        common = all = 0;
+        for (int f = 0; f < kRecordFieldCount; ++f) {
+            positions[f] = layout.Position(kRecordFieldNames[f]);
+            all = std::max(all, positions[f]);
+            if (f != kParseInfo && (f != kUser || !usersFilter.empty())) {
+                common = std::max(common, positions[f]);
+            }
+        }
+        fields.assign(static_cast<std::size_t>(std::max<int>(all, field::kCount)) + 1,
+                      std::string_view());
+    };
+    transfer.ForEachRecordLine([&](const TransferBlock::RecordLine& record) {
+        reportUpTo(record.lineNumber);
+        if (record.part != part) {  // a new data part comes with its own field-name line
+            part = record.part;
+            usePositions(*record.layout);
+        }
+        std::string_view* const items = fields.data() + 1;
+        const int found = SplitLeadingItems(record.text, '|', items, common);
+        write(RecordView{fields.data(), positions.data()}, [&] {
+            if (all > common) {
+                SplitLeadingItems(ItemsAfter(record.text, items, common, found), '|',
+                                  items + common, all - common);
+            }
+        });
     });
+
+    // The typed records, in the field order of the field-name line that ends the block.
+    if (!records.Empty()) {
+        usePositions(RecordLayout(kFieldNameLine));
+        const int first = transfer.LineCount() + 1;
+        for (std::size_t k = 0; k < records.Count(); ++k) {
+            reportUpTo(first + static_cast<int>(k));
+            for (int f = 0; f < field::kCount; ++f) fields[1 + f] = records.Field(k, f);
+            write(RecordView{fields.data(), positions.data()}, [] {});
+        }
+    }
     reportUpTo(lineCount);
 
     const std::string meterType = transfer.HeaderValue("METERTYPE");

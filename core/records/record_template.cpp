@@ -49,6 +49,11 @@ RecordTemplate::RecordTemplate(std::string_view templateText) : text_(templateTe
     }
 }
 
+const RecordTemplate& StandardRecordTemplate() {
+    static const RecordTemplate layout(kRecordTemplate);
+    return layout;
+}
+
 std::size_t RecordTemplate::Hash(std::string_view name) {
     uint32_t h = 2166136261u;
     for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;

@@ -43,6 +43,10 @@ class RecordTemplate {
     static std::size_t Hash(std::string_view name);
 };
 
+// The standard record template (kRecordTemplate), made once: its slots are the record fields
+// in their order, so slot k is field k of ImportRecords.
+const RecordTemplate& StandardRecordTemplate();
+
 // The values of one record being built. A slot keeps the first value it is given, which is
 // how the producers' fill order has always decided between two fills of one placeholder.
 class RecordValues {

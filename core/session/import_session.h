@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/records/import_records.h"
 #include "core/session/run_frame.h"
 
 namespace vessilo {
@@ -62,7 +63,8 @@ struct ImportSession {
 
     // Filled during the run.
     std::string headerTemplate;
-    std::string recordTemplate;
+    // The records of the importer's answer, typed; its text ends with the field-name line.
+    ImportRecords importRecords;
     std::string serialNumber;  // the device's serial number text (METERID, factory data)
     std::string historyRead;   // the history file the controller import read
     // Records the importer knows of but could not read (a reading the meter did not give, a

@@ -12,8 +12,14 @@ std::string TransferResult::Detail() const {
     return Read() ? std::string() : Field(failure, 2, "|");
 }
 
+std::string TransferResult::BlockText() const {
+    std::string text = block;
+    records.AppendText(text);
+    return text;
+}
+
 std::string TransferResult::HostText() const {
-    return Read() ? block : "ERROR|" + Reason();
+    return Read() ? BlockText() : "ERROR|" + Reason();
 }
 
 }  // namespace vessilo

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/records/import_records.h"
+
 namespace vessilo {
 
 enum class TransferStatus {
@@ -18,9 +20,11 @@ struct TransferResult {
     // The importer's whole answer of the last attempt when it failed ("NOT FOUND",
     // "ERROR|PARSING ERROR", "ERROR|4", ...); "" after a success.
     std::string failure;
-    // The transfer block ("HELVOR IMPORT FORMAT", CR LF, the result header, the records),
-    // only after a success.
+    // The transfer block ("HELVOR IMPORT FORMAT", CR LF, the result header, the field-name
+    // line and any record lines the importer answered as text), only after a success.
     std::string block;
+    // The records the importer gave typed: the record lines that follow the block's text.
+    ImportRecords records;
     std::string serialNumber;
     std::string historyPath;  // the history file read, program encoding ("" for a meter)
     int unreadRecords = 0;    // of expectedRecords; 0 of 0 when every record was read
@@ -31,8 +35,10 @@ struct TransferResult {
     std::string Reason() const;
     // The failure's second field ("PARSING ERROR", "NODLL", "4"); "" when it has none.
     std::string Detail() const;
-    // The transfer result as the host's contract spells it: the block, or "ERROR|" and the
-    // failure's first field.
+    // The whole block, the typed records written as its record lines.
+    std::string BlockText() const;
+    // The transfer result as the host's contract spells it: the whole block, or "ERROR|" and
+    // the failure's first field.
     std::string HostText() const;
 };
 

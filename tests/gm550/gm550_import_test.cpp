@@ -139,7 +139,6 @@ class Gm550Import : public ::testing::Test {
         setenv("VESSILO_PREFIX", prefix_.c_str(), 1);
         session_.device = 148;
         session_.headerTemplate = HeaderTemplate();
-        session_.recordTemplate = RecordTemplate();
     }
 
     void TearDown() override { std::system(("rm -rf '" + prefix_ + "'").c_str()); }
@@ -165,7 +164,10 @@ class Gm550Import : public ::testing::Test {
             std::string error;
             EXPECT_TRUE(meter.Start(&error)) << error;
             EXPECT_TRUE(meter.LinkAsComPort(prefix_, com, &error)) << error;
+            // The answer with the readings it left in the session as its record lines.
+            session_.importRecords = vessilo::ImportRecords();
             run.answer = ImportSerialMeter(session_, port, discardRecords);
+            session_.importRecords.AppendText(run.answer);
             session_.records = nullptr;
             meter.Stop();
             run.headerRequests = meter.HeaderRequests();

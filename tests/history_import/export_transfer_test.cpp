@@ -37,6 +37,7 @@ class ExportStep : public test::ImportFixture {
         test::WriteFile(path, hxf::DemoWeek().Build());
         transfer.status = TransferStatus::kRead;
         transfer.block = CompleteTransferAnswer(ImportHistory(session, path));
+        transfer.records = std::move(session.importRecords);
     }
     void TearDown() override {
         SetFixedNow(kInvalidDate);

@@ -47,7 +47,7 @@ TEST_F(HistoryImport, NamedFileGivesRecordsOldestFirstAndTheHeader) {
     const std::string path = prefix.Folder("files") + "/day.hxf";
     test::WriteFile(path, SmallDay().Build());
     session.device = 1000;
-    const std::string answer = ImportHistory(session, path);
+    const std::string answer = ImportAnswer(path);
 
     const std::string header = Field(answer, 1, "\r");
     EXPECT_EQ(Field(header, 1, "|"), "TRANSFER OK");
@@ -156,8 +156,8 @@ TEST_F(HistoryImport, CancelWhileLinesAreMapped) {
 TEST_F(HistoryImport, TheLibraryIsLoadedAfreshForEveryImport) {
     const std::string path = prefix.Folder("files") + "/week.hxf";
     test::WriteFile(path, hxf::DemoWeek().Build());
-    const std::string first = ImportHistory(session, path);
-    const std::string second = ImportHistory(session, path);
+    const std::string first = ImportAnswer(path);
+    const std::string second = ImportAnswer(path);
     EXPECT_EQ(Field(first, 1, "|"), "TRANSFER OK");
     EXPECT_EQ(first, second);
     EXPECT_EQ(ReadHistoryFile(path), ReadHistoryFile(path));

@@ -95,7 +95,6 @@ TEST_F(ImportFaults, DamagedRecordsAreCountedAsUnread) {
     RunFrame frame;
     ImportSession session(frame);
     session.headerTemplate = HeaderTemplate();
-    session.recordTemplate = RecordTemplate();
     session.device = 1000;
     const std::string answer = ImportHistory(session, path);
     ASSERT_EQ(answer.rfind("TRANSFER OK", 0), 0u) << answer.substr(0, 200);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/importers/history/history_import.h"
 #include "core/session/import_session.h"
 #include "tests/equipment/recording_frame/recording_frame.h"
 #include "tests/history_import/test_prefix.h"
@@ -21,16 +22,20 @@ inline constexpr const char* kHeaderTemplate =
     "^NSTEPS=[NSTEPS]^NWEIGHT=[NWEIGHT]^NCONFIG=[NCONFIG]^COM=[COM]"
     "^CONTAINEDDATA=[CONTAINEDDATA]^METERBGUNIT=[METERBGUNIT]^SWVERSION=[SWVERSION]"
     "^EEVERSION=[EEVERSION]\rBEGIN DATA";
-inline constexpr const char* kRecordTemplate =
-    "[NO]|[DATE]|[TIME]|[DATA1]|[DATA2]|[DATA3]|[DATATYPE]|[EVENT]|[EVENTS]|[DESC]|"
-    "[COMMENT]|[FLAGS]|[USER]|[TEMP]|[UNIT]|[PARSEINFO]";
 
 class ImportFixture : public ::testing::Test {
   protected:
     ImportFixture() {
         session.device = 1000;
         session.headerTemplate = kHeaderTemplate;
-        session.recordTemplate = kRecordTemplate;
+    }
+
+    // The history importer's answer for `path` with the records it left in the session
+    // written after it as their lines: the text the transfer block is made of.
+    std::string ImportAnswer(const std::string& path) {
+        std::string answer = ImportHistory(session, path);
+        session.importRecords.AppendText(answer);
+        return answer;
     }
 
     TestPrefix prefix;

@@ -20,12 +20,15 @@ class LibraryLoading : public ::testing::Test {
         session.headerTemplate =
             "TRANSFER OK|METERNAME=[METERNAME]^METERTYPE=[METERTYPE]^RECORDS=[RECORDS]"
             "^COM=[COM]\rBEGIN DATA";
-        session.recordTemplate =
-            "[NO]|[DATE]|[TIME]|[DATA1]|[DATA2]|[DATA3]|[DATATYPE]|[EVENT]|[EVENTS]|[DESC]|"
-            "[COMMENT]|[FLAGS]|[USER]|[TEMP]|[UNIT]|[PARSEINFO]";
         session.device = 1000;
         path = prefix.Folder("files") + "/some.hxf";
         test::WriteFile(path, {1, 2, 3, 4});
+    }
+    // The answer with the records it left in the session written after it as their lines.
+    std::string ImportAnswer() {
+        std::string answer = ImportHistory(session, path);
+        session.importRecords.AppendText(answer);
+        return answer;
     }
 
     test::TestPrefix prefix;
@@ -58,7 +61,7 @@ TEST_F(LibraryLoading, LineTooLongForTheBufferEndsTheReadingAndIsKeptCut) {
     EXPECT_EQ(Field(text, 1, "\r"), "User Setting\tLANGUAGE\tGerman");
     EXPECT_EQ(Field(text, 2, "\r").size(), 1022u);
 
-    const std::string answer = ImportHistory(session, path);
+    const std::string answer = ImportAnswer();
     EXPECT_EQ(GetKeyValue("RECORDS", answer, "^"), "2");
     const std::string longRecord = Field(answer, 4, "\r");
     EXPECT_EQ(GetRecordField(longRecord, 10, "|", ""), "LONG");

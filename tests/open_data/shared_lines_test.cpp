@@ -1,6 +1,6 @@
 // The history mapping parses each library line once and hands it on: to the open-data model,
 // and to the basal durations it fills as it makes the records. Both must give exactly what
-// the separate passes over the text give, on many built files, damaged ones included.
+// separate passes over the text give, on many built files, damaged ones included.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "core/open_data/controller_records.h"
 #include "core/open_data/json_writer.h"
 #include "core/text/text_walker.h"
+#include "tests/core/history_mapping/basal_duration_pass.h"
 #include "tests/open_data/library_lines.h"
 #include "tests/open_data/random_history.h"
 
@@ -65,30 +66,13 @@ TEST(SharedLines, DurationsFilledWhileMappingMatchTheSeparatePass) {
     for (unsigned seed = 1; seed <= 120; ++seed) {
         const std::string text = BuiltFileText(seed);
         const std::vector<std::string_view> lines = SplitTerminated(text, '\r');
-        auto map = [&lines](HistoryMapping& mapping) {
-            for (int i = 1; i <= static_cast<int>(lines.size()); ++i)
-                i += mapping.MapLine(i).consumed;
-            mapping.FinishDownloadRecord();
-        };
-        HistoryMapping filling(lines, "");
-        ASSERT_TRUE(filling.FillBasalDurations());
-        map(filling);
-        HistoryMapping plain(lines, "");
-        map(plain);
-        std::vector<std::string> separate = FinalOrder(plain);
-        ApplyBasalDurations(separate, "");
-        EXPECT_EQ(FinalOrder(filling), separate) << "seed " << seed;
-    }
-}
-
-TEST(SharedLines, TemplatesWhoseFieldsAreNotTheirOwnKeepTheSeparatePass) {
-    const std::vector<std::string_view> none;
-    for (const char* layout : {"[NO]|[DATE][TIME]|[DATATYPE]|[DESC]|[COMMENT]",
-                               "[NO]|[DATE]|[TIME]|[DATATYPE]|[DESC]|[COMMENT]|[DESC]",
-                               "[NO]|[DATE]|[TIME]|[DATATYPE]|x[DESC]|[COMMENT]",
-                               "[NO]|[DATE]|[TIME]|[DATATYPE]|[COMMENT]"}) {
-        HistoryMapping mapping(none, layout);
-        EXPECT_FALSE(mapping.FillBasalDurations()) << layout;
+        HistoryMapping mapping(lines);
+        for (int i = 1; i <= static_cast<int>(lines.size()); ++i) i += mapping.MapLine(i).consumed;
+        mapping.FinishDownloadRecord();
+        const std::vector<std::string> filled = FinalOrder(mapping);
+        std::vector<std::string> separate = filled;
+        test::ApplyBasalDurations(separate);
+        EXPECT_EQ(filled, separate) << "seed " << seed;
     }
 }
 

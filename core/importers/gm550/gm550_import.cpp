@@ -1,10 +1,12 @@
 #include "core/importers/gm550/gm550_import.h"
 
 #include <memory>
+#include <utility>
 
 #include "core/catalogue/text_catalogue.h"
 #include "core/importers/gm550/gm550_protocol.h"
 #include "core/importers/gm550/gm550_records.h"
+#include "core/records/import_record.h"
 #include "core/serial/read_counted.h"
 #include "core/text/text_ops.h"
 
@@ -112,7 +114,7 @@ std::string ImportSerialMeter(ImportSession& session, int port, int discardRecor
     int valid = 0;
     int unread = 0;
     int lostInARow = 0;
-    std::string records;
+    ImportRecords records;
     RecordSink* sink = session.records;
     if (sink) sink->MeterFound(total);
     for (int n = 1; n <= total; ++n) {
@@ -129,8 +131,7 @@ std::string ImportSerialMeter(ImportSession& session, int port, int discardRecor
         const gm550::Reading reading = gm550::DecodeReading(session.serialReply);
         if (sink) sink->MeterReading(n, &reading);
         if (!gm550::IsRecordable(reading)) continue;
-        records += gm550::ReadingRecord(reading, valid, session.recordTemplate);
-        records += kCr;
+        records.Add(gm550::ReadingRecord(reading, valid));
         ++valid;
         frame.Progress(n, 0, 0);
         frame.Status(IntegerText(n) + "/" + totalText);
@@ -138,7 +139,7 @@ std::string ImportSerialMeter(ImportSession& session, int port, int discardRecor
     Exchange(session, *serial, "SERNO", 0, 0);
     serial->Close();
 
-    if (discardRecords != 0) records.clear();
+    if (discardRecords != 0) records = ImportRecords();
     if (frame.Cancelled()) return "CANCELLED";
     // What was read is kept; the session tells how many of how many readings are missing.
     session.unreadRecords = unread;
@@ -148,9 +149,9 @@ std::string ImportSerialMeter(ImportSession& session, int port, int discardRecor
                                             session.serialNumber, valid, portName);
     if (valid == 0) return answer;
     answer += kCr;
-    answer += gm550::FieldNameLine(session.recordTemplate);
+    answer += kFieldNameLine;
     answer += kCr;
-    answer += records;
+    session.importRecords = std::move(records);
     return answer;
 }
 

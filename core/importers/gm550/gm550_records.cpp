@@ -33,7 +33,7 @@ bool IsRecordable(const Reading& r) {
     return r.day >= 1 && r.day <= DaysInMonth(r.year, r.month);
 }
 
-std::string ReadingRecord(const Reading& r, int number, std::string_view recordTemplate) {
+RecordValues ReadingRecord(const Reading& r, int number) {
     std::string flags, comment;
     if (r.deleted) AddFlag(flags, flag::kDel);
     if (r.control) AddFlag(flags, flag::kCtrl);
@@ -52,8 +52,8 @@ std::string ReadingRecord(const Reading& r, int number, std::string_view recordT
 
     // Formatted from the parts, not through a date value, so that meter clocks past 2038
     // keep their dates; the layout is that of the record date and time templates.
-    RecordBuilder record(recordTemplate);
-    record.SetNumber(number)
+    RecordValues record(StandardRecordTemplate());
+    record.Set(placeholder::kNo, RecordNumberText(number))
         .Set(placeholder::kDate, FormatText("%2i%2i%4i", r.day, r.month, r.year))
         .Set(placeholder::kTime, FormatText("%2i%2i", r.hour, r.minute))
         .Set(placeholder::kData1, FormatText("%3i", glucose))
@@ -64,7 +64,7 @@ std::string ReadingRecord(const Reading& r, int number, std::string_view recordT
         .Set(placeholder::kComment, comment)
         .Set(placeholder::kFlags, flags)
         .Set(placeholder::kUnit, unit::kMeterGlucose);
-    return record.Finish();
+    return record;
 }
 
 std::string MeterHeader(std::string_view headerTemplate, int device, std::string_view meterId,
@@ -78,10 +78,6 @@ std::string MeterHeader(std::string_view headerTemplate, int device, std::string
     FillPlaceholder(header, "[METER_DATETIME]", "n/a");
     FillPlaceholder(header, "[METER_TIMEDIFFTOPC]", "n/a");
     return header;
-}
-
-std::string FieldNameLine(std::string_view recordTemplate) {
-    return ReplaceAll(ReplaceAll(recordTemplate, "[", ""), "]", "");
 }
 
 }  // namespace gm550

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/importers/gm550/gm550_protocol.h"
+#include "core/records/record_template.h"
 
 namespace vessilo {
 namespace gm550 {
@@ -19,17 +20,14 @@ std::string MeterName(int device);
 // would reach the host as a wrong date.
 bool IsRecordable(const Reading& reading);
 
-// The record line (no CR) of a recordable reading. `number` is the count of records made
-// before it. Glucose below 10 is stored as 9 with LO, above 600 as 601 with HI; every
-// reading is PLASMA.
-std::string ReadingRecord(const Reading& reading, int number, std::string_view recordTemplate);
+// The record of a recordable reading, on the standard record template. `number` is the
+// count of records made before it. Glucose below 10 is stored as 9 with LO, above 600 as 601
+// with HI; every reading is PLASMA.
+RecordValues ReadingRecord(const Reading& reading, int number);
 
 // The header template with the meter's placeholders filled; the transfer run fills the rest.
 std::string MeterHeader(std::string_view headerTemplate, int device, std::string_view meterId,
                         int records, std::string_view portName);
-
-// The record template without "[" and "]".
-std::string FieldNameLine(std::string_view recordTemplate);
 
 }  // namespace gm550
 }  // namespace vessilo

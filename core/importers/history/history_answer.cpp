@@ -43,14 +43,11 @@ std::string HistoryAnswer(ImportSession& session, const std::string& historyText
                           const std::string& historyPath, int device,
                           LibraryLineObserver observer) {
     RunFrame& frame = session.frame;
-    const std::string recordTemplate =
-        session.recordTemplate.empty() ? std::string(kRecordTemplate) : session.recordTemplate;
     const std::vector<std::string_view> lines = SplitTerminated(historyText, '\r');
     const int n = static_cast<int>(lines.size());
     frame.Progress(0, n, 0);
 
-    HistoryMapping mapping(lines, recordTemplate);
-    const bool durationsFilled = mapping.FillBasalDurations();
+    HistoryMapping mapping(lines);
     if (observer) mapping.SetLineObserver(std::move(observer));
     for (int i = 1; i <= n; ++i) {
         const HistoryMapping::Step step = mapping.MapLine(i);
@@ -67,20 +64,6 @@ std::string HistoryAnswer(ImportSession& session, const std::string& historyText
     CountUnreadRecords(lines, mapping, session);
     if (frame.Cancelled()) return "CANCELLED";
 
-    // Final order: the reverse of the order made, so the history (delivered newest first)
-    // ends up oldest first, then the configuration, the download record and an empty line.
-    std::vector<std::string_view> items;
-    items.reserve(mapping.RecordCount() + 2);
-    for (size_t k = mapping.RecordCount(); k-- > 0;) items.push_back(mapping.Record(k));
-    if (!mapping.DownloadRecord().empty()) items.push_back(mapping.DownloadRecord());
-    items.emplace_back();
-    std::vector<std::string> rebuilt;
-    if (!durationsFilled) {
-        rebuilt.assign(items.begin(), items.end());
-        ApplyBasalDurations(rebuilt, recordTemplate);
-        items.assign(rebuilt.begin(), rebuilt.end());
-    }
-
     const int records = mapping.Counter() + 1;
     std::string answer = session.headerTemplate;
     FillPlaceholder(answer, "[METERNAME]", HistoryDeviceName(device));
@@ -92,17 +75,10 @@ std::string HistoryAnswer(ImportSession& session, const std::string& historyText
     FillPlaceholder(answer, "[METER_TIMEDIFFTOPC]", "n/a");
     FillPlaceholder(answer, "[CONTAINEDDATA]", ReplaceAll(mapping.Categories(), "^", "~"));
     if (records <= 0) return answer;
-
-    size_t size = answer.size() + recordTemplate.size() + 2;
-    for (std::string_view item : items) size += item.size() + 1;
-    answer.reserve(size);
     answer += '\r';
-    answer += ReplaceAll(ReplaceAll(recordTemplate, "[", ""), "]", "");
+    answer += kFieldNameLine;
     answer += '\r';
-    for (std::string_view item : items) {
-        answer += item;
-        answer += '\r';
-    }
+    session.importRecords = mapping.TakeRecords();
     return answer;
 }
 

@@ -16,8 +16,6 @@ namespace vessilo {
 
 namespace {
 
-namespace ph = placeholder;
-
 constexpr double kCarbsPerBreadUnit = 12.0;
 constexpr double kHighReading = 600.0;
 constexpr double kLowReading = 20.0;
@@ -38,15 +36,6 @@ DateValue RecordMoment(std::string_view date, std::string_view time) {
     std::copy(date.begin(), date.end(), text);
     std::copy(time.begin(), time.end(), text + date.size());
     return ParseCompactDate(std::string_view(text, date.size() + time.size()));
-}
-
-
-// A placeholder that is a "|" field of its own, once, so its value can be read and
-// rewritten as that field.
-bool IsOwnField(std::string_view layout, std::string_view placeholder) {
-    const int position = FieldPosition(layout, placeholder, "|");
-    return position > 0 && Field(layout, position, "|") == placeholder &&
-           Count(layout, placeholder) == 1;
 }
 
 // Hours and minutes of an "hh:mm" text as minutes. Like every number read from a line, each
@@ -151,34 +140,28 @@ DateValue HistoryLineTime(const FieldSplit& fields) {
     return LineTime(ParseDeviceDate(fields.Field(3)), ParseDeviceTime(fields.Field(4)));
 }
 
-HistoryMapping::HistoryMapping(const std::vector<std::string_view>& lines,
-                               std::string_view recordTemplate)
+HistoryMapping::HistoryMapping(const std::vector<std::string_view>& lines)
     : lines_(lines),
-      recordTemplate_(recordTemplate.empty() ? std::string(kRecordTemplate)
-                                             : std::string(recordTemplate)),
-      layout_(recordTemplate_),
+      layout_(StandardRecordTemplate()),
       slot_(layout_),
       main_(layout_),
-      work_(std::make_unique<Working>()) {
-    // Records take about as many bytes as the lines they come from.
-    store_.reserve(lines.size() * 48);
-}
+      work_(std::make_unique<Working>()) {}
 
 HistoryMapping::~HistoryMapping() = default;
 
-bool HistoryMapping::FillBasalDurations() {
-    for (std::string_view placeholder :
-         {ph::kDate, ph::kTime, ph::kDatatype, ph::kDesc, ph::kComment}) {
-        if (!IsOwnField(recordTemplate_, placeholder)) return false;
-    }
-    fillDurations_ = true;
-    return true;
-}
-
 std::vector<std::string> HistoryMapping::Records() const {
     std::vector<std::string> records;
-    records.reserve(ends_.size());
-    for (std::size_t k = 0; k < ends_.size(); ++k) records.emplace_back(Record(k));
+    records.reserve(RecordCount());
+    for (std::size_t k = 0; k < RecordCount(); ++k) records.push_back(Record(k));
+    return records;
+}
+
+ImportRecords HistoryMapping::TakeRecords() {
+    ImportRecords records = std::move(records_);
+    records_ = ImportRecords();
+    records.Reverse();
+    if (download_ && !downloadText_.empty()) records.Add(*download_);
+    records.AddBlankLine();
     return records;
 }
 
@@ -197,8 +180,7 @@ std::string_view HistoryMapping::TimeText(DateValue t, bool withSeconds) {
                             static_cast<std::size_t>(WriteTimeDigits(t, withSeconds, timeDigits_)));
 }
 
-// The duration pass of ApplyBasalDurations, record by record: the records are made in the
-// reverse of their final order, which is the order that pass walks.
+// A basal rate's DESC, "#1#" until then, becomes its duration; corrections keep theirs.
 void HistoryMapping::FillDuration(RecordValues& record) {
     if (record.Value(slot_.datatype) != "15" ||
         record.Value(slot_.comment).find("CORRECTION") != std::string_view::npos) {
@@ -212,9 +194,8 @@ void HistoryMapping::FillDuration(RecordValues& record) {
 void HistoryMapping::AppendNumbered(RecordValues& record) {
     ++counter_;
     record.Set(slot_.no, RecordNumberText(counter_));
-    if (fillDurations_) FillDuration(record);
-    record.AppendLine(store_);
-    ends_.push_back(store_.size());
+    FillDuration(record);
+    records_.Add(record);
 }
 
 HistoryMapping::Step HistoryMapping::MapLine(int i) {
@@ -223,7 +204,7 @@ HistoryMapping::Step HistoryMapping::MapLine(int i) {
     if (i < 1 || i > static_cast<int>(lines_.size())) return step;
     ParseLibraryLine(lines_[static_cast<size_t>(i - 1)], line_);
     if (observer_) observer_(line_, lines_[static_cast<size_t>(i - 1)]);
-    const size_t before = ends_.size();
+    const size_t before = records_.Count();
     switch (line_.kind) {
         case LineKind::kHistory:
         case LineKind::kPumpAlarm:
@@ -241,7 +222,7 @@ HistoryMapping::Step HistoryMapping::MapLine(int i) {
             MapConfiguration();
             break;
     }
-    step.produced = ends_.size() > before;
+    step.produced = records_.Count() > before;
     if (observer_) {
         const int last = std::min(i + step.consumed, static_cast<int>(lines_.size()));
         for (int k = i + 1; k <= last; ++k) {
@@ -322,10 +303,7 @@ bool HistoryMapping::MapHistory(int i) {
         download_->Set(slot_.comment, "DOWNLOAD");
         download_->Set(slot_.event, "");
         // The download record comes last: it ends the newest rate's duration.
-        if (fillDurations_) {
-            durations_.EndAt(
-                RecordMoment(download_->Value(slot_.date), download_->Value(slot_.time)));
-        }
+        durations_.EndAt(RecordMoment(download_->Value(slot_.date), download_->Value(slot_.time)));
     }
 
     Step step;
@@ -639,72 +617,10 @@ void HistoryMapping::FinishDownloadRecord() {
     downloadText_ = download_->Line();
 }
 
-namespace {
-
-// Item `position` (1-based) of a "|"-separated record; "" past the end or for position <= 0.
-std::string_view RecordItem(std::string_view record, int position) {
-    if (position <= 0) return {};
-    // A plain byte walk: the items before the wanted one are short.
-    size_t start = 0;
-    for (int k = 1; k < position; ++k) {
-        while (start < record.size() && record[start] != '|') ++start;
-        if (start == record.size()) return {};
-        ++start;
-    }
-    size_t end = start;
-    while (end < record.size() && record[end] != '|') ++end;
-    return record.substr(start, end - start);
-}
-
-}  // namespace
-
 std::string BasalDurationText(const BasalDurationChain& chain, DateValue own) {
     const std::int64_t seconds = chain.SecondsFrom(own);
     if (seconds == 0) return "0";
     return NormaliseDecimalText(ZeroPaddedDecimal(static_cast<double>(seconds) / 60.0, 3, 2));
-}
-
-void ApplyBasalDurations(std::vector<std::string>& items, std::string_view recordTemplate) {
-    const std::string_view layout = recordTemplate.empty() ? kRecordTemplate : recordTemplate;
-    const int datePos = FieldPosition(layout, ph::kDate, "|");
-    const int timePos = FieldPosition(layout, ph::kTime, "|");
-    const int typePos = FieldPosition(layout, ph::kDatatype, "|");
-    const int descPos = FieldPosition(layout, ph::kDesc, "|");
-    const int commentPos = FieldPosition(layout, ph::kComment, "|");
-    if (descPos <= 0) return;
-
-    // Walking backwards, `next` is the nearest later record that ends a rate's duration.
-    FieldSplit split;
-    BasalDurationChain durations;
-    for (size_t k = items.size(); k-- > 0;) {
-        // Most records are not basal rates: their datatype alone rules them out.
-        if (RecordItem(items[k], typePos) != "15") continue;
-        split.Reset(items[k], '|');
-        auto get = [&split](int pos) { return split.Field(pos); };
-        const std::string_view typeText = get(typePos);
-        if ((typeText.empty() ? std::string_view("0") : typeText) != "15" ||
-            Find(get(commentPos), "CORRECTION", 1) != 0) {
-            continue;
-        }
-        const DateValue own = RecordMoment(get(datePos), get(timePos));
-        if (!get(descPos).empty()) {
-            const std::string desc = BasalDurationText(durations, own);
-            // Rebuild the record with only DESC changed.
-            std::string rebuilt;
-            rebuilt.reserve(items[k].size() + desc.size());
-            const auto& parts = split.Items();
-            for (size_t p = 0; p < parts.size(); ++p) {
-                if (p > 0) rebuilt += '|';
-                if (static_cast<int>(p) + 1 == descPos) {
-                    rebuilt += desc;
-                } else {
-                    rebuilt += parts[p];
-                }
-            }
-            items[k] = std::move(rebuilt);
-        }
-        durations.EndAt(own);
-    }
 }
 
 }  // namespace vessilo

@@ -1,8 +1,9 @@
 #pragma once
 // Turns the history parser library's text lines into import records: configuration lines
 // into pump-configuration records, history and alarm lines into glucose, intake, bolus,
-// basal-rate and event records with their companion and correction records.
-// The lines arrive newest first; the records are kept in the order they were made.
+// basal-rate and event records with their companion and correction records, typed, on the
+// standard record template. The lines arrive newest first; the records are kept in the order
+// they were made.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "core/format/date.h"
 #include "core/importers/history/library_line.h"
 #include "core/records/basal_duration.h"
+#include "core/records/import_records.h"
 #include "core/records/record_template.h"
 #include "core/text/text_walker.h"
 
@@ -27,8 +29,8 @@ std::string BasalDurationText(const BasalDurationChain& chain, DateValue own);
 class HistoryMapping {
   public:
     // `lines` are the library's lines (1-based numbering below), each without its CR; they
-    // must outlive the mapping. `recordTemplate` "" means the standard record template.
-    HistoryMapping(const std::vector<std::string_view>& lines, std::string_view recordTemplate);
+    // must outlive the mapping.
+    explicit HistoryMapping(const std::vector<std::string_view>& lines);
     ~HistoryMapping();
     HistoryMapping(const HistoryMapping&) = delete;
     HistoryMapping& operator=(const HistoryMapping&) = delete;
@@ -49,22 +51,16 @@ class HistoryMapping {
     // after the last line. Nothing happens when no history or alarm line was met.
     void FinishDownloadRecord();
 
-    // Fills the DESC of every basal-rate record with its duration (the ApplyBasalDurations
-    // rule) as the records are made, which spares the pass over the finished records.
-    // Call before the first MapLine. Returns false, and changes nothing, for a template
-    // whose DATE, TIME, DATATYPE, DESC or COMMENT is not a "|" field of its own: those
-    // records still need ApplyBasalDurations.
-    bool FillBasalDurations();
-
     int Counter() const { return counter_; }  // number of the last record made, -1 for none
-    // The records in the order made, held in one buffer.
-    std::size_t RecordCount() const { return ends_.size(); }
-    std::string_view Record(std::size_t k) const {
-        const std::size_t start = k == 0 ? 0 : ends_[k - 1];
-        return std::string_view(store_).substr(start, ends_[k] - start);
-    }
-    // The same as separate texts (a copy, for callers that want them so).
+    // The records in the order made.
+    std::size_t RecordCount() const { return records_.Count(); }
+    // Record `k` as a line of the transfer block.
+    std::string Record(std::size_t k) const { return records_.Line(k); }
     std::vector<std::string> Records() const;
+    // The records in the transfer's order, taken out of the mapping: the history (made newest
+    // first) oldest first, then the configuration, the download record and an empty line.
+    // Call once, after FinishDownloadRecord.
+    ImportRecords TakeRecords();
     // The finished download record; "" before FinishDownloadRecord or without one.
     const std::string& DownloadRecord() const { return downloadText_; }
     // History and alarm records the library delivered, and those it named as damaged
@@ -111,8 +107,7 @@ class HistoryMapping {
     int NextBasalLine(int i);
 
     const std::vector<std::string_view>& lines_;
-    std::string recordTemplate_;
-    RecordTemplate layout_;
+    const RecordTemplate& layout_;
     ImportRecordSlots slot_;
     RecordValues main_;  // the main record of the line being mapped, reused
     std::unique_ptr<Working> work_;  // its values, reused
@@ -120,10 +115,9 @@ class HistoryMapping {
     LibraryLineObserver observer_;
     LibraryLine consumedLine_;  // a line a step consumed, for the observer
     int counter_ = -1;
-    std::string store_;              // every record made, one after the other
-    std::vector<std::size_t> ends_;  // where each record ends in store_
-    // FillBasalDurations: the nearest record made before that ends a rate's duration.
-    bool fillDurations_ = false;
+    ImportRecords records_;  // every record made, in that order
+    // The nearest record made before that ends a rate's duration: the records are made in
+    // the reverse of their final order, which is the order the duration rule walks.
     BasalDurationChain durations_;
     // The date digits of the last day written, and a buffer for the time digits.
     int64_t dateDay_ = INT64_MIN;
@@ -144,9 +138,5 @@ class HistoryMapping {
 // The timestamp of a "History" or "Pump Alarm" line: field 3 month/day/year, field 4
 // hours:minutes:seconds.
 DateValue HistoryLineTime(const FieldSplit& fields);
-
-// Writes into every basal-rate record of `items` (final order, oldest first) the minutes
-// until the next datatype-15 record that is not a correction. Only DESC changes.
-void ApplyBasalDurations(std::vector<std::string>& items, std::string_view recordTemplate);
 
 }  // namespace vessilo

@@ -180,7 +180,6 @@ TEST_F(TransferRunTest, RunResetsItsStateAndHidesTheProgressAroundTheImporter) {
         EXPECT_EQ(s.serialNumber, "");
         EXPECT_EQ(s.unreadRecords, 0);
         EXPECT_EQ(s.headerTemplate, HeaderTemplate());
-        EXPECT_EQ(s.recordTemplate, RecordTemplate());
         s.serialNumber = "SN1";
         s.unreadRecords = 2;
         s.expectedRecords = 9;

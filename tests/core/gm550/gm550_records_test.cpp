@@ -10,16 +10,19 @@ namespace vessilo {
 namespace gm550 {
 namespace {
 
-const std::string kTemplate(kRecordTemplate);
+// The record as a line of the transfer block.
+std::string Line(const Reading& reading, int number) {
+    return ReadingRecord(reading, number).Line();
+}
 
 Reading At(int glucose) {
     return {2011, 5, 15, 14, 30, glucose, false, false, false};
 }
 
 TEST(Gm550Records, ExampleReading) {
-    EXPECT_EQ(ReadingRecord(At(95), 0, kTemplate), "000|15052011|1430|095|||1|||||PLASMA|||mg/dl|");
-    EXPECT_EQ(ReadingRecord(At(95), 7, kTemplate).substr(0, 4), "007|");
-    EXPECT_EQ(ReadingRecord(At(95), 1234, kTemplate).substr(0, 5), "1234|");
+    EXPECT_EQ(Line(At(95), 0), "000|15052011|1430|095|||1|||||PLASMA|||mg/dl|");
+    EXPECT_EQ(Line(At(95), 7).substr(0, 4), "007|");
+    EXPECT_EQ(Line(At(95), 1234).substr(0, 5), "1234|");
 }
 
 TEST(Gm550Records, RangeLimitsAndMarks) {
@@ -50,7 +53,7 @@ TEST(Gm550Records, RangeLimitsAndMarks) {
     const int comment = FieldPosition(kFieldNameLine, "COMMENT", "|");
     const int flags = FieldPosition(kFieldNameLine, "FLAGS", "|");
     for (const Case& c : cases) {
-        const std::string line = ReadingRecord(c.reading, 0, kTemplate);
+        const std::string line = Line(c.reading, 0);
         SCOPED_TRACE(line);
         EXPECT_EQ(Field(line, data1, "|"), c.data1);
         EXPECT_EQ(Field(line, comment, "|"), c.comment);
@@ -80,10 +83,10 @@ TEST(Gm550Records, WhichReadingsBecomeRecords) {
         EXPECT_EQ(IsRecordable(c.reading), c.recordable)
             << c.reading.year << "-" << c.reading.month << "-" << c.reading.day << " "
             << c.reading.hour << ":" << c.reading.minute << " " << c.reading.glucose;
-    EXPECT_EQ(Field(ReadingRecord({2099, 1, 2, 3, 4, 95}, 0, kTemplate), 2, "|"), "02012099");
+    EXPECT_EQ(Field(Line({2099, 1, 2, 3, 4, 95}, 0), 2, "|"), "02012099");
 }
 
-TEST(Gm550Records, HeaderAndFieldNames) {
+TEST(Gm550Records, HeaderAndNames) {
     const std::string headerTemplate =
         "TRANSFER OK|TIMEOFIMPORT=[TIMEOFIMPORT]^METERNAME=[METERNAME]^METERTYPE=[METERTYPE]"
         "^METERID=[METERID]^RECORDS=[RECORDS]^METER_DATETIME=[METER_DATETIME]"
@@ -98,7 +101,6 @@ TEST(Gm550Records, HeaderAndFieldNames) {
     EXPECT_EQ(MeterName(124), "ClickStar GM550");
     EXPECT_EQ(MeterName(125), "Kesta");
     EXPECT_EQ(MeterName(157), "");
-    EXPECT_EQ(FieldNameLine(kTemplate), std::string(kFieldNameLine));
 }
 
 }  // namespace

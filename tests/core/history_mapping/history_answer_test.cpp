@@ -31,18 +31,17 @@ const char* const kHeaderTemplate =
     "^NSTEPS=[NSTEPS]^NWEIGHT=[NWEIGHT]^NCONFIG=[NCONFIG]^COM=[COM]"
     "^CONTAINEDDATA=[CONTAINEDDATA]^METERBGUNIT=[METERBGUNIT]^SWVERSION=[SWVERSION]"
     "^EEVERSION=[EEVERSION]\rBEGIN DATA";
-const char* const kRecordTemplate =
-    "[NO]|[DATE]|[TIME]|[DATA1]|[DATA2]|[DATA3]|[DATATYPE]|[EVENT]|[EVENTS]|[DESC]|"
-    "[COMMENT]|[FLAGS]|[USER]|[TEMP]|[UNIT]|[PARSEINFO]";
 
 class HistoryAnswerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         session.headerTemplate = kHeaderTemplate;
-        session.recordTemplate = kRecordTemplate;
     }
+    // The answer with the records it left in the session as its record lines.
     std::string HistoryAnswer(const std::string& text, const std::string& path, int device) {
-        return vessilo::HistoryAnswer(session, text, path, device);
+        std::string answer = vessilo::HistoryAnswer(session, text, path, device);
+        session.importRecords.AppendText(answer);
+        return answer;
     }
 
     test::RecordingFrame frame;

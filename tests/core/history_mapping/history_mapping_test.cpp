@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/core/history_mapping/basal_duration_pass.h"
 #include "tests/core/history_mapping/history_test_lines.h"
 
 namespace vessilo {
@@ -142,12 +143,13 @@ std::vector<LineCase> LineCases() {
            {"FLAGS", "EXTENDED_BOLUS"}}},
          "PUMP BOLUS"},
 
+        // A rate alone on its line has nothing after it that ends it: it lasts "0" minutes.
         {"basal off",
          BasalLine("07:00:00", "off", "Fixed temp", "", "00:30"),
          {{{"TIME", "070000"},
            {"DATA1", "0.00"},
            {"DATATYPE", "15"},
-           {"DESC", "#1#"},
+           {"DESC", "0"},
            {"UNIT", "IU"}}},
          "PUMP BASERATE"},
         {"fixed temporary basal",
@@ -156,7 +158,7 @@ std::vector<LineCase> LineCases() {
            {"DATA2", "100"},
            {"DATA3", "5400"},
            {"DATATYPE", "15"},
-           {"DESC", "5400"},
+           {"DESC", "0"},
            {"COMMENT", "DOWNLOAD"},
            {"FLAGS", "FIXEDTEMP"},
            {"TEMP", "100"},
@@ -168,7 +170,7 @@ std::vector<LineCase> LineCases() {
            {"DATA2", "150"},
            {"DATA3", "7200"},
            {"DATATYPE", "15"},
-           {"DESC", "7200"},
+           {"DESC", "0"},
            {"COMMENT", "DOWNLOAD"},
            {"FLAGS", "PERCENTTEMP"},
            {"TEMP", "150"},
@@ -180,7 +182,7 @@ std::vector<LineCase> LineCases() {
            {"DATA2", "100"},
            {"DATA3", "7200"},
            {"DATATYPE", "15"},
-           {"DESC", "7200"},
+           {"DESC", "0"},
            {"COMMENT", "DOWNLOAD"},
            {"FLAGS", "PERCENTTEMP"},
            {"TEMP", "100"},
@@ -192,7 +194,7 @@ std::vector<LineCase> LineCases() {
            {"DATA2", "100"},
            {"DATA3", "5400"},
            {"DATATYPE", "15"},
-           {"DESC", "5400"},
+           {"DESC", "0"},
            {"COMMENT", "DOWNLOAD"},
            {"FLAGS", "FIXEDTEMP"},
            {"TEMP", "100"},
@@ -347,7 +349,7 @@ TEST(HistoryMapping, EachLineKindMakesItsRecords) {
     for (const LineCase& c : LineCases()) {
         SCOPED_TRACE(c.name);
         const std::vector<std::string_view> lines = {c.line};
-        HistoryMapping mapping(lines, "");
+        HistoryMapping mapping(lines);
         const HistoryMapping::Step step = mapping.MapLine(1);
         EXPECT_EQ(step.produced, !c.records.empty());
         EXPECT_EQ(step.consumed, 0);
@@ -363,7 +365,7 @@ TEST(HistoryMapping, BasalProfileEntriesBecomeUnitsPerHour) {
     std::string line = "Basal Profile\tWeekday\t3\tE\t85\t100";
     for (int k = 0; k < 46; ++k) line += "\t50";
     const std::vector<std::string_view> lines = {line};
-    HistoryMapping mapping(lines, "");
+    HistoryMapping mapping(lines);
     mapping.MapLine(1);
     ASSERT_EQ(mapping.Records().size(), 1u);
     auto fields = test::RecordFields(mapping.Records()[0]);
@@ -383,7 +385,7 @@ TEST(HistoryMapping, FirstHistoryLineDatesTheDownloadAndFactoryDataIsKept) {
         BgLine("10:00:00", "100"),
     };
     const std::vector<std::string_view> lines(text.begin(), text.end());
-    HistoryMapping mapping(lines, "");
+    HistoryMapping mapping(lines);
     for (int i = 1; i <= 3; ++i) mapping.MapLine(i);
     EXPECT_TRUE(mapping.HasFactoryData());
     EXPECT_EQ(mapping.FactoryData(), "SN 4711");
@@ -409,7 +411,7 @@ TEST(HistoryMapping, ResumeAfterClockChangeDuringSuspensionConsumesTwoLines) {
         BasalLine("12:00:00", "0,80"),
     };
     const std::vector<std::string_view> lines(text.begin(), text.end());
-    HistoryMapping mapping(lines, "");
+    HistoryMapping mapping(lines);
     const HistoryMapping::Step step = mapping.MapLine(1);
     EXPECT_TRUE(step.produced);
     EXPECT_EQ(step.consumed, 2);
@@ -449,7 +451,7 @@ TEST(HistoryMapping, ResumeWithoutTheClockChangePatternStandsAlone) {
         BgLine("13:00:00", "100"),
     };
     const std::vector<std::string_view> lines(text.begin(), text.end());
-    HistoryMapping mapping(lines, "");
+    HistoryMapping mapping(lines);
     EXPECT_EQ(mapping.MapLine(1).consumed, 0);
     EXPECT_EQ(mapping.Records().size(), 1u);
     // At the very end of the text there is nothing to look at.
@@ -463,7 +465,7 @@ TEST(HistoryMapping, OnlyTheNewestDeliveringBasalRateMarksTheDownload) {
         BasalLine("08:00:00", "0.90"),
     };
     const std::vector<std::string_view> lines(text.begin(), text.end());
-    HistoryMapping mapping(lines, "");
+    HistoryMapping mapping(lines);
     for (int i = 1; i <= 3; ++i) mapping.MapLine(i);
     ASSERT_EQ(mapping.Records().size(), 3u);
     EXPECT_EQ(test::RecordFields(mapping.Records()[0])["COMMENT"], "");
@@ -504,7 +506,7 @@ TEST(BasalDurations, RateLastsUntilTheNextDeliveryStateRecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> items = c.items;
-        ApplyBasalDurations(items, "");
+        test::ApplyBasalDurations(items);
         ASSERT_EQ(items.size(), c.descs.size());
         for (size_t k = 0; k < items.size(); ++k) {
             if (c.items[k].empty()) {

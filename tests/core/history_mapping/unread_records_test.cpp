@@ -40,7 +40,6 @@ TEST(UnreadRecords, CountedFromDamagedLinesAndAStop) {
         RunFrame frame;
         ImportSession session(frame);
         session.headerTemplate = HeaderTemplate();
-        session.recordTemplate = RecordTemplate();
         const std::string answer =
             HistoryAnswer(session, Text(c.lines, c.normalEnd), "x.hxf", 1000);
         EXPECT_EQ(answer.rfind("TRANSFER OK", 0), 0u);
