@@ -64,10 +64,10 @@ class ImportRecords {
 
   private:
     static constexpr std::size_t kBounds = field::kCount + 1;
-    std::string text_;                // every value, one after the other
+    std::string text_;                 // every value, one after the other
     std::vector<std::size_t> bounds_;  // per stored record: where each field starts, then its end
     std::vector<std::size_t> order_;   // stored records in their order
-    std::vector<char> blank_;         // per stored record
+    std::vector<char> blank_;          // per stored record
     void Store(const std::string_view* values, int count, bool blank);
 };
 

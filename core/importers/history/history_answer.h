@@ -12,11 +12,11 @@ namespace vessilo {
 // `historyText` holds the library's lines, each ended by CR; `historyPath` names where they
 // came from (the header's COM value); `device` is 157 or 1000 and names the device in the
 // header. The answer is the header and, when there are records, the field-name line: the
-// records themselves go to the session's importRecords, typed. Reports progress every 20th line that made a record and stops at that point when
-// the session's cancel flag is set ("CANCELLED"). Sets the session's serial number to the
-// file's factory data when the file has some, and its unread and expected records. `observer`, when
-// given, sees every line the mapping reads, parsed (HistoryMapping::SetLineObserver); after a
-// cancel it has seen only a first part.
+// records themselves go to the session's importRecords, typed. Reports progress every 20th line
+// that made a record and stops at that point when the session's cancel flag is set ("CANCELLED").
+// Sets the session's serial number to the file's factory data when the file has some, and its
+// unread and expected records. `observer`, when given, sees every line the mapping reads, parsed
+// (HistoryMapping::SetLineObserver); after a cancel it has seen only a first part.
 std::string HistoryAnswer(ImportSession& session, const std::string& historyText,
                           const std::string& historyPath, int device,
                           LibraryLineObserver observer = nullptr);

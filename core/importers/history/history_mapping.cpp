@@ -107,7 +107,8 @@ struct HistoryMapping::Working {
     // Ready for the next line; the texts keep their buffers.
     void Reset() {
         datatype = 0;
-        for (std::string* text : {&data1, &data2, &data3, &unit, &comment, &desc, &parseInfo, &flags}) {
+        for (std::string* text :
+             {&data1, &data2, &data3, &unit, &comment, &desc, &parseInfo, &flags}) {
             text->clear();
         }
         event = 0;
@@ -187,7 +188,9 @@ void HistoryMapping::FillDuration(RecordValues& record) {
         return;
     }
     const DateValue own = RecordMoment(record.Value(slot_.date), record.Value(slot_.time));
-    if (!record.Value(slot_.desc).empty()) record.Replace(slot_.desc, BasalDurationText(durations_, own));
+    if (!record.Value(slot_.desc).empty()) {
+        record.Replace(slot_.desc, BasalDurationText(durations_, own));
+    }
     durations_.EndAt(own);
 }
 
@@ -476,8 +479,7 @@ void HistoryMapping::MapResume(int i, DateValue, Working& w, Step& step) {
             FieldSplit basal(lines_[static_cast<size_t>(basalLine - 1)], '\t');
             rate = ReadDecimal(NormaliseDecimalText(basal.Field(12)));
         }
-        const double minutes =
-            std::fabs(static_cast<double>(static_cast<int64_t>(t1) - t2)) / 60.0;
+        const double minutes = std::fabs(static_cast<double>(static_cast<int64_t>(t1) - t2)) / 60.0;
         w.correction.emplace(layout_);
         w.correction->Set(slot_.date, DateText(t1));
         w.correction->Set(slot_.time, TimeText(t1, true));

@@ -60,8 +60,7 @@ TEST(ImportRecords, OrderBlankLinesAndText) {
     EXPECT_FALSE(records.IsBlankLine(0));
     std::string text = "head\r";
     records.AppendText(text);
-    EXPECT_EQ(text,
-              "head\r001|02012020|0800|||||||||||||\r000|01012020||||||||||||||\r\r");
+    EXPECT_EQ(text, "head\r001|02012020|0800|||||||||||||\r000|01012020||||||||||||||\r\r");
 }
 
 // Over many generated records, each field reads back as the transfer's rule over the joined
@@ -83,10 +82,9 @@ TEST(ImportRecords, FieldsMatchTheReducedLineForGeneratedValues) {
     }
     for (std::size_t k = 0; k < made.size(); ++k) {
         for (int f = 0; f < field::kCount; ++f) {
-            const std::string expected =
-                f < static_cast<int>(made[k].size())
-                    ? ReducedCarets(made[k][static_cast<std::size_t>(f)])
-                    : std::string();
+            const std::string expected = f < static_cast<int>(made[k].size())
+                                             ? ReducedCarets(made[k][static_cast<std::size_t>(f)])
+                                             : std::string();
             ASSERT_EQ(records.Field(k, f), expected) << k << " " << f;
         }
     }
