@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/records/import_record.h"
+#include "core/records/import_records.h"
+#include "core/records/record_template.h"
 #include "core/records/transfer_block.h"
 #include "core/text/list_ops.h"
 #include "core/text/text_walker.h"
@@ -19,18 +21,18 @@ const std::string& MegabyteBlock() {
         text += std::string(kFieldNameLine) + "\r";
         int counter = 0;
         while (text.size() < (1u << 20)) {
-            RecordBuilder record;
-            record.SetNumber(counter++)
-                .Set(placeholder::kDate, "05012011")
-                .Set(placeholder::kTime, "123045")
-                .Set(placeholder::kData1, "1.25")
-                .Set(placeholder::kData2, "0.5")
-                .Set(placeholder::kDatatype, "15")
-                .Set(placeholder::kDesc, "30.00")
-                .Set(placeholder::kComment, "TERM BASAL")
-                .Set(placeholder::kFlags, "PERCENTTEMP^SUSPEND")
-                .Set(placeholder::kUnit, "IU");
-            text += record.Finish() + "\r";
+            RecordValues record(StandardRecordTemplate());
+            record.Set(field::kNo, RecordNumberText(counter++))
+                .Set(field::kDate, "05012011")
+                .Set(field::kTime, "123045")
+                .Set(field::kData1, "1.25")
+                .Set(field::kData2, "0.5")
+                .Set(field::kDatatype, "15")
+                .Set(field::kDesc, "30.00")
+                .Set(field::kComment, "TERM BASAL")
+                .Set(field::kFlags, "PERCENTTEMP^SUSPEND")
+                .Set(field::kUnit, "IU");
+            text += record.Line() + "\r";
         }
         return text;
     }();
@@ -73,14 +75,14 @@ BENCHMARK(BM_TransferBlockRecords)->Unit(benchmark::kMicrosecond);
 void BM_BuildRecord(benchmark::State& state) {
     int counter = 0;
     for (auto _ : state) {
-        RecordBuilder record;
-        record.SetNumber(counter++)
-            .Set(placeholder::kDate, "05012011")
-            .Set(placeholder::kTime, "1230")
-            .Set(placeholder::kData1, "095")
-            .Set(placeholder::kDatatype, "1")
-            .Set(placeholder::kFlags, "PLASMA");
-        benchmark::DoNotOptimize(record.Finish());
+        RecordValues record(StandardRecordTemplate());
+        record.Set(field::kNo, RecordNumberText(counter++))
+            .Set(field::kDate, "05012011")
+            .Set(field::kTime, "1230")
+            .Set(field::kData1, "095")
+            .Set(field::kDatatype, "1")
+            .Set(field::kFlags, "PLASMA");
+        benchmark::DoNotOptimize(record.Line());
     }
 }
 BENCHMARK(BM_BuildRecord);

@@ -27,22 +27,6 @@ void AddFlag(std::string& flags, std::string_view word) {
     flags = AddToList(flags, word, "^");
 }
 
-RecordBuilder::RecordBuilder(std::string_view recordTemplate)
-    : text_(recordTemplate.empty() ? kRecordTemplate : recordTemplate) {}
-
-RecordBuilder& RecordBuilder::Set(std::string_view placeholderText, std::string_view value) {
-    FillPlaceholder(text_, placeholderText, value);
-    return *this;
-}
-
-RecordBuilder& RecordBuilder::SetNumber(int64_t counter) {
-    return Set(placeholder::kNo, FormatText(kRecordNumberTemplate, counter));
-}
-
-std::string RecordBuilder::Finish() const {
-    return ClearPlaceholders(text_, kRecordTemplate);
-}
-
 namespace {
 
 enum NutrientSlot { kCarbs, kBu, kFat, kProtein, kWater, kChol, kFibres, kKcal };

@@ -136,24 +136,6 @@ inline bool HasFlag(std::string_view flags, std::string_view word) {
 // Adds a word to a "^" list with AddToList (used for FLAGS and COMMENT).
 void AddFlag(std::string& flags, std::string_view word);
 
-// Builds one record line from a template by replace-all in call order, then clears the
-// placeholders left over. Values are copied character for character.
-class RecordBuilder {
-  public:
-    // `recordTemplate` "" means kRecordTemplate.
-    explicit RecordBuilder(std::string_view recordTemplate = {});
-    RecordBuilder& Set(std::string_view placeholderText, std::string_view value);
-    // NO filled with FormatText("%3i", counter).
-    RecordBuilder& SetNumber(int64_t counter);
-    // The line with the remaining placeholders cleared, without CR.
-    std::string Finish() const;
-    // Still holding the placeholders not yet filled.
-    const std::string& Text() const { return text_; }
-
-  private:
-    std::string text_;
-};
-
 // Nutrient slots of an intake record (PARSEINFO mapping).
 struct Nutrients {
     std::string carbs, bu, fat, protein, water, chol, fibres, kcal;

@@ -15,26 +15,6 @@ TEST(ImportRecord, FieldNameLineIsTheTemplateWithoutBrackets) {
     EXPECT_EQ(FieldPosition(kFieldNameLine, "GLUC", "|"), 0);
 }
 
-TEST(ImportRecord, BuilderFillsInOrderAndClearsTheRest) {
-    RecordBuilder record;
-    record.SetNumber(0)
-        .Set(placeholder::kDate, "05012011")
-        .Set(placeholder::kTime, "1230")
-        .Set(placeholder::kData1, "095")
-        .Set(placeholder::kDatatype, "1")
-        .Set(placeholder::kFlags, "PLASMA")
-        .Set(placeholder::kUnit, "mg/dl");
-    EXPECT_EQ(record.Finish(), "000|05012011|1230|095|||1|||||PLASMA|||mg/dl|");
-    EXPECT_EQ(RecordBuilder().SetNumber(1234).Finish(), "1234|||||||||||||||");
-    // A value holding a later placeholder is filled by that later replacement.
-    EXPECT_EQ(RecordBuilder()
-                  .Set(placeholder::kComment, "see [DESC]")
-                  .Set(placeholder::kDesc, "x")
-                  .Finish(),
-              "|||||||||x|see x|||||");
-    EXPECT_EQ(RecordBuilder("[NO];[DATE]").SetNumber(7).Finish(), "007;");
-}
-
 TEST(ImportRecord, FlagWords) {
     std::string flags;
     AddFlag(flags, flag::kLo);
