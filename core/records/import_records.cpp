@@ -58,6 +58,13 @@ void ImportRecords::AddBlankLine() {
     Store(nullptr, 0, true);
 }
 
+void ImportRecords::Reserve(std::size_t records, std::size_t textBytes) {
+    text_.reserve(textBytes);
+    bounds_.reserve(records * kBounds);
+    order_.reserve(records);
+    blank_.reserve(records);
+}
+
 void ImportRecords::Reverse() {
     std::reverse(order_.begin(), order_.end());
 }

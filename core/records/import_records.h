@@ -45,6 +45,8 @@ class ImportRecords {
     void Add(const RecordValues& record);
     // Appends an empty line: a record without fields, written as "" in the block.
     void AddBlankLine();
+    // Room for `records` records holding `textBytes` characters of values in all.
+    void Reserve(std::size_t records, std::size_t textBytes);
     // Turns the order round (the history importer makes its records newest first).
     void Reverse();
 

@@ -146,7 +146,13 @@ HistoryMapping::HistoryMapping(const std::vector<std::string_view>& lines)
       layout_(StandardRecordTemplate()),
       slot_(layout_),
       main_(layout_),
-      work_(std::make_unique<Working>()) {}
+      work_(std::make_unique<Working>()) {
+    // About one record of some 32 characters per line: room made once instead of the
+    // growing buffers copying themselves over and over for a long history (the estimate is
+    // capped, as a damaged file can give a million lines that make no record).
+    const std::size_t expected = std::min<std::size_t>(lines.size(), std::size_t{1} << 16);
+    records_.Reserve(expected, expected * 32);
+}
 
 HistoryMapping::~HistoryMapping() = default;
 
