@@ -167,7 +167,7 @@ ImportRecords HistoryMapping::TakeRecords() {
     ImportRecords records = std::move(records_);
     records_ = ImportRecords();
     records.Reverse();
-    if (download_ && !downloadText_.empty()) records.Add(*download_);
+    if (downloadFinished_) records.Add(*download_);
     records.AddBlankLine();
     return records;
 }
@@ -622,7 +622,7 @@ void HistoryMapping::FinishDownloadRecord() {
     if (!download_) return;
     ++counter_;
     download_->Set(slot_.no, RecordNumberText(counter_));
-    downloadText_ = download_->Line();
+    downloadFinished_ = true;
 }
 
 std::string BasalDurationText(const BasalDurationChain& chain, DateValue own) {

@@ -47,7 +47,7 @@ class HistoryMapping {
     // line and its text are read only during the call.
     void SetLineObserver(LibraryLineObserver observer) { observer_ = std::move(observer); }
 
-    // Gives the download record its number and clears its remaining placeholders; call once
+    // Gives the download record its number, the last one; call once
     // after the last line. Nothing happens when no history or alarm line was met.
     void FinishDownloadRecord();
 
@@ -61,8 +61,8 @@ class HistoryMapping {
     // first) oldest first, then the configuration, the download record and an empty line.
     // Call once, after FinishDownloadRecord.
     ImportRecords TakeRecords();
-    // The finished download record; "" before FinishDownloadRecord or without one.
-    const std::string& DownloadRecord() const { return downloadText_; }
+    // The finished download record's line; "" before FinishDownloadRecord or without one.
+    std::string DownloadRecord() const { return downloadFinished_ ? download_->Line() : ""; }
     // History and alarm records the library delivered, and those it named as damaged
     // ("Error" lines with a log and a record number).
     int DeliveredRecords() const { return delivered_; }
@@ -109,9 +109,9 @@ class HistoryMapping {
     const std::vector<std::string_view>& lines_;
     const RecordTemplate& layout_;
     ImportRecordSlots slot_;
-    RecordValues main_;  // the main record of the line being mapped, reused
+    RecordValues main_;              // the main record of the line being mapped, reused
     std::unique_ptr<Working> work_;  // its values, reused
-    LibraryLine line_;  // the line being mapped
+    LibraryLine line_;               // the line being mapped
     LibraryLineObserver observer_;
     LibraryLine consumedLine_;  // a line a step consumed, for the observer
     int counter_ = -1;
@@ -124,7 +124,7 @@ class HistoryMapping {
     char dateDigits_[8] = {};
     char timeDigits_[6] = {};
     std::optional<RecordValues> download_;
-    std::string downloadText_;
+    bool downloadFinished_ = false;
     int delivered_ = 0;
     int damaged_ = 0;
     bool lastDamaged_ = false;
