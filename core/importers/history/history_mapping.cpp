@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/format/decimal_of_text.h"
 #include "core/format/format_text.h"
 #include "core/format/units.h"
 #include "core/records/import_record.h"
@@ -101,8 +102,9 @@ struct HistoryMapping::Working {
     int datatype = 0;
     std::string data1, data2, data3, unit, comment, desc, parseInfo, flags;
     int event = 0;
-    std::optional<RecordValues> companion;   // complete record but its number
-    std::optional<RecordValues> correction;  // likewise
+    // Complete records but their numbers, when made.
+    DraftRecord companion, correction;
+    bool hasCompanion = false, hasCorrection = false;
 
     // Ready for the next line; the texts keep their buffers.
     void Reset() {
@@ -112,8 +114,7 @@ struct HistoryMapping::Working {
             text->clear();
         }
         event = 0;
-        companion.reset();
-        correction.reset();
+        hasCompanion = hasCorrection = false;
     }
 };
 
@@ -143,9 +144,6 @@ DateValue HistoryLineTime(const FieldSplit& fields) {
 
 HistoryMapping::HistoryMapping(const std::vector<std::string_view>& lines)
     : lines_(lines),
-      layout_(StandardRecordTemplate()),
-      slot_(layout_),
-      main_(layout_),
       work_(std::make_unique<Working>()) {
     // About one record of some 32 characters per line: room made once instead of the
     // growing buffers copying themselves over and over for a long history (the estimate is
@@ -167,7 +165,7 @@ ImportRecords HistoryMapping::TakeRecords() {
     ImportRecords records = std::move(records_);
     records_ = ImportRecords();
     records.Reverse();
-    if (downloadFinished_) records.Add(*download_);
+    if (downloadFinished_) download_.StoreIn(records);
     records.AddBlankLine();
     return records;
 }
@@ -188,23 +186,28 @@ std::string_view HistoryMapping::TimeText(DateValue t, bool withSeconds) {
 }
 
 // A basal rate's DESC, "#1#" until then, becomes its duration; corrections keep theirs.
-void HistoryMapping::FillDuration(RecordValues& record) {
-    if (record.Value(slot_.datatype) != "15" ||
-        record.Value(slot_.comment).find("CORRECTION") != std::string_view::npos) {
+void HistoryMapping::FillDuration(DraftRecord& record) {
+    if (record.Value(field::kDatatype) != "15" ||
+        record.Value(field::kComment).find("CORRECTION") != std::string_view::npos) {
         return;
     }
-    const DateValue own = RecordMoment(record.Value(slot_.date), record.Value(slot_.time));
-    if (!record.Value(slot_.desc).empty()) {
-        record.Replace(slot_.desc, BasalDurationText(durations_, own));
+    const DateValue own = RecordMoment(record.Value(field::kDate), record.Value(field::kTime));
+    if (!record.Value(field::kDesc).empty()) {
+        record.Own(field::kDesc, BasalDurationText(durations_, own));
     }
     durations_.EndAt(own);
 }
 
-void HistoryMapping::AppendNumbered(RecordValues& record) {
+void HistoryMapping::AppendNumbered(DraftRecord& record) {
     ++counter_;
-    record.Set(slot_.no, RecordNumberText(counter_));
+    AppendZeroPaddedInteger(record.Own(field::kNo), counter_, 3);  // RecordNumberText
     FillDuration(record);
-    records_.Add(record);
+    record.StoreIn(records_);
+}
+
+void HistoryMapping::SetMoment(DraftRecord& record, DateValue t, bool withSeconds) {
+    record.Own(field::kDate, DateText(t));
+    record.Own(field::kTime, TimeText(t, withSeconds));
 }
 
 HistoryMapping::Step HistoryMapping::MapLine(int i) {
@@ -248,11 +251,12 @@ void HistoryMapping::MapConfiguration() {
         hasFactoryData_ = true;
         return;
     }
-    RecordValues record = NewRecord();
+    DraftRecord& record = main_;
+    record.Clear();
     if (line_.kind == LineKind::kUserSetting) {
-        record.Set(slot_.datatype, "2000");
-        record.Set(slot_.desc, OutsideText(Text(2)));
-        record.Set(slot_.data1, OutsideText(Text(3)));
+        record.Set(field::kDatatype, "2000");
+        record.Own(field::kDesc, OutsideText(Text(2)));
+        record.Own(field::kData1, OutsideText(Text(3)));
     } else if (line_.kind == LineKind::kBasalProfile) {
         // Entries in hundredths of a unit per hour.
         std::string entries;
@@ -260,21 +264,21 @@ void HistoryMapping::MapConfiguration() {
             entries += ZeroPaddedDecimal(ReadDecimal(Text(k)) / 100.0, 1, 2);
             entries += '^';
         }
-        record.Set(slot_.datatype, "2500");
-        record.Set(slot_.desc, OutsideText(Text(2)));
-        record.Set(slot_.data2, OutsideText(Text(3)));
-        record.Set(slot_.data3, OutsideText(Text(4)));
-        record.Set(slot_.data1, TrimSeparators(entries, '^'));
+        record.Set(field::kDatatype, "2500");
+        record.Own(field::kDesc, OutsideText(Text(2)));
+        record.Own(field::kData2, OutsideText(Text(3)));
+        record.Own(field::kData3, OutsideText(Text(4)));
+        record.Own(field::kData1, TrimSeparators(entries, '^'));
     } else if (line_.kind == LineKind::kProfile) {
         std::string entries;
         for (int k = 4; k <= 51; ++k) {
             AppendOutsideText(entries, Text(k));
             entries += '^';
         }
-        record.Set(slot_.datatype, "3000");
-        record.Set(slot_.desc, OutsideText(Text(2)));
-        record.Set(slot_.data2, OutsideText(Text(3)));
-        record.Set(slot_.data1, TrimSeparators(entries, '^'));
+        record.Set(field::kDatatype, "3000");
+        record.Own(field::kDesc, OutsideText(Text(2)));
+        record.Own(field::kData2, OutsideText(Text(3)));
+        record.Own(field::kData1, TrimSeparators(entries, '^'));
     } else {
         return;  // summaries, failure lines, empty lines
     }
@@ -301,65 +305,63 @@ bool HistoryMapping::MapHistory(int i) {
     Working& w = *work_;
     w.Reset();
     const DateValue t = LineTime(line_.date, line_.time);
-    if (!download_) {
+    if (!haveDownload_) {
         // The newest history or alarm line dates the download.
-        download_.emplace(layout_);
-        download_->Set(slot_.date, DateText(t));
-        download_->Set(slot_.time, TimeText(t, true));
-        download_->Set(slot_.data1, "0");
-        download_->Set(slot_.datatype, IntegerText(datatype::kBasalRate));
-        download_->Set(slot_.unit, unit::kInsulinUnits);
-        download_->Set(slot_.comment, "DOWNLOAD");
-        download_->Set(slot_.event, "");
+        haveDownload_ = true;
+        DeliveryOffRecord(download_, t, "DOWNLOAD", "");
         // The download record comes last: it ends the newest rate's duration.
-        durations_.EndAt(RecordMoment(download_->Value(slot_.date), download_->Value(slot_.time)));
+        durations_.EndAt(
+            RecordMoment(download_.Value(field::kDate), download_.Value(field::kTime)));
     }
 
     Step step;
     FillByType(i, t, w, step);
     if (w.datatype <= 0) return false;
 
-    // Main record.
-    RecordValues& record = main_;
+    // Main record: views of the working texts, which stay untouched until it is stored.
+    DraftRecord& record = main_;
     record.Clear();
-    record.Set(slot_.date, DateText(t));
-    record.Set(slot_.time, TimeText(t, TimeHasSeconds(w.datatype)));
-    // The working texts are not read after they were set: they move into the record.
-    record.Set(slot_.data1, std::move(w.data1));
-    record.Set(slot_.data3, w.data3);
+    SetMoment(record, t, TimeHasSeconds(w.datatype));
+    record.Set(field::kData1, w.data1);
+    record.Set(field::kData3, w.data3);
     if (Find(w.flags, "TEMP", 1) > 0) {
         // Temporary rates: 100 + percent, and the duration in place of the description.
         const std::string value = IntegerText(int64_t{ReadInt(w.data2)} + 100);
-        record.Set(slot_.temp, value);
-        record.Set(slot_.desc, w.data3);
-        record.Set(slot_.data2, value);
+        record.Own(field::kTemp, value);
+        record.Own(field::kData2, value);
+        record.Set(field::kDesc, w.data3);
     } else {
-        record.Set(slot_.data2, w.data2);
+        record.Set(field::kData2, w.data2);
+        record.Set(field::kDesc, w.desc);
     }
-    record.Set(slot_.datatype, IntegerText(w.datatype));
-    record.Set(slot_.event, w.event < 1 ? std::string() : IntegerText(w.event));
-    record.Set(slot_.comment, std::move(w.comment));
-    record.Set(slot_.flags, std::move(w.flags));
-    record.Set(slot_.parseInfo, std::move(w.parseInfo));
-    record.Set(slot_.desc, std::move(w.desc));
-    record.Set(slot_.unit, std::move(w.unit));
+    AppendZeroPaddedInteger(record.Own(field::kDatatype), w.datatype, 0);
+    if (w.event >= 1) AppendZeroPaddedInteger(record.Own(field::kEvent), w.event, 0);
+    record.Set(field::kComment, w.comment);
+    record.Set(field::kFlags, w.flags);
+    record.Set(field::kParseInfo, w.parseInfo);
+    record.Set(field::kUnit, w.unit);
     AppendNumbered(record);
 
-    if (w.companion) AppendNumbered(*w.companion);
-    if (w.correction) AppendNumbered(*w.correction);
+    if (w.hasCompanion) AppendNumbered(w.companion);
+    if (w.hasCorrection) AppendNumbered(w.correction);
     return step.consumed > 0;
 }
 
-RecordValues HistoryMapping::AlarmCompanion(DateValue t, std::string_view comment) {
-    RecordValues record = NewRecord();
-    record.Set(slot_.date, DateText(t));
-    record.Set(slot_.time, TimeText(t, true));
-    record.Set(slot_.data1, "0");
-    record.Set(slot_.datatype, IntegerText(datatype::kBasalRate));
-    record.Set(slot_.unit, unit::kInsulinUnits);
-    record.Set(slot_.comment, comment);
-    record.Set(slot_.event, IntegerText(event::kAlarmCompanion));
-    return record;
+void HistoryMapping::DeliveryOffRecord(DraftRecord& record, DateValue t,
+                                       std::string_view comment, std::string_view eventText) {
+    record.Clear();
+    SetMoment(record, t, true);
+    record.Set(field::kData1, "0");
+    record.Set(field::kDatatype, "15");
+    record.Set(field::kUnit, unit::kInsulinUnits);
+    record.Own(field::kComment, comment);
+    record.Set(field::kEvent, eventText);
+}
+
+void HistoryMapping::AlarmCompanion(Working& w, DateValue t, std::string_view comment) {
+    static const std::string kEvent = IntegerText(event::kAlarmCompanion);
+    DeliveryOffRecord(w.companion, t, comment, kEvent);
+    w.hasCompanion = true;
 }
 
 // One handler per history type; every other type (INVALID, DOWNLOAD, TERM BOLUS, CGM, ...)
@@ -394,17 +396,20 @@ void HistoryMapping::FillByType(int i, DateValue t, Working& w, Step& step) {
 
 void HistoryMapping::MapGlucose(int, DateValue, Working& w, Step&) {
     const std::string_view reading = Text(12);
-    double value = 0.0;
-    if (Is(reading, "HIGH")) {
-        value = kHighReading;
-    } else if (Is(reading, "LOW")) {
-        value = kLowReading;
+    bool positive = false;
+    if (PlainDecimal plain; ReadPlainDecimal(reading, plain) && plain.places == 0) {
+        positive = plain.Positive();
+        if (positive) AppendZeroPadded(w.data1, plain, 3, 0);
     } else {
-        value = ReadDecimal("0" + std::string(reading));
+        // A "0" in front reads any sign as none: a negative reading is no reading.
+        const double value = Is(reading, "HIGH")  ? kHighReading
+                             : Is(reading, "LOW") ? kLowReading
+                                                  : ReadDecimal("0" + std::string(reading));
+        positive = value > 0;
+        if (positive) w.data1 = ZeroPaddedDecimal(value, 3, 0);
     }
-    if (value > 0) {
+    if (positive) {
         w.datatype = datatype::kGlucose;
-        w.data1 = ZeroPaddedDecimal(value, 3, 0);
         w.unit = unit::kHistoryGlucose;
         AddToListInPlace(categories_, "GLUCOSE");
     }
@@ -432,7 +437,7 @@ void HistoryMapping::MapGlucose(int, DateValue, Working& w, Step&) {
 }
 
 void HistoryMapping::MapCarbs(int, DateValue, Working& w, Step&) {
-    const double carbs = ReadDecimal(NormaliseDecimalText(Text(12)));
+    const double carbs = DecimalOf(Text(12));
     if (carbs > 0) {
         w.datatype = datatype::kIntake;
         w.data1 = ZeroPaddedDecimal(carbs, 3, 1);
@@ -471,30 +476,30 @@ void HistoryMapping::MapResume(int i, DateValue, Working& w, Step& step) {
         const DateValue t2 = LineTime(date, changed);
         const std::string_view adjType = HistoryTypeName(HistoryType::kTimeAdjust);
 
-        w.companion.emplace(layout_);
-        w.companion->Set(slot_.date, DateText(t1));
-        w.companion->Set(slot_.time, TimeText(t1, true));
-        w.companion->Set(slot_.data1, "146");
-        w.companion->Set(slot_.datatype, IntegerText(datatype::kPumpEvent));
-        w.companion->Set(slot_.comment, std::string(adjType) + ":->" + OutsideText(newTime));
-        w.companion->Set(slot_.event, "");
-        w.companion->Set(slot_.flags, adjType);
+        DraftRecord& change = w.companion;
+        change.Clear();
+        SetMoment(change, t1, true);
+        change.Set(field::kData1, "146");
+        change.Set(field::kDatatype, "999");
+        change.Own(field::kComment, std::string(adjType) + ":->" + OutsideText(newTime));
+        change.Set(field::kFlags, adjType);
+        w.hasCompanion = true;
 
         double rate = 0.0;
         if (const int basalLine = NextBasalLine(i); basalLine > 0) {
             FieldSplit basal(lines_[static_cast<size_t>(basalLine - 1)], '\t');
-            rate = ReadDecimal(NormaliseDecimalText(basal.Field(12)));
+            rate = DecimalOf(basal.Field(12));
         }
         const double minutes = std::fabs(static_cast<double>(static_cast<int64_t>(t1) - t2)) / 60.0;
-        w.correction.emplace(layout_);
-        w.correction->Set(slot_.date, DateText(t1));
-        w.correction->Set(slot_.time, TimeText(t1, true));
-        w.correction->Set(slot_.data1, ZeroPaddedDecimal(rate, 3, 2));
-        w.correction->Set(slot_.datatype, IntegerText(datatype::kBasalRate));
-        w.correction->Set(slot_.desc, DecimalText(minutes, 2));
-        w.correction->Set(slot_.comment, "CORRECTION");
-        w.correction->Set(slot_.event, "");
-        w.correction->Set(slot_.flags, flag::kCorrection);
+        DraftRecord& correction = w.correction;
+        correction.Clear();
+        SetMoment(correction, t1, true);
+        correction.Own(field::kData1, ZeroPaddedDecimal(rate, 3, 2));
+        correction.Set(field::kDatatype, "15");
+        correction.Own(field::kDesc, DecimalText(minutes, 2));
+        correction.Set(field::kComment, "CORRECTION");
+        correction.Set(field::kFlags, flag::kCorrection);
+        w.hasCorrection = true;
         step.consumed = 2;
     }
     w.datatype = datatype::kPumpEvent;
@@ -523,12 +528,10 @@ void HistoryMapping::MapClockChange(int, DateValue, Working& w, Step&) {
 }
 
 void HistoryMapping::MapBolus(int, DateValue, Working& w, Step&) {
-    const double volume = ReadDecimal(NormaliseDecimalText(Text(12)));
-    if (volume <= 0) return;
-    const std::string imm = NormaliseDecimalText(Text(14));
+    if (!AppendDecimalOf(w.data1, Text(12), 3, 2)) return;
+    const std::string_view imm = Text(14);
     const std::string ext = NormaliseDecimalText(Text(16));
     w.datatype = datatype::kPumpBolus;
-    w.data1 = ZeroPaddedDecimal(volume, 3, 2);
     w.unit = unit::kInsulinUnits;
     double immValue = 0.0;
     if (ext.empty()) AddFlag(w.flags, flag::kStandardBolus);
@@ -537,7 +540,7 @@ void HistoryMapping::MapBolus(int, DateValue, Working& w, Step&) {
         AddFlag(w.flags, flag::kExtendedBolus);
     }
     if (!imm.empty() && !ext.empty()) {
-        immValue = ReadDecimal(imm);
+        immValue = DecimalOf(imm);
         w.data3 = IntegerText(DurationMinutes(ext));
         AddFlag(w.flags, flag::kMultiwaveBolus);
     }
@@ -547,43 +550,37 @@ void HistoryMapping::MapBolus(int, DateValue, Working& w, Step&) {
 
 void HistoryMapping::MapTermBasal(int, DateValue t, Working& w, Step&) {
     w.datatype = datatype::kTempBasalEnd;
-    w.data1 = ZeroPaddedDecimal(ReadDecimal(NormaliseDecimalText(Text(12))), 3, 2);
-    w.companion.emplace(layout_);
-    w.companion->Set(slot_.date, DateText(t));
-    w.companion->Set(slot_.time, TimeText(t, true));
-    w.companion->Set(slot_.data1, "0");
-    w.companion->Set(slot_.datatype, IntegerText(datatype::kBasalRate));
-    w.companion->Set(slot_.unit, unit::kInsulinUnits);
-    w.companion->Set(slot_.comment, "TERM BASAL");
-    w.companion->Set(slot_.event, "");
+    AppendDecimalOf(w.data1, Text(12), 3, 2);
+    DeliveryOffRecord(w.companion, t, "TERM BASAL", "");
+    w.hasCompanion = true;
 }
 
 void HistoryMapping::MapBasal(int, DateValue, Working& w, Step&) {
-    const std::string rateText = NormaliseDecimalText(Text(12));
-    const std::string percentText = NormaliseDecimalText(Text(16));
-    const std::string durationText = NormaliseDecimalText(Text(18));
-    const int64_t seconds = int64_t{ReadInt(Field(durationText, 1, ":"))} * 3600 +
-                            int64_t{ReadInt(Field(durationText, 2, ":"))} * 60;
+    // The programmed duration "hh:mm" in seconds.
+    const auto seconds = [this] {
+        const std::string text = NormaliseDecimalText(Text(18));
+        return int64_t{ReadInt(Field(text, 1, ":"))} * 3600 +
+               int64_t{ReadInt(Field(text, 2, ":"))} * 60;
+    };
     w.datatype = datatype::kBasalRate;
     w.unit = unit::kInsulinUnits;
-    if (Is(rateText, "OFF")) {
-        w.data1 = ZeroPaddedDecimal(0.0, 3, 2);
+    if (Is(Text(12), "OFF")) {
+        w.data1 = "0.00";
     } else {
-        const double rate = ReadDecimal(rateText);
         if (!firstBasalSeen_) {
             // Lines arrive newest first: this is the rate in force at the download.
             w.comment = "DOWNLOAD";
             firstBasalSeen_ = true;
         }
-        w.data1 = ZeroPaddedDecimal(rate, 3, 2);
+        AppendDecimalOf(w.data1, Text(12), 3, 2);
         const std::string_view tempType = Text(14);
         if (Is(tempType, "FIXED TEMP")) {
-            w.data3 = IntegerText(seconds);
+            w.data3 = IntegerText(seconds());
             AddFlag(w.flags, flag::kFixedTemp);
         } else if (Is(tempType, "PERCENT TEMP")) {
-            const double percent = ReadDecimal(percentText);
+            const double percent = DecimalOf(Text(16));
             if (percent > 0) w.data2 = ZeroPaddedDecimal(percent, 3, 0);
-            w.data3 = IntegerText(seconds);
+            w.data3 = IntegerText(seconds());
             AddFlag(w.flags, flag::kPercentTemp);
         }
     }
@@ -596,11 +593,11 @@ void HistoryMapping::MapAlarm(int, DateValue t, Working& w, Step&) {
     w.datatype = datatype::kPumpEvent;
     w.data1 = "1000";
     w.data2 = "4";
-    w.data3 = ZeroPaddedDecimal(static_cast<double>(ReadInt(Text(17))), 3, 0);
+    AppendZeroPaddedInteger(w.data3, ReadInt(Text(17)), 3);
     w.comment = OutsideText(description);
     if (Is(description, "ALRMHAZ_ZEV_AUTO_OFF") || Is(description, "ALRMHAZ_REMOTE") ||
         Is(description, "ALRMEXP_WARNING")) {
-        w.companion = AlarmCompanion(t, "ALARM");
+        AlarmCompanion(w, t, "ALARM");
     }
 }
 
@@ -609,19 +606,19 @@ void HistoryMapping::MapPumpAlarm(int, DateValue t, Working& w, Step&) {
     w.datatype = datatype::kPumpEvent;
     w.data1 = "1000";
     w.data2 = "4";
-    w.data3 = ZeroPaddedDecimal(static_cast<double>(ReadInt(Text(13))), 3, 0);
+    AppendZeroPaddedInteger(w.data3, ReadInt(Text(13)), 3);
     for (const PumpAlarmText& known : kPumpAlarmTexts) {
         if (!Is(name, known.name)) continue;
         w.comment = std::string(known.text);
-        if (known.companion) w.companion = AlarmCompanion(t, known.text);
+        if (known.companion) AlarmCompanion(w, t, known.text);
         break;
     }
 }
 
 void HistoryMapping::FinishDownloadRecord() {
-    if (!download_) return;
+    if (!haveDownload_) return;
     ++counter_;
-    download_->Set(slot_.no, RecordNumberText(counter_));
+    download_.Own(field::kNo, RecordNumberText(counter_));
     downloadFinished_ = true;
 }
 

@@ -18,7 +18,7 @@
 #include "core/importers/history/library_line.h"
 #include "core/records/basal_duration.h"
 #include "core/records/import_records.h"
-#include "core/records/record_template.h"
+#include "core/records/draft_record.h"
 #include "core/text/text_walker.h"
 
 namespace vessilo {
@@ -62,7 +62,7 @@ class HistoryMapping {
     // Call once, after FinishDownloadRecord.
     ImportRecords TakeRecords();
     // The finished download record's line; "" before FinishDownloadRecord or without one.
-    std::string DownloadRecord() const { return downloadFinished_ ? download_->Line() : ""; }
+    std::string DownloadRecord() const { return downloadFinished_ ? download_.Line() : ""; }
     // History and alarm records the library delivered, and those it named as damaged
     // ("Error" lines with a log and a record number).
     int DeliveredRecords() const { return delivered_; }
@@ -97,19 +97,21 @@ class HistoryMapping {
     void MapBasal(int i, DateValue t, Working& w, Step& step);
     void MapAlarm(int i, DateValue t, Working& w, Step& step);
     void MapPumpAlarm(int i, DateValue t, Working& w, Step& step);
-    RecordValues AlarmCompanion(DateValue t, std::string_view comment);
-    void AppendNumbered(RecordValues& record);
-    void FillDuration(RecordValues& record);
+    // A basal-rate record of no delivery at `t` (the download, the end of a temporary rate, an
+    // alarm's companion).
+    void DeliveryOffRecord(DraftRecord& record, DateValue t, std::string_view comment,
+                           std::string_view eventText);
+    void AlarmCompanion(Working& w, DateValue t, std::string_view comment);
+    void SetMoment(DraftRecord& record, DateValue t, bool withSeconds);
+    void AppendNumbered(DraftRecord& record);
+    void FillDuration(DraftRecord& record);
     std::string_view DateText(DateValue t);
     std::string_view TimeText(DateValue t, bool withSeconds);
-    RecordValues NewRecord() const { return RecordValues(layout_); }
     std::string_view Text(int k) const { return line_.Field(k); }
     int NextBasalLine(int i);
 
     const std::vector<std::string_view>& lines_;
-    const RecordTemplate& layout_;
-    ImportRecordSlots slot_;
-    RecordValues main_;              // the main record of the line being mapped, reused
+    DraftRecord main_;               // the main record of the line being mapped, reused
     std::unique_ptr<Working> work_;  // its values, reused
     LibraryLine line_;               // the line being mapped
     LibraryLineObserver observer_;
@@ -123,7 +125,8 @@ class HistoryMapping {
     int64_t dateDay_ = INT64_MIN;
     char dateDigits_[8] = {};
     char timeDigits_[6] = {};
-    std::optional<RecordValues> download_;
+    DraftRecord download_;
+    bool haveDownload_ = false;
     bool downloadFinished_ = false;
     int delivered_ = 0;
     int damaged_ = 0;

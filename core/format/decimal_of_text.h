@@ -1,0 +1,39 @@
+#pragma once
+// ZeroPaddedDecimal(ReadDecimal(NormaliseDecimalText(text)), width, places) for the texts of
+// the library's lines, appended to a text. The library writes its numbers plainly ("95",
+// "1.50"); those are copied digit by digit, which gives exactly what the round trip through
+// a double gives. Anything else (signs, commas, blanks, exponents, a damaged record's odd
+// text) takes that round trip.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vessilo {
+
+// 1 to 9 digits, then optionally "." and 1 to 6 digits.
+struct PlainDecimal {
+    std::uint32_t whole = 0;
+    std::uint32_t fraction = 0;  // the digits after the point as written
+    int places = 0;              // how many there are
+    bool Positive() const { return whole > 0 || fraction > 0; }
+    // The same double ReadDecimal gives: both integers are exact and the quotient is rounded
+    // once, to the nearest.
+    double Value() const;
+};
+bool ReadPlainDecimal(std::string_view text, PlainDecimal& out);
+
+// ZeroPaddedDecimal of a plain decimal that has at most `places` decimals.
+void AppendZeroPadded(std::string& out, const PlainDecimal& value, int width, int places);
+
+// ZeroPaddedDecimal(value, width, 0) of an integer: its digits (a minus sign in front when
+// negative), then zeros in front up to `width` characters.
+void AppendZeroPaddedInteger(std::string& out, std::int64_t value, int width);
+
+// ReadDecimal(NormaliseDecimalText(text)).
+double DecimalOf(std::string_view text);
+
+// The general form, plain or not. Returns whether the value read is above 0.
+bool AppendDecimalOf(std::string& out, std::string_view text, int width, int places);
+
+}  // namespace vessilo
