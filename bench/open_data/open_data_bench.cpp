@@ -16,7 +16,7 @@
 #include "core/host_import/host_import_text.h"
 #include "core/importers/history/history_answer.h"
 #include "core/importers/history/history_file_reader.h"
-#include "core/open_data/controller_records.h"
+#include "core/importers/history/controller_records.h"
 #include "core/open_data/csv_writer.h"
 #include "core/open_data/json_writer.h"
 #include "core/open_data/time_zone.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/importers/history/history_file_reader.h"
-#include "core/open_data/controller_records.h"
+#include "core/importers/history/controller_records.h"
 #include "core/report/report_writer.h"
 #include "core/text/text_walker.h"
 #include "tests/equipment/hxf_builder/demo_file.h"

@@ -20,7 +20,7 @@
 #include "core/host_import/host_import_text.h"
 #include "core/importers/history/history_answer.h"
 #include "core/importers/history/history_file_reader.h"
-#include "core/open_data/controller_records.h"
+#include "core/importers/history/controller_records.h"
 #include "core/report/report_writer.h"
 #include "core/store/store.h"
 #include "core/text/text_walker.h"

@@ -1,6 +1,7 @@
 #include "core/open_data/open_data_model.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <string_view>
 #include <tuple>
@@ -136,5 +137,15 @@ bool RecordNotRead(const Problem& problem) {
     }
     return false;
 }
+
+std::string ShiftText(int64_t seconds) {
+    const int64_t size = seconds < 0 ? -seconds : seconds;
+    char text[48];
+    std::snprintf(text, sizeof text, "%c%lld:%02lld:%02lld", seconds < 0 ? '-' : '+',
+                  static_cast<long long>(size / 3600), static_cast<long long>(size / 60 % 60),
+                  static_cast<long long>(size % 60));
+    return text;
+}
+
 
 }  // namespace vessilo::open_data

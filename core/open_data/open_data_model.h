@@ -304,6 +304,9 @@ struct Document {
     std::vector<ClockMove> clockMoves;  // oldest first; not kept by the store
 };
 
+// A clock shift in seconds as "+1:00:00" or "-0:30:00".
+std::string ShiftText(int64_t seconds);
+
 // The type name of a payload in the open model ("smbg", "bolus", ..., "dailyTotal").
 const char* TypeName(const Payload& payload);
 

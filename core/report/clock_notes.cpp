@@ -1,6 +1,6 @@
 #include "core/report/clock_notes.h"
 
-#include "core/open_data/controller_records.h"
+#include "core/open_data/open_data_model.h"
 #include "core/open_data/decimal_text.h"
 #include "core/report/html_text.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/catalogue/device_table.h"
 #include "core/importers/history/library_line.h"
-#include "core/open_data/controller_records.h"
-#include "core/open_data/meter_records.h"
+#include "core/importers/history/controller_records.h"
+#include "core/importers/gm550/meter_records.h"
 #include "core/text/text_walker.h"
 
 namespace vessilo::batch {

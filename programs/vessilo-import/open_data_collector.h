@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/open_data/controller_records.h"
+#include "core/importers/history/controller_records.h"
 #include "core/open_data/open_data_model.h"
 #include "core/session/import_session.h"
 

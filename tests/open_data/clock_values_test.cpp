@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/open_data/controller_records.h"
+#include "core/importers/history/controller_records.h"
 #include "core/open_data/json_writer.h"
 #include "core/open_data/time_zone.h"
 #include "tests/open_data/library_lines.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "core/open_data/controller_records.h"
+#include "core/importers/history/controller_records.h"
 #include "tests/open_data/library_lines.h"
 
 namespace {

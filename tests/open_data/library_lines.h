@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "core/importers/history/history_file_reader.h"
-#include "core/open_data/controller_records.h"
+#include "core/importers/history/controller_records.h"
 #include "core/text/text_walker.h"
 #include "tests/equipment/hxf_builder/hxf_builder.h"
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <type_traits>
 
-#include "core/open_data/controller_records.h"
+#include "core/importers/history/controller_records.h"
 #include "core/open_data/csv_writer.h"
 #include "core/open_data/decimal_text.h"
 #include "core/open_data/json_writer.h"
-#include "core/open_data/meter_records.h"
+#include "core/importers/gm550/meter_records.h"
 #include "core/open_data/open_data_model.h"
 #include "core/open_data/time_zone.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/importers/history/history_answer.h"
 #include "core/importers/history/history_mapping.h"
-#include "core/open_data/controller_records.h"
+#include "core/importers/history/controller_records.h"
 #include "core/open_data/json_writer.h"
 #include "core/text/text_walker.h"
 #include "tests/core/history_mapping/basal_duration_pass.h"

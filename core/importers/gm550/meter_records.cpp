@@ -1,4 +1,4 @@
-#include "core/open_data/meter_records.h"
+#include "core/importers/gm550/meter_records.h"
 
 #include <cstdio>
 

@@ -1,7 +1,6 @@
-#include "core/open_data/controller_records.h"
+#include "core/importers/history/controller_records.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <type_traits>
@@ -681,15 +680,6 @@ class Builder {
 };
 
 }  // namespace
-
-std::string ShiftText(int64_t seconds) {
-    const int64_t size = seconds < 0 ? -seconds : seconds;
-    char text[48];
-    std::snprintf(text, sizeof text, "%c%lld:%02lld:%02lld", seconds < 0 ? '-' : '+',
-                  static_cast<long long>(size / 3600), static_cast<long long>(size / 60 % 60),
-                  static_cast<long long>(size % 60));
-    return text;
-}
 
 const char* AlarmTypeFor(std::string_view name) {
     static const std::pair<const char*, const char*> kFamilies[] = {

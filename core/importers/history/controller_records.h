@@ -50,7 +50,4 @@ void AddControllerRecords(const std::vector<std::string_view>& lines, Document& 
 // "no_insulin"); "other" for names without a family.
 const char* AlarmTypeFor(std::string_view deviceName);
 
-// A clock shift in seconds as "+1:00:00" or "-0:30:00".
-std::string ShiftText(int64_t seconds);
-
 }  // namespace vessilo::open_data
