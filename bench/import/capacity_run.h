@@ -93,14 +93,14 @@ inline vessilo::TransferResult ReadTransfer(const std::string& answer,
     return transfer;
 }
 
-// The batch import of those lines: the mapping (its parsed lines handed to `observer` when
-// one is given) and the host import text.
-inline std::string HostImportTextOf(const std::string& lines,
-                                    vessilo::LibraryLineObserver observer = {}) {
+// The batch import of those lines: the mapping (its parsed lines handed to `sink` when one
+// is given) and the host import text.
+inline std::string HostImportTextOf(const std::string& lines, vessilo::RecordSink* sink = nullptr) {
     vessilo::ImportSession& session = HistorySession();
-    const vessilo::TransferResult transfer = ReadTransfer(
-        vessilo::HistoryAnswer(session, lines, CapacityHistoryFile(1), 1000, std::move(observer)),
-        session);
+    session.records = sink;
+    const vessilo::TransferResult transfer =
+        ReadTransfer(vessilo::HistoryAnswer(session, lines, CapacityHistoryFile(1), 1000), session);
+    session.records = nullptr;
     std::string text;
     vessilo::BuildHostImportText(transfer.block, transfer.records, "", vessilo::Now(), text);
     return text;

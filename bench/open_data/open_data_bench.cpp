@@ -56,8 +56,7 @@ void ImportWithExportOnce() {
     vessilo::open_data::Document document;
     vessilo::open_data::ControllerRecordsBuilder builder(document);
     builder.Reserve(lines.size() / 64);
-    const std::string text = bench::HostImportTextOf(
-        lines, [&builder](const vessilo::LibraryLine& line, std::string_view text) { builder.Add(line, text); });
+    const std::string text = bench::HostImportTextOf(lines, &builder);
     builder.Finish();
     benchmark::DoNotOptimize(text.data());
     benchmark::DoNotOptimize(ExportedBytes(document));

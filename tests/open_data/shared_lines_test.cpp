@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/importers/history/controller_records.h"
 #include "core/importers/history/history_answer.h"
 #include "core/importers/history/history_mapping.h"
-#include "core/importers/history/controller_records.h"
 #include "core/open_data/json_writer.h"
 #include "core/text/text_walker.h"
 #include "tests/core/history_mapping/basal_duration_pass.h"
@@ -37,10 +37,8 @@ TEST(SharedLines, ModelFromTheMappingsLinesIsTheModelFromTheText) {
         ControllerRecordsBuilder builder(fromMapping);
         RunFrame frame;
         ImportSession session(frame);
-        HistoryAnswer(session, text, "x.hxf", 1000,
-                      [&builder](const LibraryLine& line, std::string_view lineText) {
-                          builder.Add(line, lineText);
-                      });
+        session.records = &builder;
+        HistoryAnswer(session, text, "x.hxf", 1000);
         EXPECT_EQ(builder.LinesAdded(), SplitTerminated(text, '\r').size()) << "seed " << seed;
         builder.Finish();
         const std::string json = WriteJson(fromMapping);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/importers/history/library_line.h"
+#include "core/importers/history/library_line_visitor.h"
 #include "core/open_data/decimal_text.h"
 #include "core/records/basal_duration.h"
 #include "core/text/codepage1252.h"
@@ -15,11 +16,16 @@ namespace vessilo::open_data {
 
 namespace {
 
-std::string Utf8(std::string_view text1252) { return Cp1252ToUtf8(text1252); }
+std::string Utf8(std::string_view text1252) {
+    return Cp1252ToUtf8(text1252);
+}
 
-bool Same(std::string_view a, std::string_view b) { return SameText1252NoCase(a, b); }
+bool Same(std::string_view a, std::string_view b) {
+    return SameText1252NoCase(a, b);
+}
 
-std::optional<DeviceTime> Calendar(const vessilo::DeviceDate& date, const vessilo::DeviceTime& time) {
+std::optional<DeviceTime> Calendar(const vessilo::DeviceDate& date,
+                                   const vessilo::DeviceTime& time) {
     const DeviceTime value{date.year, date.month, date.day, time.hour, time.minute, time.second};
     if (!IsCalendarTime(value)) return std::nullopt;
     return value;
@@ -52,7 +58,7 @@ class NameTable {
     std::map<std::string, Value, std::less<>> entries_;
 };
 
-class Builder {
+class Builder final : public LibraryLineVisitor {
   public:
     explicit Builder(Document& document) : document_(document) {}
 
@@ -64,32 +70,46 @@ class Builder {
     // A line parsed by the caller from `text`; it is read only during the call.
     void Line(const LibraryLine& line, std::string_view text) {
         line_ = &line;
-        switch (line_->kind) {
-            case LineKind::kHistory: History(); break;
-            case LineKind::kPumpAlarm: PumpAlarm(); break;
-            case LineKind::kInsulinSummary: Summary(); break;
-            case LineKind::kUserSetting:
-                settings_.deviceSettings.emplace_back(Utf8(line_->name), Utf8(line_->value));
-                hasSettings_ = true;
-                break;
-            case LineKind::kBasalProfile: BasalProfile(); break;
-            case LineKind::kProfile: Profile(); break;
-            case LineKind::kFactoryData:
-                if (!line_->value.empty()) document_.source.factoryData = Utf8(line_->value);
-                break;
-            case LineKind::kError: ErrorLine(); break;
-            case LineKind::kStop:
-                document_.problems.push_back({"history", std::nullopt,
-                                              "the library stopped reading: " +
-                                                  Utf8(line_->failure.reason),
-                                              {}});
-                break;
-            case LineKind::kEmpty: break;
-            case LineKind::kOther:
-                document_.problems.push_back(
-                    {"history", std::nullopt, "line not understood: " + Utf8(text), {}});
-                break;
-        }
+        text_ = text;
+        VisitLibraryLine(line, *this);
+    }
+
+    // History lines by type.
+    void Glucose(const LibraryLine&) override { History(&Builder::Reading); }
+    void Carbs(const LibraryLine&) override { History(&Builder::FoodRecord); }
+    void Bolus(const LibraryLine&) override { History(&Builder::BolusRecord); }
+    void Basal(const LibraryLine&) override { History(&Builder::BasalRecord); }
+    void Suspend(const LibraryLine&) override { History(&Builder::SuspendRecord); }
+    void Resume(const LibraryLine&) override { History(&Builder::ResumeRecord); }
+    void Deactivate(const LibraryLine&) override { History(&Builder::DeactivateRecord); }
+    void Activate(const LibraryLine&) override { History(&Builder::ActivateRecord); }
+    void Occlusion(const LibraryLine&) override { History(&Builder::OcclusionRecord); }
+    void ClockChange(const LibraryLine&) override { History(&Builder::TimeChange); }
+    void HistoryAlarm(const LibraryLine&) override { History(&Builder::AlarmRecord); }
+    void PumpAlarmType(const LibraryLine&) override { History(&Builder::PumpAlarmTypeRecord); }
+    void TermBasal(const LibraryLine&) override { History(&Builder::TermBasalRecord); }
+    void TermBolus(const LibraryLine&) override { History(&Builder::TermBolusRecord); }
+    // INVALID, DOWNLOAD, CGM and unknown types: kept by their name.
+    void OtherHistory(const LibraryLine&) override { History(&Builder::OtherRecord); }
+
+    // The other kinds of line.
+    void UserSetting(const LibraryLine&) override {
+        settings_.deviceSettings.emplace_back(Utf8(line_->name), Utf8(line_->value));
+        hasSettings_ = true;
+    }
+    void FactoryData(const LibraryLine&) override {
+        if (!line_->value.empty()) document_.source.factoryData = Utf8(line_->value);
+    }
+    void Stop(const LibraryLine&) override {
+        document_.problems.push_back({"history",
+                                      std::nullopt,
+                                      "the library stopped reading: " + Utf8(line_->failure.reason),
+                                      {}});
+    }
+    void Empty(const LibraryLine&) override {}
+    void Other(const LibraryLine&) override {
+        document_.problems.push_back(
+            {"history", std::nullopt, "line not understood: " + Utf8(text_), {}});
     }
 
     void Finish() {
@@ -165,8 +185,8 @@ class Builder {
     void UnexplainedMove(const Datum& before, const Datum& after, int64_t shift) {
         document_.problems.push_back(
             {after.origin.log.str(), after.origin.record,
-             "the device clock moved by " + ShiftText(shift) + " after " +
-                 before.origin.log.str() + " record " + std::to_string(before.origin.record) +
+             "the device clock moved by " + ShiftText(shift) + " after " + before.origin.log.str() +
+                 " record " + std::to_string(before.origin.record) +
                  " with no record of a time change: the records before are in the old clock",
              before.deviceTime});
     }
@@ -190,7 +210,8 @@ class Builder {
             const int64_t start = running ? *running_[index] : order[k].seconds;
             // Only the basal records themselves are read: the others stay out of the cache.
             if (role & kIsBasal) {
-                std::get<Basal>(data_[index].payload).durationMs = chain.SecondsFrom(start) * 1000;
+                std::get<open_data::Basal>(data_[index].payload).durationMs =
+                    chain.SecondsFrom(start) * 1000;
             }
             if (role & kEndsBasal) chain.EndAt(start);
         }
@@ -231,8 +252,8 @@ class Builder {
         Datum& datum = data_.emplace_back();
         datum.deviceTime = time;
         datum.origin = origin;
-        roles_.push_back(static_cast<uint8_t>((endsBasal ? kEndsBasal : 0) |
-                                              (std::is_same_v<T, Basal> ? kIsBasal : 0)));
+        roles_.push_back(static_cast<uint8_t>(
+            (endsBasal ? kEndsBasal : 0) | (std::is_same_v<T, open_data::Basal> ? kIsBasal : 0)));
         running_.push_back(stampRunning_);
         return datum.payload.emplace<T>(std::forward<Args>(args)...);
     }
@@ -249,15 +270,15 @@ class Builder {
     }
 
   private:
-
     // The first history or alarm line is the newest: its time stands for the download.
     bool Stamp(DeviceTime& time, const char* log) {
         const auto parsed = Calendar(line_->date, line_->time);
         if (!parsed) {
-            document_.problems.push_back({log, line_->recordNumber,
-                                          "impossible device time " + Utf8(line_->Field(3)) +
-                                              " " + Utf8(line_->Field(4)),
-                                          {}});
+            document_.problems.push_back(
+                {log,
+                 line_->recordNumber,
+                 "impossible device time " + Utf8(line_->Field(3)) + " " + Utf8(line_->Field(4)),
+                 {}});
             return false;
         }
         time = *parsed;
@@ -274,85 +295,92 @@ class Builder {
         return std::get_if<T>(&line_->details);
     }
 
-    void History() {
+    // A history line's record made by `make` from its time and origin; a line without a
+    // calendar time is a problem instead.
+    using Make = void (Builder::*)(const DeviceTime& time, const Origin& origin);
+    void History(Make make) {
         DeviceTime time;
         if (!Stamp(time, "history")) return;
-        const Origin origin{"history", line_->recordNumber.value_or(0)};
-        switch (line_->type) {
-            case HistoryType::kGlucose: return Reading(time, origin);
-            case HistoryType::kBolus: return BolusRecord(time, origin);
-            case HistoryType::kBasal: return BasalRecord(time, origin);
-            case HistoryType::kCarbs: {
-                const auto* carbs = DetailsAs<CarbDetails>();
-                if (carbs == nullptr || !carbs->carbs) return Unusable(origin, "carbohydrates missing");
-                Food food;
-                food.carbohydrateGrams = *carbs->carbs;
-                food.preset = carbs->preset;
-                return Add(time, origin, std::move(food));
-            }
-            case HistoryType::kSuspend: {
-                Basal basal;
-                basal.delivery = Basal::Delivery::Suspend;
-                return Add(time, origin, std::move(basal), true);
-            }
-            case HistoryType::kResume: return Add(time, origin, Status("resumed", ""));
-            case HistoryType::kDeactivate:
-                return Add(time, origin, Status("suspended", "deactivated"), true);
-            case HistoryType::kActivate: {
-                DeviceEvent event;
-                event.kind = DeviceEvent::Kind::ReservoirChange;
-                return Add(time, origin, std::move(event), true);
-            }
-            case HistoryType::kOcclusion: {
-                DeviceEvent event;
-                event.kind = DeviceEvent::Kind::Alarm;
-                event.alarmType = "occlusion";
-                event.alarmName = occlusion_;
-                event.category = occlusion_;
-                return Add(time, origin, std::move(event));
-            }
-            case HistoryType::kTimeAdjust:
-            case HistoryType::kDateChange: return TimeChange(time, origin);
-            case HistoryType::kAlarm:
-            case HistoryType::kRemoteHazard: {
-                const auto* alarm = DetailsAs<AlarmDetails>();
-                return Alarm(time, origin, alarm ? alarm->description : std::string_view(),
-                             alarm ? alarm->alarmType : OptionalInt());
-            }
-            case HistoryType::kTermBasal: {
-                DeviceEvent event;
-                event.kind = DeviceEvent::Kind::BasalTermination;
-                if (const auto* term = DetailsAs<TermBasalDetails>()) {
-                    if (term->timeRemaining) event.timeRemaining = *term->timeRemaining;
-                }
-                return Add(time, origin, std::move(event), true);
-            }
-            case HistoryType::kTermBolus: {
-                DeviceEvent event;
-                event.kind = DeviceEvent::Kind::BolusTermination;
-                if (const auto* term = DetailsAs<TermBolusDetails>()) {
-                    if (term->timeRemaining) event.timeRemaining = *term->timeRemaining;
-                    if (term->volumeRemaining) event.volumeRemaining = *term->volumeRemaining;
-                }
-                return Add(time, origin, std::move(event));
-            }
-            case HistoryType::kPumpHazard:
-            case HistoryType::kPumpAdvisory: {
-                // A history line of these types carries no details.
-                DeviceEvent event;
-                event.kind = DeviceEvent::Kind::Alarm;
-                event.alarmType = "other";
-                event.category = TypeNameUtf8();
-                return Add(time, origin, std::move(event));
-            }
-            default: {
-                // INVALID, DOWNLOAD, CGM and unknown types: kept by their name.
-                DeviceEvent event;
-                event.kind = DeviceEvent::Kind::Other;
-                event.recordType = TypeNameUtf8();
-                return Add(time, origin, std::move(event));
-            }
+        (this->*make)(time, Origin{"history", line_->recordNumber.value_or(0)});
+    }
+
+    void FoodRecord(const DeviceTime& time, const Origin& origin) {
+        const auto* carbs = DetailsAs<CarbDetails>();
+        if (carbs == nullptr || !carbs->carbs) return Unusable(origin, "carbohydrates missing");
+        Food food;
+        food.carbohydrateGrams = *carbs->carbs;
+        food.preset = carbs->preset;
+        Add(time, origin, std::move(food));
+    }
+
+    void SuspendRecord(const DeviceTime& time, const Origin& origin) {
+        open_data::Basal basal;
+        basal.delivery = open_data::Basal::Delivery::Suspend;
+        Add(time, origin, std::move(basal), true);
+    }
+
+    void ResumeRecord(const DeviceTime& time, const Origin& origin) {
+        Add(time, origin, Status("resumed", ""));
+    }
+
+    void DeactivateRecord(const DeviceTime& time, const Origin& origin) {
+        Add(time, origin, Status("suspended", "deactivated"), true);
+    }
+
+    void ActivateRecord(const DeviceTime& time, const Origin& origin) {
+        DeviceEvent event;
+        event.kind = DeviceEvent::Kind::ReservoirChange;
+        Add(time, origin, std::move(event), true);
+    }
+
+    void OcclusionRecord(const DeviceTime& time, const Origin& origin) {
+        DeviceEvent event;
+        event.kind = DeviceEvent::Kind::Alarm;
+        event.alarmType = "occlusion";
+        event.alarmName = occlusion_;
+        event.category = occlusion_;
+        Add(time, origin, std::move(event));
+    }
+
+    void AlarmRecord(const DeviceTime& time, const Origin& origin) {
+        const auto* alarm = DetailsAs<AlarmDetails>();
+        Alarm(time, origin, alarm ? alarm->description : std::string_view(),
+              alarm ? alarm->alarmType : OptionalInt());
+    }
+
+    void TermBasalRecord(const DeviceTime& time, const Origin& origin) {
+        DeviceEvent event;
+        event.kind = DeviceEvent::Kind::BasalTermination;
+        if (const auto* term = DetailsAs<TermBasalDetails>()) {
+            if (term->timeRemaining) event.timeRemaining = *term->timeRemaining;
         }
+        Add(time, origin, std::move(event), true);
+    }
+
+    void TermBolusRecord(const DeviceTime& time, const Origin& origin) {
+        DeviceEvent event;
+        event.kind = DeviceEvent::Kind::BolusTermination;
+        if (const auto* term = DetailsAs<TermBolusDetails>()) {
+            if (term->timeRemaining) event.timeRemaining = *term->timeRemaining;
+            if (term->volumeRemaining) event.volumeRemaining = *term->volumeRemaining;
+        }
+        Add(time, origin, std::move(event));
+    }
+
+    void PumpAlarmTypeRecord(const DeviceTime& time, const Origin& origin) {
+        // A history line of these types carries no details.
+        DeviceEvent event;
+        event.kind = DeviceEvent::Kind::Alarm;
+        event.alarmType = "other";
+        event.category = TypeNameUtf8();
+        Add(time, origin, std::move(event));
+    }
+
+    void OtherRecord(const DeviceTime& time, const Origin& origin) {
+        DeviceEvent event;
+        event.kind = DeviceEvent::Kind::Other;
+        event.recordType = TypeNameUtf8();
+        Add(time, origin, std::move(event));
     }
 
     static DeviceEvent Status(StaticText status, StaticText reason) {
@@ -402,17 +430,17 @@ class Builder {
         const auto* details = DetailsAs<BolusDetails>();
         if (details == nullptr || !details->volume) return Unusable(origin, "bolus volume missing");
         const Decimal volume{*details->volume, 2};
-        Bolus bolus;
+        open_data::Bolus bolus;
         if (!details->extendedDurationMinutes) {
             bolus.normal = volume;
         } else {
             bolus.durationMs = MinutesMs(details->extendedDurationMinutes);
             if (!details->immediateDuration) {
-                bolus.kind = Bolus::Kind::Square;
+                bolus.kind = open_data::Bolus::Kind::Square;
                 bolus.extended = volume;
             } else {
                 // The record holds the sum only, not how it was split.
-                bolus.kind = Bolus::Kind::DualSquare;
+                bolus.kind = open_data::Bolus::Kind::DualSquare;
                 bolus.total = volume;
             }
         }
@@ -444,7 +472,7 @@ class Builder {
     void BasalRecord(const DeviceTime& time, const Origin& origin) {
         const auto* details = DetailsAs<BasalDetails>();
         if (details == nullptr) return Unusable(origin, "basal rate missing");
-        Basal basal;
+        open_data::Basal basal;
         if (details->kind == BasalKind::kOff) {
             basal.rate = Decimal{0, 2};
         } else {
@@ -452,7 +480,7 @@ class Builder {
             if (!basal.rate) return Unusable(origin, "basal rate missing");
         }
         if (details->kind != BasalKind::kScheduled) {
-            basal.delivery = Basal::Delivery::Temp;
+            basal.delivery = open_data::Basal::Delivery::Temp;
             basal.expectedDurationMs = MinutesMs(details->durationMinutes);
             if (details->kind == BasalKind::kPercentTemp && details->percent) {
                 // The line gives the rate in force too: both are kept, so that the insulin
@@ -524,12 +552,17 @@ class Builder {
     };
     AlarmFacts& FactsOf(std::string_view name) {
         return alarmFacts_.Get(name, [](std::string_view raw) {
-            return AlarmFacts{SharedText(Utf8(raw)), StaticText::FromStatic(AlarmTypeFor(raw)),
-                              SharedText(AlarmText(raw)), EndsBasal(raw), false, {}, {}};
+            return AlarmFacts{SharedText(Utf8(raw)),
+                              StaticText::FromStatic(AlarmTypeFor(raw)),
+                              SharedText(AlarmText(raw)),
+                              EndsBasal(raw),
+                              false,
+                              {},
+                              {}};
         });
     }
 
-    void PumpAlarm() {
+    void PumpAlarm(const LibraryLine&) override {
         DeviceTime time;
         if (!Stamp(time, "alarm")) return;
         const Origin origin{"alarm", line_->recordNumber.value_or(0)};
@@ -571,12 +604,15 @@ class Builder {
         return "";
     }
 
-    void Summary() {
+    void Summary(const LibraryLine&) override {
         const SummaryValues& v = line_->summary;
         const auto day = Calendar(v.date, {});
         if (!day) {
             document_.problems.push_back(
-                {"history", std::nullopt, "daily summary with an impossible date " + Utf8(line_->Field(2)), {}});
+                {"history",
+                 std::nullopt,
+                 "daily summary with an impossible date " + Utf8(line_->Field(2)),
+                 {}});
             return;
         }
         DailyTotal total;
@@ -606,14 +642,14 @@ class Builder {
         return entries;
     }
 
-    void BasalProfile() {
+    void BasalProfile(const LibraryLine&) override {
         hasSettings_ = true;
         const std::string name = Utf8(line_->profile.name);
         settings_.basalSchedules[name] = Merged(line_->profile, 2);
         if (line_->profile.active) settings_.activeSchedule = name;
     }
 
-    void Profile() {
+    void Profile(const LibraryLine&) override {
         hasSettings_ = true;
         const std::string_view name = line_->profile.name;
         const std::vector<ScheduleEntry> entries = Merged(line_->profile, 0);
@@ -647,7 +683,7 @@ class Builder {
         }
     }
 
-    void ErrorLine() {
+    void Failure(const LibraryLine&) override {
         // What failed ("CRC", "EEPROM" or ""), in which log, which record.
         const std::string_view what = line_->failure.reason;
         const std::string log = line_->failure.log == "Alarm" ? "alarm" : "history";
@@ -658,20 +694,21 @@ class Builder {
     }
 
     Document& document_;
-    LibraryLine own_;                      // for lines given as text
-    const LibraryLine* line_ = &own_;      // the line being read
-    std::vector<Datum> data_;      // in the order made
+    LibraryLine own_;                  // for lines given as text
+    const LibraryLine* line_ = &own_;  // the line being read
+    std::string_view text_;            // its text
+    std::vector<Datum> data_;          // in the order made
     // Beside each record: whether it is a basal interval, and whether it ends the interval of
     // the basal rate before it.
     static constexpr uint8_t kIsBasal = 1, kEndsBasal = 2;
     std::vector<uint8_t> roles_;
     std::vector<std::optional<int64_t>> running_;  // beside each record: its running clock
-    std::optional<int64_t> stampRunning_;           // of the line being read
-    std::optional<int64_t> newestRunning_;          // of the download's moment
-    NameTable<AlarmFacts> alarmFacts_;  // by the alarm's raw name
-    NameTable<SharedText> typeNames_;   // raw name to UTF-8
-    NameTable<std::string> tags_;       // raw tag to UTF-8
-    const SharedText occlusion_{"OCCLUSION"};  // name and category of an occlusion record
+    std::optional<int64_t> stampRunning_;          // of the line being read
+    std::optional<int64_t> newestRunning_;         // of the download's moment
+    NameTable<AlarmFacts> alarmFacts_;             // by the alarm's raw name
+    NameTable<SharedText> typeNames_;              // raw name to UTF-8
+    NameTable<std::string> tags_;                  // raw tag to UTF-8
+    const SharedText occlusion_{"OCCLUSION"};      // name and category of an occlusion record
     PumpSettings settings_;
     bool hasSettings_ = false;
     std::vector<ScheduleEntry> targets_, thresholds_;
@@ -683,11 +720,11 @@ class Builder {
 
 const char* AlarmTypeFor(std::string_view name) {
     static const std::pair<const char*, const char*> kFamilies[] = {
-        {"AlrmHAZ_PUMP_VOL", "no_insulin"},      {"AlrmADV_PUMP_VOL", "low_insulin"},
-        {"AlrmHAZ_PUMP_OCCL", "occlusion"},      {"AlrmADV_PUMP_OCCL", "occlusion"},
-        {"AlrmHAZ_PUMP_AUTO_OFF", "auto_off"},   {"AlrmADV_PUMP_AUTO_OFF", "auto_off"},
-        {"AlrmHAZ_ZEV_AUTO_OFF", "auto_off"},    {"AlrmHAZ_PUMP_EXPIRED", "no_delivery"},
-        {"AlrmHAZ_PUMP_FAIL", "no_delivery"},    {"AlrmALRT_BATT_LOW", "low_power"},
+        {"AlrmHAZ_PUMP_VOL", "no_insulin"},    {"AlrmADV_PUMP_VOL", "low_insulin"},
+        {"AlrmHAZ_PUMP_OCCL", "occlusion"},    {"AlrmADV_PUMP_OCCL", "occlusion"},
+        {"AlrmHAZ_PUMP_AUTO_OFF", "auto_off"}, {"AlrmADV_PUMP_AUTO_OFF", "auto_off"},
+        {"AlrmHAZ_ZEV_AUTO_OFF", "auto_off"},  {"AlrmHAZ_PUMP_EXPIRED", "no_delivery"},
+        {"AlrmHAZ_PUMP_FAIL", "no_delivery"},  {"AlrmALRT_BATT_LOW", "low_power"},
     };
     for (const auto& [known, family] : kFamilies) {
         if (SameText1252NoCase(name, known)) return family;
@@ -705,7 +742,9 @@ ControllerRecordsBuilder::ControllerRecordsBuilder(Document& document)
     : state_(std::make_unique<State>(document)) {}
 ControllerRecordsBuilder::~ControllerRecordsBuilder() = default;
 
-void ControllerRecordsBuilder::Reserve(std::size_t lines) { state_->builder.Reserve(lines); }
+void ControllerRecordsBuilder::Reserve(std::size_t lines) {
+    state_->builder.Reserve(lines);
+}
 
 void ControllerRecordsBuilder::Add(const LibraryLine& line, std::string_view text) {
     state_->builder.Line(line, text);
@@ -717,9 +756,13 @@ void ControllerRecordsBuilder::Add(std::string_view text) {
     ++state_->lines;
 }
 
-void ControllerRecordsBuilder::Finish() { state_->builder.Finish(); }
+void ControllerRecordsBuilder::Finish() {
+    state_->builder.Finish();
+}
 
-std::size_t ControllerRecordsBuilder::LinesAdded() const { return state_->lines; }
+std::size_t ControllerRecordsBuilder::LinesAdded() const {
+    return state_->lines;
+}
 
 void AddControllerRecords(const std::vector<std::string_view>& lines, Document& document) {
     ControllerRecordsBuilder builder(document);

@@ -12,20 +12,18 @@
 #include <vector>
 
 #include "core/open_data/open_data_model.h"
-
-namespace vessilo {
-struct LibraryLine;
-}
+#include "core/session/import_session.h"
 
 namespace vessilo::open_data {
 
-// The same line by line, for a reader that parses the lines anyway (the history mapping):
-// each line is parsed once for both. Lines go in the library's order; Finish once after the
-// last. `document` must outlive the builder.
-class ControllerRecordsBuilder {
+// The same line by line, as the history importer reads them: each line is parsed once, for
+// the host's import records and for the model. Lines go in the library's order; Finish once
+// after the last. `document` must outlive the builder. As an import session's record sink it
+// is handed the importer's lines.
+class ControllerRecordsBuilder final : public RecordSink {
   public:
     explicit ControllerRecordsBuilder(Document& document);
-    ~ControllerRecordsBuilder();
+    ~ControllerRecordsBuilder() override;
     ControllerRecordsBuilder(const ControllerRecordsBuilder&) = delete;
     ControllerRecordsBuilder& operator=(const ControllerRecordsBuilder&) = delete;
 
@@ -35,6 +33,9 @@ class ControllerRecordsBuilder {
     void Add(std::string_view text);
     void Finish();
     std::size_t LinesAdded() const;
+
+    void HistoryLine(const LibraryLine& line, std::string_view text) override { Add(line, text); }
+    bool WantsHistoryLines() const override { return true; }
 
   private:
     struct State;

@@ -1,5 +1,6 @@
 #include "core/importers/history/history_answer.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -40,17 +41,27 @@ std::string HistoryDeviceName(int device) {
 }
 
 std::string HistoryAnswer(ImportSession& session, const std::string& historyText,
-                          const std::string& historyPath, int device,
-                          LibraryLineObserver observer) {
+                          const std::string& historyPath, int device) {
     RunFrame& frame = session.frame;
     const std::vector<std::string_view> lines = SplitTerminated(historyText, '\r');
     const int n = static_cast<int>(lines.size());
     frame.Progress(0, n, 0);
 
     HistoryMapping mapping(lines);
-    if (observer) mapping.SetLineObserver(std::move(observer));
+    RecordSink* const sink =
+        session.records && session.records->WantsHistoryLines() ? session.records : nullptr;
+    LibraryLine line;
     for (int i = 1; i <= n; ++i) {
-        const HistoryMapping::Step step = mapping.MapLine(i);
+        ParseLibraryLine(lines[static_cast<size_t>(i - 1)], line);
+        const HistoryMapping::Step step = mapping.MapLine(i, line);
+        if (sink) {
+            // The sink reads every line, those a step used up included.
+            sink->HistoryLine(line, lines[static_cast<size_t>(i - 1)]);
+            for (int k = i + 1; k <= std::min(i + step.consumed, n); ++k) {
+                ParseLibraryLine(lines[static_cast<size_t>(k - 1)], line);
+                sink->HistoryLine(line, lines[static_cast<size_t>(k - 1)]);
+            }
+        }
         i += step.consumed;
         if (step.produced && i % kProgressEvery == 0) {
             frame.Progress(i, 0, 0);

@@ -15,11 +15,10 @@ namespace vessilo {
 // records themselves go to the session's importRecords, typed. Reports progress every 20th line
 // that made a record and stops at that point when the session's cancel flag is set ("CANCELLED").
 // Sets the session's serial number to the file's factory data when the file has some, and its
-// unread and expected records. `observer`, when given, sees every line the mapping reads, parsed
-// (HistoryMapping::SetLineObserver); after a cancel it has seen only a first part.
+// unread and expected records. Each line is parsed once: the session's record sink, when it
+// wants them, is handed every line parsed, in order; after a cancel only a first part.
 std::string HistoryAnswer(ImportSession& session, const std::string& historyText,
-                          const std::string& historyPath, int device,
-                          LibraryLineObserver observer = nullptr);
+                          const std::string& historyPath, int device);
 
 // "nuvaro Vessilo (File)" for device 1000, "nuvaro Vessilo" otherwise.
 std::string HistoryDeviceName(int device);

@@ -4,7 +4,6 @@
 #include "core/importers/history/history_answer.h"
 #include "core/importers/history/history_drive_scan.h"
 #include "core/importers/history/history_file_reader.h"
-#include "core/importers/history/library_line.h"
 
 namespace vessilo {
 
@@ -21,15 +20,8 @@ std::string ImportHistory(ImportSession& session, const std::string& path) {
     if (device != device::kControllerCable && device != device::kControllerFile) {
         device = path.empty() ? device::kControllerCable : device::kControllerFile;
     }
-    RecordSink* sink = session.records;
-    if (sink) sink->HistoryRead(historyPath, text);
-    LibraryLineObserver observer;
-    if (sink && sink->WantsHistoryLines()) {
-        observer = [sink](const LibraryLine& line, std::string_view lineText) {
-            sink->HistoryLine(line, lineText);
-        };
-    }
-    return HistoryAnswer(session, text, historyPath, device, std::move(observer));
+    if (session.records) session.records->HistoryRead(historyPath, text);
+    return HistoryAnswer(session, text, historyPath, device);
 }
 
 }  // namespace vessilo

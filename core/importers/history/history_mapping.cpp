@@ -143,8 +143,7 @@ DateValue HistoryLineTime(const FieldSplit& fields) {
 }
 
 HistoryMapping::HistoryMapping(const std::vector<std::string_view>& lines)
-    : lines_(lines),
-      work_(std::make_unique<Working>()) {
+    : lines_(lines), work_(std::make_unique<Working>()) {
     // About one record of some 32 characters per line: room made once instead of the
     // growing buffers copying themselves over and over for a long history (the estimate is
     // capped, as a damaged file can give a million lines that make no record).
@@ -211,77 +210,79 @@ void HistoryMapping::SetMoment(DraftRecord& record, DateValue t, bool withSecond
 }
 
 HistoryMapping::Step HistoryMapping::MapLine(int i) {
+    if (i < 1 || i > static_cast<int>(lines_.size())) {
+        lastDamaged_ = false;
+        return Step();
+    }
+    ParseLibraryLine(lines_[static_cast<size_t>(i - 1)], ownLine_);
+    return MapLine(i, ownLine_);
+}
+
+HistoryMapping::Step HistoryMapping::MapLine(int i, const LibraryLine& line) {
     Step step;
     lastDamaged_ = false;
     if (i < 1 || i > static_cast<int>(lines_.size())) return step;
-    ParseLibraryLine(lines_[static_cast<size_t>(i - 1)], line_);
-    if (observer_) observer_(line_, lines_[static_cast<size_t>(i - 1)]);
+    line_ = &line;
+    current_ = i;
+    consumed_ = 0;
     const size_t before = records_.Count();
-    switch (line_.kind) {
-        case LineKind::kHistory:
-        case LineKind::kPumpAlarm:
-            ++delivered_;
-            step.consumed = MapHistory(i) ? 2 : 0;
-            break;
-        case LineKind::kError:
-            if (line_.failure.recordNumber &&
-                (Is(line_.failure.log, "HISTORY") || Is(line_.failure.log, "ALARM"))) {
-                ++damaged_;
-                lastDamaged_ = true;
-            }
-            break;
-        default:
-            MapConfiguration();
-            break;
-    }
+    VisitLibraryLine(line, *this);
     step.produced = records_.Count() > before;
-    if (observer_) {
-        const int last = std::min(i + step.consumed, static_cast<int>(lines_.size()));
-        for (int k = i + 1; k <= last; ++k) {
-            ParseLibraryLine(lines_[static_cast<size_t>(k - 1)], consumedLine_);
-            observer_(consumedLine_, lines_[static_cast<size_t>(k - 1)]);
-        }
-    }
+    step.consumed = consumed_;
     return step;
 }
 
-void HistoryMapping::MapConfiguration() {
-    if (line_.kind == LineKind::kFactoryData) {
-        factoryData_ = OutsideText(Text(2));
-        hasFactoryData_ = true;
-        return;
+void HistoryMapping::Failure(const LibraryLine& line) {
+    if (line.failure.recordNumber &&
+        (Is(line.failure.log, "HISTORY") || Is(line.failure.log, "ALARM"))) {
+        ++damaged_;
+        lastDamaged_ = true;
+    }
+}
+
+void HistoryMapping::FactoryData(const LibraryLine&) {
+    factoryData_ = OutsideText(Text(2));
+    hasFactoryData_ = true;
+}
+
+void HistoryMapping::UserSetting(const LibraryLine&) {
+    DraftRecord& record = main_;
+    record.Clear();
+    record.Set(field::kDatatype, "2000");
+    record.Own(field::kDesc, OutsideText(Text(2)));
+    record.Own(field::kData1, OutsideText(Text(3)));
+    AppendNumbered(record);
+}
+
+void HistoryMapping::BasalProfile(const LibraryLine&) {
+    // Entries in hundredths of a unit per hour.
+    std::string entries;
+    for (int k = 5; k <= 52; ++k) {
+        entries += ZeroPaddedDecimal(ReadDecimal(Text(k)) / 100.0, 1, 2);
+        entries += '^';
     }
     DraftRecord& record = main_;
     record.Clear();
-    if (line_.kind == LineKind::kUserSetting) {
-        record.Set(field::kDatatype, "2000");
-        record.Own(field::kDesc, OutsideText(Text(2)));
-        record.Own(field::kData1, OutsideText(Text(3)));
-    } else if (line_.kind == LineKind::kBasalProfile) {
-        // Entries in hundredths of a unit per hour.
-        std::string entries;
-        for (int k = 5; k <= 52; ++k) {
-            entries += ZeroPaddedDecimal(ReadDecimal(Text(k)) / 100.0, 1, 2);
-            entries += '^';
-        }
-        record.Set(field::kDatatype, "2500");
-        record.Own(field::kDesc, OutsideText(Text(2)));
-        record.Own(field::kData2, OutsideText(Text(3)));
-        record.Own(field::kData3, OutsideText(Text(4)));
-        record.Own(field::kData1, TrimSeparators(entries, '^'));
-    } else if (line_.kind == LineKind::kProfile) {
-        std::string entries;
-        for (int k = 4; k <= 51; ++k) {
-            AppendOutsideText(entries, Text(k));
-            entries += '^';
-        }
-        record.Set(field::kDatatype, "3000");
-        record.Own(field::kDesc, OutsideText(Text(2)));
-        record.Own(field::kData2, OutsideText(Text(3)));
-        record.Own(field::kData1, TrimSeparators(entries, '^'));
-    } else {
-        return;  // summaries, failure lines, empty lines
+    record.Set(field::kDatatype, "2500");
+    record.Own(field::kDesc, OutsideText(Text(2)));
+    record.Own(field::kData2, OutsideText(Text(3)));
+    record.Own(field::kData3, OutsideText(Text(4)));
+    record.Own(field::kData1, TrimSeparators(entries, '^'));
+    AppendNumbered(record);
+}
+
+void HistoryMapping::Profile(const LibraryLine&) {
+    std::string entries;
+    for (int k = 4; k <= 51; ++k) {
+        AppendOutsideText(entries, Text(k));
+        entries += '^';
     }
+    DraftRecord& record = main_;
+    record.Clear();
+    record.Set(field::kDatatype, "3000");
+    record.Own(field::kDesc, OutsideText(Text(2)));
+    record.Own(field::kData2, OutsideText(Text(3)));
+    record.Own(field::kData1, TrimSeparators(entries, '^'));
     AppendNumbered(record);
 }
 
@@ -301,10 +302,11 @@ int HistoryMapping::NextBasalLine(int i) {
     return nextBasal_[static_cast<size_t>(i - 1)];
 }
 
-bool HistoryMapping::MapHistory(int i) {
+void HistoryMapping::MapHistory(Filler fill) {
+    ++delivered_;
     Working& w = *work_;
     w.Reset();
-    const DateValue t = LineTime(line_.date, line_.time);
+    const DateValue t = LineTime(line_->date, line_->time);
     if (!haveDownload_) {
         // The newest history or alarm line dates the download.
         haveDownload_ = true;
@@ -314,9 +316,8 @@ bool HistoryMapping::MapHistory(int i) {
             RecordMoment(download_.Value(field::kDate), download_.Value(field::kTime)));
     }
 
-    Step step;
-    FillByType(i, t, w, step);
-    if (w.datatype <= 0) return false;
+    if (fill != nullptr) (this->*fill)(t, w);
+    if (w.datatype <= 0) return;
 
     // Main record: views of the working texts, which stay untouched until it is stored.
     DraftRecord& record = main_;
@@ -344,11 +345,10 @@ bool HistoryMapping::MapHistory(int i) {
 
     if (w.hasCompanion) AppendNumbered(w.companion);
     if (w.hasCorrection) AppendNumbered(w.correction);
-    return step.consumed > 0;
 }
 
-void HistoryMapping::DeliveryOffRecord(DraftRecord& record, DateValue t,
-                                       std::string_view comment, std::string_view eventText) {
+void HistoryMapping::DeliveryOffRecord(DraftRecord& record, DateValue t, std::string_view comment,
+                                       std::string_view eventText) {
     record.Clear();
     SetMoment(record, t, true);
     record.Set(field::kData1, "0");
@@ -364,37 +364,7 @@ void HistoryMapping::AlarmCompanion(Working& w, DateValue t, std::string_view co
     w.hasCompanion = true;
 }
 
-// One handler per history type; every other type (INVALID, DOWNLOAD, TERM BOLUS, CGM, ...)
-// makes no record.
-const HistoryMapping::TypeEntry HistoryMapping::kTypeHandlers[] = {
-    {HistoryType::kGlucose, &HistoryMapping::MapGlucose},
-    {HistoryType::kCarbs, &HistoryMapping::MapCarbs},
-    {HistoryType::kSuspend, &HistoryMapping::MapPumpState},
-    {HistoryType::kDeactivate, &HistoryMapping::MapPumpState},
-    {HistoryType::kActivate, &HistoryMapping::MapPumpState},
-    {HistoryType::kResume, &HistoryMapping::MapResume},
-    {HistoryType::kOcclusion, &HistoryMapping::MapOcclusion},
-    {HistoryType::kTimeAdjust, &HistoryMapping::MapClockChange},
-    {HistoryType::kDateChange, &HistoryMapping::MapClockChange},
-    {HistoryType::kBolus, &HistoryMapping::MapBolus},
-    {HistoryType::kTermBasal, &HistoryMapping::MapTermBasal},
-    {HistoryType::kBasal, &HistoryMapping::MapBasal},
-    {HistoryType::kAlarm, &HistoryMapping::MapAlarm},
-    {HistoryType::kRemoteHazard, &HistoryMapping::MapAlarm},
-    {HistoryType::kPumpAdvisory, &HistoryMapping::MapPumpAlarm},
-    {HistoryType::kPumpHazard, &HistoryMapping::MapPumpAlarm},
-};
-
-void HistoryMapping::FillByType(int i, DateValue t, Working& w, Step& step) {
-    for (const TypeEntry& entry : kTypeHandlers) {
-        if (entry.type == line_.type) {
-            (this->*entry.handler)(i, t, w, step);
-            return;
-        }
-    }
-}
-
-void HistoryMapping::MapGlucose(int, DateValue, Working& w, Step&) {
+void HistoryMapping::MapGlucose(DateValue, Working& w) {
     const std::string_view reading = Text(12);
     bool positive = false;
     if (PlainDecimal plain; ReadPlainDecimal(reading, plain) && plain.places == 0) {
@@ -436,7 +406,7 @@ void HistoryMapping::MapGlucose(int, DateValue, Working& w, Step&) {
     }
 }
 
-void HistoryMapping::MapCarbs(int, DateValue, Working& w, Step&) {
+void HistoryMapping::MapCarbs(DateValue, Working& w) {
     const double carbs = DecimalOf(Text(12));
     if (carbs > 0) {
         w.datatype = datatype::kIntake;
@@ -448,19 +418,20 @@ void HistoryMapping::MapCarbs(int, DateValue, Working& w, Step&) {
     }
 }
 
-void HistoryMapping::MapPumpState(int, DateValue, Working& w, Step&) {
-    const std::string_view type = HistoryTypeName(line_.type);
+void HistoryMapping::MapPumpState(DateValue, Working& w) {
+    const std::string_view type = HistoryTypeName(line_->type);
     w.datatype = datatype::kBasalRate;
     w.data1 = "0";
     w.unit = unit::kInsulinUnits;
     w.comment = std::string(type);
     AddFlag(w.flags, type);
-    w.event = line_.type == HistoryType::kSuspend      ? event::kSuspension
-              : line_.type == HistoryType::kDeactivate ? event::kDeactivation
-                                                       : event::kActivation;
+    w.event = line_->type == HistoryType::kSuspend      ? event::kSuspension
+              : line_->type == HistoryType::kDeactivate ? event::kDeactivation
+                                                        : event::kActivation;
 }
 
-void HistoryMapping::MapResume(int i, DateValue, Working& w, Step& step) {
+void HistoryMapping::MapResume(DateValue, Working& w) {
+    const int i = current_;
     const int n = static_cast<int>(lines_.size());
     const std::string_view lineA = i + 1 <= n ? lines_[static_cast<size_t>(i)] : "";
     const std::string_view lineB = i + 2 <= n ? lines_[static_cast<size_t>(i + 1)] : "";
@@ -500,7 +471,7 @@ void HistoryMapping::MapResume(int i, DateValue, Working& w, Step& step) {
         correction.Set(field::kComment, "CORRECTION");
         correction.Set(field::kFlags, flag::kCorrection);
         w.hasCorrection = true;
-        step.consumed = 2;
+        consumed_ = 2;
     }
     w.datatype = datatype::kPumpEvent;
     w.data1 = "138";
@@ -509,7 +480,7 @@ void HistoryMapping::MapResume(int i, DateValue, Working& w, Step& step) {
     AddFlag(w.flags, flag::kResume);
 }
 
-void HistoryMapping::MapOcclusion(int, DateValue, Working& w, Step&) {
+void HistoryMapping::MapOcclusion(DateValue, Working& w) {
     w.datatype = datatype::kPumpEvent;
     w.data1 = "1000";
     w.data2 = "4";
@@ -517,8 +488,8 @@ void HistoryMapping::MapOcclusion(int, DateValue, Working& w, Step&) {
     AddFlag(w.flags, flag::kOcclusion);
 }
 
-void HistoryMapping::MapClockChange(int, DateValue, Working& w, Step&) {
-    const std::string_view type = HistoryTypeName(line_.type);
+void HistoryMapping::MapClockChange(DateValue, Working& w) {
+    const std::string_view type = HistoryTypeName(line_->type);
     w.datatype = datatype::kPumpEvent;
     w.data1 = "146";
     w.data2 = "4";
@@ -527,7 +498,7 @@ void HistoryMapping::MapClockChange(int, DateValue, Working& w, Step&) {
     w.event = event::kTimeDateChange;
 }
 
-void HistoryMapping::MapBolus(int, DateValue, Working& w, Step&) {
+void HistoryMapping::MapBolus(DateValue, Working& w) {
     if (!AppendDecimalOf(w.data1, Text(12), 3, 2)) return;
     const std::string_view imm = Text(14);
     const std::string ext = NormaliseDecimalText(Text(16));
@@ -548,14 +519,14 @@ void HistoryMapping::MapBolus(int, DateValue, Working& w, Step&) {
     AddToListInPlace(categories_, "PUMP BOLUS");
 }
 
-void HistoryMapping::MapTermBasal(int, DateValue t, Working& w, Step&) {
+void HistoryMapping::MapTermBasal(DateValue t, Working& w) {
     w.datatype = datatype::kTempBasalEnd;
     AppendDecimalOf(w.data1, Text(12), 3, 2);
     DeliveryOffRecord(w.companion, t, "TERM BASAL", "");
     w.hasCompanion = true;
 }
 
-void HistoryMapping::MapBasal(int, DateValue, Working& w, Step&) {
+void HistoryMapping::MapBasal(DateValue, Working& w) {
     // The programmed duration "hh:mm" in seconds.
     const auto seconds = [this] {
         const std::string text = NormaliseDecimalText(Text(18));
@@ -588,7 +559,7 @@ void HistoryMapping::MapBasal(int, DateValue, Working& w, Step&) {
     AddToListInPlace(categories_, "PUMP BASERATE");
 }
 
-void HistoryMapping::MapAlarm(int, DateValue t, Working& w, Step&) {
+void HistoryMapping::MapAlarm(DateValue t, Working& w) {
     const std::string_view description = Text(16);
     w.datatype = datatype::kPumpEvent;
     w.data1 = "1000";
@@ -601,7 +572,7 @@ void HistoryMapping::MapAlarm(int, DateValue t, Working& w, Step&) {
     }
 }
 
-void HistoryMapping::MapPumpAlarm(int, DateValue t, Working& w, Step&) {
+void HistoryMapping::MapPumpAlarm(DateValue t, Working& w) {
     const std::string_view name = Text(12);
     w.datatype = datatype::kPumpEvent;
     w.data1 = "1000";

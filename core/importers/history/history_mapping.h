@@ -1,9 +1,9 @@
 #pragma once
-// Turns the history parser library's text lines into import records: configuration lines
-// into pump-configuration records, history and alarm lines into glucose, intake, bolus,
-// basal-rate and event records with their companion and correction records, typed, on the
-// standard record template. The lines arrive newest first; the records are kept in the order
-// they were made.
+// The host's import records of the history parser library's lines: configuration lines
+// become pump-configuration records, history and alarm lines glucose, intake, bolus,
+// basal-rate and event records with their companion and correction records. One of the
+// writers of the typed lines (the open-data model is another). The lines arrive newest
+// first; the records are kept in the order they were made.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +16,10 @@
 
 #include "core/format/date.h"
 #include "core/importers/history/library_line.h"
+#include "core/importers/history/library_line_visitor.h"
 #include "core/records/basal_duration.h"
-#include "core/records/import_records.h"
 #include "core/records/draft_record.h"
+#include "core/records/import_records.h"
 #include "core/text/text_walker.h"
 
 namespace vessilo {
@@ -26,7 +27,7 @@ namespace vessilo {
 // The DESC of a basal-rate record that starts at `own`: the chain's duration in minutes.
 std::string BasalDurationText(const BasalDurationChain& chain, DateValue own);
 
-class HistoryMapping {
+class HistoryMapping final : public LibraryLineVisitor {
   public:
     // `lines` are the library's lines (1-based numbering below), each without its CR; they
     // must outlive the mapping.
@@ -39,13 +40,11 @@ class HistoryMapping {
         bool produced = false;  // at least one record was appended
         int consumed = 0;       // lines after this one that were used up (a RESUME pattern)
     };
-    // Maps line `i` (1 .. lines.size()).
+    // Maps line `i` (1 .. lines.size()), which `line` is, parsed; it is read only during
+    // the call. The lines a step consumed after it are not mapped again.
+    Step MapLine(int i, const LibraryLine& line);
+    // The same, parsing the line itself.
     Step MapLine(int i);
-
-    // Called with every line MapLine reads, parsed, in order (the lines a step consumed
-    // after it included), so another reader of the lines need not parse them again. The
-    // line and its text are read only during the call.
-    void SetLineObserver(LibraryLineObserver observer) { observer_ = std::move(observer); }
 
     // Gives the download record its number, the last one; call once
     // after the last line. Nothing happens when no history or alarm line was met.
@@ -73,30 +72,53 @@ class HistoryMapping {
     bool HasFactoryData() const { return hasFactoryData_; }
     const std::string& FactoryData() const { return factoryData_; }
 
+    // The handlers of the typed lines (LibraryLineVisitor), for MapLine.
+    void Glucose(const LibraryLine&) override { MapHistory(&HistoryMapping::MapGlucose); }
+    void Carbs(const LibraryLine&) override { MapHistory(&HistoryMapping::MapCarbs); }
+    void Bolus(const LibraryLine&) override { MapHistory(&HistoryMapping::MapBolus); }
+    void Basal(const LibraryLine&) override { MapHistory(&HistoryMapping::MapBasal); }
+    void Suspend(const LibraryLine&) override { MapHistory(&HistoryMapping::MapPumpState); }
+    void Resume(const LibraryLine&) override { MapHistory(&HistoryMapping::MapResume); }
+    void Deactivate(const LibraryLine&) override { MapHistory(&HistoryMapping::MapPumpState); }
+    void Activate(const LibraryLine&) override { MapHistory(&HistoryMapping::MapPumpState); }
+    void Occlusion(const LibraryLine&) override { MapHistory(&HistoryMapping::MapOcclusion); }
+    void ClockChange(const LibraryLine&) override { MapHistory(&HistoryMapping::MapClockChange); }
+    void HistoryAlarm(const LibraryLine&) override { MapHistory(&HistoryMapping::MapAlarm); }
+    void PumpAlarmType(const LibraryLine&) override { MapHistory(&HistoryMapping::MapPumpAlarm); }
+    void TermBasal(const LibraryLine&) override { MapHistory(&HistoryMapping::MapTermBasal); }
+    // A stopped bolus and the types without a meaning here make no record, but count as
+    // delivered and date the download.
+    void TermBolus(const LibraryLine&) override { MapHistory(nullptr); }
+    void OtherHistory(const LibraryLine&) override { MapHistory(nullptr); }
+    // The host import reads a pump alarm by its category, as a history record of that type.
+    void PumpAlarm(const LibraryLine& line) override { VisitHistoryType(line, *this); }
+    void Summary(const LibraryLine&) override {}
+    void UserSetting(const LibraryLine&) override;
+    void BasalProfile(const LibraryLine&) override;
+    void Profile(const LibraryLine&) override;
+    void FactoryData(const LibraryLine&) override;
+    void Failure(const LibraryLine&) override;
+    void Stop(const LibraryLine&) override {}
+    void Empty(const LibraryLine&) override {}
+    void Other(const LibraryLine&) override {}
+
   private:
     struct Working;
 
-    using TypeHandler = void (HistoryMapping::*)(int i, DateValue t, Working& w, Step& step);
-    struct TypeEntry {
-        HistoryType type;
-        TypeHandler handler;
-    };
-    static const TypeEntry kTypeHandlers[];
-
-    void MapConfiguration();
-    bool MapHistory(int i);
-    void FillByType(int i, DateValue t, Working& w, Step& step);
-    void MapGlucose(int i, DateValue t, Working& w, Step& step);
-    void MapCarbs(int i, DateValue t, Working& w, Step& step);
-    void MapPumpState(int i, DateValue t, Working& w, Step& step);
-    void MapResume(int i, DateValue t, Working& w, Step& step);
-    void MapOcclusion(int i, DateValue t, Working& w, Step& step);
-    void MapClockChange(int i, DateValue t, Working& w, Step& step);
-    void MapBolus(int i, DateValue t, Working& w, Step& step);
-    void MapTermBasal(int i, DateValue t, Working& w, Step& step);
-    void MapBasal(int i, DateValue t, Working& w, Step& step);
-    void MapAlarm(int i, DateValue t, Working& w, Step& step);
-    void MapPumpAlarm(int i, DateValue t, Working& w, Step& step);
+    // Fills the working record of a history line dated `t`; no datatype makes no record.
+    using Filler = void (HistoryMapping::*)(DateValue t, Working& w);
+    void MapHistory(Filler fill);
+    void MapGlucose(DateValue t, Working& w);
+    void MapCarbs(DateValue t, Working& w);
+    void MapPumpState(DateValue t, Working& w);
+    void MapResume(DateValue t, Working& w);
+    void MapOcclusion(DateValue t, Working& w);
+    void MapClockChange(DateValue t, Working& w);
+    void MapBolus(DateValue t, Working& w);
+    void MapTermBasal(DateValue t, Working& w);
+    void MapBasal(DateValue t, Working& w);
+    void MapAlarm(DateValue t, Working& w);
+    void MapPumpAlarm(DateValue t, Working& w);
     // A basal-rate record of no delivery at `t` (the download, the end of a temporary rate, an
     // alarm's companion).
     void DeliveryOffRecord(DraftRecord& record, DateValue t, std::string_view comment,
@@ -107,15 +129,16 @@ class HistoryMapping {
     void FillDuration(DraftRecord& record);
     std::string_view DateText(DateValue t);
     std::string_view TimeText(DateValue t, bool withSeconds);
-    std::string_view Text(int k) const { return line_.Field(k); }
+    std::string_view Text(int k) const { return line_->Field(k); }
     int NextBasalLine(int i);
 
     const std::vector<std::string_view>& lines_;
-    DraftRecord main_;               // the main record of the line being mapped, reused
-    std::unique_ptr<Working> work_;  // its values, reused
-    LibraryLine line_;               // the line being mapped
-    LibraryLineObserver observer_;
-    LibraryLine consumedLine_;  // a line a step consumed, for the observer
+    DraftRecord main_;                   // the main record of the line being mapped, reused
+    std::unique_ptr<Working> work_;      // its values, reused
+    const LibraryLine* line_ = nullptr;  // the line being mapped
+    LibraryLine ownLine_;                // for MapLine(i)
+    int current_ = 0;                    // its number
+    int consumed_ = 0;                   // lines after it that its step used up
     int counter_ = -1;
     ImportRecords records_;  // every record made, in that order
     // The nearest record made before that ends a rate's duration: the records are made in

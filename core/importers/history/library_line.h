@@ -12,7 +12,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -218,10 +217,6 @@ struct LibraryLine {
 // so one record can serve a whole pass.
 void ParseLibraryLine(std::string_view line, LibraryLine& out);
 LibraryLine ParseLibraryLine(std::string_view line);
-
-// A reader handed each line already parsed (with its text) by another reader of the same
-// lines, so that no line is parsed twice. Both are read only during the call.
-using LibraryLineObserver = std::function<void(const LibraryLine& line, std::string_view text)>;
 
 // Number readers of the line formats, exposed for the writers that need the same rules.
 // A whole field of optional "-" and decimal digits, kept to its low 32 bits.
