@@ -1,6 +1,8 @@
 #include "core/format/decimal_of_text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "core/format/format_text.h"
 #include "core/format/units.h"
@@ -39,6 +41,18 @@ void AppendZeroPaddedInteger(std::string& out, std::int64_t value, int width) {
     const int length = static_cast<int>(end - digits);
     if (width > length) out.append(static_cast<std::size_t>(width - length), '0');
     out.append(digits, end);
+}
+
+ZeroPaddedInteger::ZeroPaddedInteger(std::int64_t value, int width) {
+    constexpr std::size_t kDigits = 8;
+    char digits[kEnd - kDigits];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const std::size_t length = static_cast<std::size_t>(end - digits);
+    start_ = kEnd - length;
+    std::memcpy(text_ + start_, digits, length);
+    const std::size_t wanted =
+        std::min<std::size_t>(width > 0 ? static_cast<std::size_t>(width) : 0, kDigits);
+    while (kEnd - start_ < wanted) text_[--start_] = '0';
 }
 
 double PlainDecimal::Value() const {

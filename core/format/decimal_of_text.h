@@ -29,6 +29,17 @@ void AppendZeroPadded(std::string& out, const PlainDecimal& value, int width, in
 // ZeroPaddedDecimal(value, width, 0) of an integer: its digits (a minus sign in front when
 // negative), then zeros in front up to `width` characters.
 void AppendZeroPaddedInteger(std::string& out, std::int64_t value, int width);
+// The same text, held in place rather than appended (widths above 8 count as 8).
+class ZeroPaddedInteger {
+  public:
+    ZeroPaddedInteger(std::int64_t value, int width);
+    std::string_view View() const { return std::string_view(text_ + start_, kEnd - start_); }
+
+  private:
+    static constexpr std::size_t kEnd = 28;  // 8 zeros, then up to 20 characters of digits
+    char text_[kEnd];
+    std::size_t start_;
+};
 
 // ReadDecimal(NormaliseDecimalText(text)).
 double DecimalOf(std::string_view text);

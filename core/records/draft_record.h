@@ -1,11 +1,13 @@
 #pragma once
 // One import record being made, field by field, before it is stored. A value is either a
 // view (of a literal, or of the line being mapped, which outlives the record) or a text the
-// record owns; the owned texts keep their buffers, so a draft reused line after line stops
-// allocating. Store copies the values into the records.
+// record owns. Short owned texts (numbers, dates, times: most of them) are copied into room
+// the draft carries; longer ones into strings that keep their buffers, so a draft reused
+// line after line stops allocating. Store copies the values into the records.
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,9 +17,15 @@ namespace vessilo {
 
 class DraftRecord {
   public:
+    DraftRecord() = default;
+    // Its values may point into its own room.
+    DraftRecord(const DraftRecord&) = delete;
+    DraftRecord& operator=(const DraftRecord&) = delete;
+
     void Clear() {
         values_.fill({});
         owned_ = 0;
+        roomUsed_ = 0;
     }
     // `value` must outlive the next Store or Line.
     void Set(int f, std::string_view value) {
@@ -31,7 +39,17 @@ class DraftRecord {
         text.clear();
         return text;
     }
-    void Own(int f, std::string_view value) { Own(f).assign(value); }
+    // The field's own copy of `value`.
+    void Own(int f, std::string_view value) {
+        if (value.size() > kRoom - roomUsed_) {
+            Own(f).assign(value);
+            return;
+        }
+        char* const at = room_ + roomUsed_;
+        if (!value.empty()) std::memcpy(at, value.data(), value.size());
+        roomUsed_ += value.size();
+        Set(f, std::string_view(at, value.size()));
+    }
     std::string_view Value(int f) const {
         return (owned_ & Bit(f)) != 0 ? std::string_view(texts_[Index(f)]) : values_[Index(f)];
     }
@@ -57,6 +75,10 @@ class DraftRecord {
     std::array<std::string_view, field::kCount> values_{};
     std::array<std::string, field::kCount> texts_;
     std::uint32_t owned_ = 0;
+    // Room for the short texts of one record; a text that does not fit takes a string.
+    static constexpr std::size_t kRoom = 96;
+    char room_[kRoom];
+    std::size_t roomUsed_ = 0;
 };
 
 }  // namespace vessilo

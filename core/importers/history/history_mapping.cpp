@@ -199,7 +199,7 @@ void HistoryMapping::FillDuration(DraftRecord& record) {
 
 void HistoryMapping::AppendNumbered(DraftRecord& record) {
     ++counter_;
-    AppendZeroPaddedInteger(record.Own(field::kNo), counter_, 3);  // RecordNumberText
+    record.Own(field::kNo, ZeroPaddedInteger(counter_, 3).View());  // RecordNumberText
     FillDuration(record);
     record.StoreIn(records_);
 }
@@ -335,8 +335,8 @@ void HistoryMapping::MapHistory(Filler fill) {
         record.Set(field::kData2, w.data2);
         record.Set(field::kDesc, w.desc);
     }
-    AppendZeroPaddedInteger(record.Own(field::kDatatype), w.datatype, 0);
-    if (w.event >= 1) AppendZeroPaddedInteger(record.Own(field::kEvent), w.event, 0);
+    record.Own(field::kDatatype, ZeroPaddedInteger(w.datatype, 0).View());
+    if (w.event >= 1) record.Own(field::kEvent, ZeroPaddedInteger(w.event, 0).View());
     record.Set(field::kComment, w.comment);
     record.Set(field::kFlags, w.flags);
     record.Set(field::kParseInfo, w.parseInfo);
@@ -381,7 +381,7 @@ void HistoryMapping::MapGlucose(DateValue, Working& w) {
     if (positive) {
         w.datatype = datatype::kGlucose;
         w.unit = unit::kHistoryGlucose;
-        AddToListInPlace(categories_, "GLUCOSE");
+        NoteCategory(kGlucoseData);
     }
     if (Is(Text(20), "N")) {  // left out of the statistics
         AddFlag(w.flags, flag::kSkip);
@@ -414,7 +414,7 @@ void HistoryMapping::MapCarbs(DateValue, Working& w) {
         w.data2 = ZeroPaddedDecimal(carbs / kCarbsPerBreadUnit, 3, 1);
         w.unit = unit::kCarbs;
         w.parseInfo = "data1=CARBS#data2=BU";
-        AddToListInPlace(categories_, "INTAKES");
+        NoteCategory(kIntakeData);
     }
 }
 
@@ -516,7 +516,7 @@ void HistoryMapping::MapBolus(DateValue, Working& w) {
         AddFlag(w.flags, flag::kMultiwaveBolus);
     }
     if (immValue > 0) w.data2 = ZeroPaddedDecimal(immValue, 3, 1);
-    AddToListInPlace(categories_, "PUMP BOLUS");
+    NoteCategory(kBolusData);
 }
 
 void HistoryMapping::MapTermBasal(DateValue t, Working& w) {
@@ -556,7 +556,7 @@ void HistoryMapping::MapBasal(DateValue, Working& w) {
         }
     }
     w.desc = "#1#";  // marks the record for the duration pass
-    AddToListInPlace(categories_, "PUMP BASERATE");
+    NoteCategory(kBasalData);
 }
 
 void HistoryMapping::MapAlarm(DateValue t, Working& w) {
@@ -586,6 +586,21 @@ void HistoryMapping::MapPumpAlarm(DateValue t, Working& w) {
     }
 }
 
+void HistoryMapping::NoteCategory(DataCategory category) {
+    static constexpr std::string_view kNames[] = {"GLUCOSE", "INTAKES", "PUMP BOLUS",
+                                                  "PUMP BASERATE"};
+    const std::string_view name = kNames[category];
+    const unsigned bit = 1u << category;
+    // Naming a category the list holds changes it only where the list does not end with a
+    // separator (the list rule adds one then); everything else is left to that rule.
+    if ((categoriesNoted_ & bit) != 0 &&
+        (categories_.empty() || categories_.back() == '^' || categories_ == name)) {
+        return;
+    }
+    AddToListInPlace(categories_, name);
+    categoriesNoted_ |= bit;
+}
+
 void HistoryMapping::FinishDownloadRecord() {
     if (!haveDownload_) return;
     ++counter_;
@@ -596,7 +611,16 @@ void HistoryMapping::FinishDownloadRecord() {
 std::string BasalDurationText(const BasalDurationChain& chain, DateValue own) {
     const std::int64_t seconds = chain.SecondsFrom(own);
     if (seconds == 0) return "0";
-    return NormaliseDecimalText(ZeroPaddedDecimal(static_cast<double>(seconds) / 60.0, 3, 2));
+    // Minutes with two decimals, rounded to the nearest: seconds * 5 / 3 hundredths, whose
+    // remainder (a third or two) is never a tie. The chain keeps seconds between 0 and 60
+    // days, so the integers give exactly the decimal text of seconds / 60.0.
+    const std::int64_t hundredths = (seconds * 5 + 1) / 3;
+    std::string text = IntegerText(hundredths / 100);
+    const int cents = static_cast<int>(hundredths % 100);
+    text += '.';
+    text += static_cast<char>('0' + cents / 10);
+    text += static_cast<char>('0' + cents % 10);
+    return text;
 }
 
 }  // namespace vessilo

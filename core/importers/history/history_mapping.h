@@ -131,6 +131,9 @@ class HistoryMapping final : public LibraryLineVisitor {
     std::string_view TimeText(DateValue t, bool withSeconds);
     std::string_view Text(int k) const { return line_->Field(k); }
     int NextBasalLine(int i);
+    enum DataCategory { kGlucoseData, kIntakeData, kBolusData, kBasalData };
+    // Adds a category to the "^" list of those the transfer holds.
+    void NoteCategory(DataCategory category);
 
     const std::vector<std::string_view>& lines_;
     DraftRecord main_;                   // the main record of the line being mapped, reused
@@ -155,6 +158,7 @@ class HistoryMapping final : public LibraryLineVisitor {
     int damaged_ = 0;
     bool lastDamaged_ = false;
     std::string categories_;
+    unsigned categoriesNoted_ = 0;  // DataCategory bits of the categories in the list
     std::string factoryData_;
     bool hasFactoryData_ = false;
     bool firstBasalSeen_ = false;

@@ -72,10 +72,11 @@ TEST(DecimalOfText, IntegersAsTheDecimalFormatterPadsThem) {
         const int64_t value = n % 3 == 0   ? static_cast<int32_t>(random())
                               : n % 3 == 1 ? static_cast<int64_t>(random() % 2000) - 1000
                                            : static_cast<int64_t>(random() % 100);
-        for (const int width : {0, 3}) {
+        for (const int width : {0, 3, 8}) {
             std::string out;
             AppendZeroPaddedInteger(out, value, width);
             ASSERT_EQ(out, ZeroPaddedDecimal(static_cast<double>(value), width, 0)) << value;
+            ASSERT_EQ(ZeroPaddedInteger(value, width).View(), out) << value << " " << width;
         }
     }
 }

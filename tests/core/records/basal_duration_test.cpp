@@ -1,9 +1,11 @@
 // The basal duration rule that the host import file and the open-data model share, and the
 // host file's text of it (minutes with two decimals).
+#include "core/records/basal_duration.h"
+
 #include <gtest/gtest.h>
 
+#include "core/format/format_text.h"
 #include "core/importers/history/history_mapping.h"
-#include "core/records/basal_duration.h"
 
 namespace vessilo {
 namespace {
@@ -37,6 +39,24 @@ TEST(BasalDuration, TheNearestEndIsTheLastOneMetWalkingFromTheNewest) {
     chain.EndAt(9000);
     chain.EndAt(5000);  // met later in the walk, so nearer to an older start
     EXPECT_EQ(chain.SecondsFrom(2000), 3000);
+}
+
+// The text is worked out with integers; it must be the decimal text of seconds / 60.0 that
+// host import files have always carried, for every duration the chain can give.
+TEST(BasalDuration, TextIsTheDecimalMinutesOfEveryPossibleDuration) {
+    BasalDurationChain chain;
+    chain.EndAt(BasalDurationChain::kLongestSeconds);
+    int wrong = 0;
+    for (int64_t seconds = 1; seconds <= BasalDurationChain::kLongestSeconds && wrong < 5;
+         ++seconds) {
+        const std::string expected = ZeroPaddedDecimal(static_cast<double>(seconds) / 60.0, 3, 2);
+        const std::string text = BasalDurationText(
+            chain, static_cast<DateValue>(BasalDurationChain::kLongestSeconds - seconds));
+        if (text != expected) {
+            ++wrong;
+            ADD_FAILURE() << seconds << " s: " << text << " instead of " << expected;
+        }
+    }
 }
 
 }  // namespace
