@@ -1,8 +1,6 @@
 #include "core/format/decimal_of_text.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cstring>
 
 #include "core/format/format_text.h"
 #include "core/format/units.h"
@@ -44,14 +42,17 @@ void AppendZeroPaddedInteger(std::string& out, std::int64_t value, int width) {
 }
 
 ZeroPaddedInteger::ZeroPaddedInteger(std::int64_t value, int width) {
-    constexpr std::size_t kDigits = 8;
-    char digits[kEnd - kDigits];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const std::size_t length = static_cast<std::size_t>(end - digits);
-    start_ = kEnd - length;
-    std::memcpy(text_ + start_, digits, length);
-    const std::size_t wanted =
-        std::min<std::size_t>(width > 0 ? static_cast<std::size_t>(width) : 0, kDigits);
+    // Digits from the right end, the sign in front of them, then the zeros in front of all.
+    const bool negative = value < 0;
+    std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    start_ = kEnd;
+    do {
+        text_[--start_] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) text_[--start_] = '-';
+    const std::size_t wanted = width > 8 ? 8 : width > 0 ? static_cast<std::size_t>(width) : 0;
     while (kEnd - start_ < wanted) text_[--start_] = '0';
 }
 

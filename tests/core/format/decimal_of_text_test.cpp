@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -78,6 +79,11 @@ TEST(DecimalOfText, IntegersAsTheDecimalFormatterPadsThem) {
             ASSERT_EQ(out, ZeroPaddedDecimal(static_cast<double>(value), width, 0)) << value;
             ASSERT_EQ(ZeroPaddedInteger(value, width).View(), out) << value << " " << width;
         }
+    }
+    for (const int64_t value : {INT64_MIN, INT64_MIN + 1, INT64_MAX, int64_t{-7}}) {
+        std::string out;
+        AppendZeroPaddedInteger(out, value, 8);
+        EXPECT_EQ(ZeroPaddedInteger(value, 8).View(), out) << value;
     }
 }
 
