@@ -77,8 +77,8 @@ inline bool KeepFreedHeap() {
 }
 
 // The library's lines of the full-capacity file, as the batch import reads them.
-inline std::string CapacityLines() {
-    return vessilo::ReadHistoryFile(CapacityHistoryFile(1));
+inline vessilo::LibraryLines CapacityLines() {
+    return vessilo::ReadHistoryFile(CapacityHistoryFile(1)).lines;
 }
 
 // A read transfer from an importer's answer and the records it left in the session, as the
@@ -95,7 +95,8 @@ inline vessilo::TransferResult ReadTransfer(const std::string& answer,
 
 // The batch import of those lines: the mapping (its parsed lines handed to `sink` when one
 // is given) and the host import text.
-inline std::string HostImportTextOf(const std::string& lines, vessilo::RecordSink* sink = nullptr) {
+inline std::string HostImportTextOf(const vessilo::LibraryLines& lines,
+                                    vessilo::RecordSink* sink = nullptr) {
     vessilo::ImportSession& session = HistorySession();
     session.records = sink;
     const vessilo::TransferResult transfer =

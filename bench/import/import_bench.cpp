@@ -70,8 +70,8 @@ void BM_HostImportTextAlone(benchmark::State& state) {
 void BM_LibraryLines(benchmark::State& state) {
     const std::string& path = CapacityHistoryFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const std::string text = vessilo::ReadHistoryFile(path);
-        benchmark::DoNotOptimize(text.data());
+        const vessilo::HistoryFileRead read = vessilo::ReadHistoryFile(path);
+        benchmark::DoNotOptimize(read.lines.Bytes());
     }
 }
 

@@ -14,9 +14,9 @@
 #include "core/frame/program_state.h"
 #include "core/frame/transfer_run.h"
 #include "core/host_import/host_import_text.h"
+#include "core/importers/history/controller_records.h"
 #include "core/importers/history/history_answer.h"
 #include "core/importers/history/history_file_reader.h"
-#include "core/importers/history/controller_records.h"
 #include "core/open_data/csv_writer.h"
 #include "core/open_data/json_writer.h"
 #include "core/open_data/time_zone.h"
@@ -52,10 +52,10 @@ void ImportOnce() {
 
 // Both as the batch importer runs them: the mapping hands its parsed lines to the model.
 void ImportWithExportOnce() {
-    const std::string lines = bench::CapacityLines();
+    const vessilo::LibraryLines lines = bench::CapacityLines();
     vessilo::open_data::Document document;
     vessilo::open_data::ControllerRecordsBuilder builder(document);
-    builder.Reserve(lines.size() / 64);
+    builder.Reserve(lines.Bytes() / 64);
     const std::string text = bench::HostImportTextOf(lines, &builder);
     builder.Finish();
     benchmark::DoNotOptimize(text.data());
@@ -69,11 +69,11 @@ void BM_BatchImport(benchmark::State& state) {
 
 // The export alone, its model made from the library's lines by a parse of its own.
 void BM_OpenDataExport(benchmark::State& state) {
-    const std::string lines = bench::CapacityLines();
+    const vessilo::LibraryLines lines = bench::CapacityLines();
     size_t bytes = 0;
     for (auto _ : state) {
         vessilo::open_data::Document document;
-        vessilo::open_data::AddControllerRecords(vessilo::SplitTerminated(lines, '\r'), document);
+        vessilo::open_data::AddControllerRecords(lines.Views(), document);
         bytes = ExportedBytes(document);
     }
     state.counters["bytes"] = static_cast<double>(bytes);

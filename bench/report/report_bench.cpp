@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/importers/history/history_file_reader.h"
 #include "core/importers/history/controller_records.h"
+#include "core/importers/history/history_file_reader.h"
 #include "core/report/report_writer.h"
 #include "core/text/text_walker.h"
 #include "tests/equipment/hxf_builder/demo_file.h"
@@ -34,10 +34,9 @@ const vessilo::open_data::Document& Records(int divisor) {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
-        const std::string text = vessilo::ReadHistoryFile(path);
+        const vessilo::HistoryFileRead read = vessilo::ReadHistoryFile(path);
         std::filesystem::remove_all(folder);
-        vessilo::open_data::AddControllerRecords(vessilo::SplitTerminated(text, '\r'),
-                                                 documents[divisor]);
+        vessilo::open_data::AddControllerRecords(read.lines.Views(), documents[divisor]);
     }
     return documents[divisor];
 }
@@ -46,8 +45,10 @@ const vessilo::open_data::Document& Records(int divisor) {
 void RenderReport(benchmark::State& state) {
     const auto& document = Records(static_cast<int>(state.range(0)));
     vessilo::report::ReportOptions options;
-    if (state.range(1) == 0) options.period.all = true;
-    else options.period.days = static_cast<int>(state.range(1));
+    if (state.range(1) == 0)
+        options.period.all = true;
+    else
+        options.period.days = static_cast<int>(state.range(1));
     size_t bytes = 0;
     for (auto _ : state) {
         const std::string page = vessilo::report::RenderReport(document, options);

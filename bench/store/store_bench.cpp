@@ -18,9 +18,9 @@
 #include "bench/store/ten_years.h"
 #include "core/format/date.h"
 #include "core/host_import/host_import_text.h"
+#include "core/importers/history/controller_records.h"
 #include "core/importers/history/history_answer.h"
 #include "core/importers/history/history_file_reader.h"
-#include "core/importers/history/controller_records.h"
 #include "core/report/report_writer.h"
 #include "core/store/store.h"
 #include "core/text/text_walker.h"
@@ -44,7 +44,8 @@ using vessilo::open_data::Document;
 
 struct Folder {
     Folder() {
-        const std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : bench::Scratch().path;
+        const std::string base =
+            std::filesystem::exists("/dev/shm") ? "/dev/shm" : bench::Scratch().path;
         std::string pattern = base + "/vessilo-store-bench-XXXXXX";
         path = ::mkdtemp(&pattern[0]) ? pattern : bench::Scratch().path;
     }
@@ -80,10 +81,10 @@ void ImportOnce() {
 
 // As vessilo-import --store runs it: the import, its typed records, then the store.
 void ImportIntoStoreOnce(const std::string& store) {
-    const std::string lines = bench::CapacityLines();
+    const vessilo::LibraryLines lines = bench::CapacityLines();
     Document document;
     vessilo::open_data::ControllerRecordsBuilder builder(document);
-    builder.Reserve(lines.size() / 64);
+    builder.Reserve(lines.Bytes() / 64);
     const std::string text = bench::HostImportTextOf(lines, &builder);
     builder.Finish();
     benchmark::DoNotOptimize(text.data());
@@ -109,18 +110,22 @@ void StoreRatio(benchmark::State& state, bool emptyStore) {
         alone += between - start;
         withStore += Clock::now() - between;
     }
-    state.counters["with_store_over_import"] =
-        std::chrono::duration<double>(withStore).count() / std::chrono::duration<double>(alone).count();
+    state.counters["with_store_over_import"] = std::chrono::duration<double>(withStore).count() /
+                                               std::chrono::duration<double>(alone).count();
 }
 
-void BM_ImportIntoEmptyStore(benchmark::State& state) { StoreRatio(state, true); }
-void BM_ImportIntoStoreAgain(benchmark::State& state) { StoreRatio(state, false); }
+void BM_ImportIntoEmptyStore(benchmark::State& state) {
+    StoreRatio(state, true);
+}
+void BM_ImportIntoStoreAgain(benchmark::State& state) {
+    StoreRatio(state, false);
+}
 
 // The library's lines of one year, through a file as the import reads it.
-std::string YearLines(int year) {
+vessilo::LibraryLines YearLines(int year) {
     const std::string file = bench::Scratch().path + "/year.hxf";
     if (!hxf::WriteFile(file, store_bench::Year(year).Build())) std::abort();
-    return vessilo::ReadHistoryFile(file);
+    return vessilo::ReadHistoryFile(file).lines;
 }
 
 const std::string& TenYearStore() {
@@ -128,8 +133,7 @@ const std::string& TenYearStore() {
         const std::string store = Stores().path + "/ten-years.sqlite";
         for (int year = 0; year < store_bench::kYears; ++year) {
             Document d;
-            vessilo::open_data::AddControllerRecords(
-                vessilo::SplitTerminated(YearLines(year), '\r'), d);
+            vessilo::open_data::AddControllerRecords(YearLines(year).Views(), d);
             d.source = Controller();
             vessilo::store::ImportCounts counts;
             if (!vessilo::store::AddToStore(store, d, {0, "bench"}, counts).empty()) std::abort();
@@ -158,8 +162,8 @@ vessilo::report::ReportOptions NinetyDays() {
 // The report as vessilo-import --days 90 --report makes it from one import of the 90 days.
 size_t ReportFromImport() {
     Document d;
-    vessilo::open_data::AddControllerRecords(
-        vessilo::SplitTerminated(vessilo::ReadHistoryFile(Last90File()), '\r'), d);
+    vessilo::open_data::AddControllerRecords(vessilo::ReadHistoryFile(Last90File()).lines.Views(),
+                                             d);
     d.source = Controller();
     return vessilo::report::RenderReport(d, NinetyDays()).size();
 }
@@ -167,12 +171,14 @@ size_t ReportFromImport() {
 // The same 90 days' report from the ten-year store.
 size_t ReportFromStore() {
     std::string error;
-    auto store = vessilo::store::OpenStore(TenYearStore(), vessilo::store::OpenMode::Existing, error);
+    auto store =
+        vessilo::store::OpenStore(TenYearStore(), vessilo::store::OpenMode::Existing, error);
     vessilo::store::Selection selection;
     selection.days = 90;
     std::vector<Document> documents;
     vessilo::store::Period used;
-    if (!store || !store->Read(selection, documents, used).ok() || documents.size() != 1) std::abort();
+    if (!store || !store->Read(selection, documents, used).ok() || documents.size() != 1)
+        std::abort();
     return vessilo::report::RenderReport(documents[0], NinetyDays()).size();
 }
 
@@ -197,15 +203,14 @@ void BM_Report90DaysRatio(benchmark::State& state) {
         fromImport += between - start;
         fromStore += Clock::now() - between;
     }
-    state.counters["store_over_import"] =
-        std::chrono::duration<double>(fromStore).count() / std::chrono::duration<double>(fromImport).count();
+    state.counters["store_over_import"] = std::chrono::duration<double>(fromStore).count() /
+                                          std::chrono::duration<double>(fromImport).count();
 }
 
 // The store's own part: a model already built, added to an empty store and again.
 void AddOnly(benchmark::State& state, bool emptyStore) {
     Document document;
-    vessilo::open_data::AddControllerRecords(
-        vessilo::SplitTerminated(bench::CapacityLines(), '\r'), document);
+    vessilo::open_data::AddControllerRecords(bench::CapacityLines().Views(), document);
     document.source = Controller();
     const std::string store = Stores().path + "/add.sqlite";
     RemoveStore(store);
@@ -217,11 +222,16 @@ void AddOnly(benchmark::State& state, bool emptyStore) {
             RemoveStore(store);
             state.ResumeTiming();
         }
-        if (!vessilo::store::AddToStore(store, document, {0, "bench"}, counts).empty()) std::abort();
+        if (!vessilo::store::AddToStore(store, document, {0, "bench"}, counts).empty())
+            std::abort();
     }
 }
-void BM_AddToEmptyStore(benchmark::State& state) { AddOnly(state, true); }
-void BM_AddAgain(benchmark::State& state) { AddOnly(state, false); }
+void BM_AddToEmptyStore(benchmark::State& state) {
+    AddOnly(state, true);
+}
+void BM_AddAgain(benchmark::State& state) {
+    AddOnly(state, false);
+}
 void BM_ImportAlone(benchmark::State& state) {
     bench::HistorySession();
     for (auto _ : state) ImportOnce();

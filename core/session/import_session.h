@@ -17,6 +17,7 @@
 namespace vessilo {
 
 struct LibraryLine;
+class LibraryLines;
 namespace gm550 {
 struct Reading;
 }
@@ -26,9 +27,9 @@ struct Reading;
 class RecordSink {
   public:
     virtual ~RecordSink() = default;
-    // The controller's history file was read: its path and the library's lines, each ended by
-    // CR (the last one empty at a normal end).
-    virtual void HistoryRead(const std::string& path, const std::string& lines) {
+    // The controller's history file was read: its path and the library's lines (the last one
+    // empty at a normal end).
+    virtual void HistoryRead(const std::string& path, const LibraryLines& lines) {
         (void)path, (void)lines;
     }
     // Every library line the history mapping reads, parsed, in order.

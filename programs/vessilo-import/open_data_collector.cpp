@@ -1,9 +1,9 @@
 #include "programs/vessilo-import/open_data_collector.h"
 
 #include "core/catalogue/device_table.h"
-#include "core/importers/history/library_line.h"
-#include "core/importers/history/controller_records.h"
 #include "core/importers/gm550/meter_records.h"
+#include "core/importers/history/controller_records.h"
+#include "core/importers/history/library_line.h"
 #include "core/text/text_walker.h"
 
 namespace vessilo::batch {
@@ -13,15 +13,15 @@ OpenDataCollector::OpenDataCollector(int device, bool buildModel)
 
 OpenDataCollector::~OpenDataCollector() = default;
 
-void OpenDataCollector::HistoryRead(const std::string& path, const std::string& lines) {
+void OpenDataCollector::HistoryRead(const std::string& path, const LibraryLines& lines) {
     (void)path;
     // Kept only for a model: without one, Build is never called.
     if (!buildModel_) return;
-    historyText_ = lines;
+    historyLines_ = lines;
     controller_ = open_data::Document();
     builder_ = std::make_unique<open_data::ControllerRecordsBuilder>(controller_);
     // About one record per line, and lines of some eighty bytes: no regrowth of the records.
-    builder_->Reserve(historyText_.size() / 64);
+    builder_->Reserve(historyLines_.Bytes() / 64);
 }
 
 void OpenDataCollector::HistoryLine(const LibraryLine& line, std::string_view text) {
@@ -47,9 +47,8 @@ open_data::Document OpenDataCollector::Build(const open_data::Source& source) {
         // a finished mapping has handed on every line.
         const bool mapped = buildModel_ && builder_->LinesAdded() > 0;
         if (!mapped) {
-            const std::vector<std::string_view> lines = SplitTerminated(historyText_, '\r');
-            for (std::size_t k = builder_->LinesAdded(); k < lines.size(); ++k) {
-                builder_->Add(lines[k]);
+            for (std::size_t k = builder_->LinesAdded(); k < historyLines_.Count(); ++k) {
+                builder_->Add(historyLines_.Line(k));
             }
         }
         builder_->Finish();

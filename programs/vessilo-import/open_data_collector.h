@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/importers/history/controller_records.h"
+#include "core/importers/history/history_file_reader.h"
 #include "core/open_data/open_data_model.h"
 #include "core/session/import_session.h"
 
@@ -21,7 +22,7 @@ class OpenDataCollector final : public RecordSink {
     OpenDataCollector(const OpenDataCollector&) = delete;
     OpenDataCollector& operator=(const OpenDataCollector&) = delete;
 
-    void HistoryRead(const std::string& path, const std::string& lines) override;
+    void HistoryRead(const std::string& path, const LibraryLines& lines) override;
     void HistoryLine(const LibraryLine& line, std::string_view text) override;
     bool WantsHistoryLines() const override { return buildModel_; }
     void MeterFound(int stored) override;
@@ -36,7 +37,7 @@ class OpenDataCollector final : public RecordSink {
     bool buildModel_;
     open_data::Document controller_;
     std::unique_ptr<open_data::ControllerRecordsBuilder> builder_;  // fed by the mapping
-    std::string historyText_;  // the library's lines, each ended by CR
+    LibraryLines historyLines_;                                     // the library's lines
     open_data::Document meter_;
 };
 

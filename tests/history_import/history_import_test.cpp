@@ -160,7 +160,7 @@ TEST_F(HistoryImport, TheLibraryIsLoadedAfreshForEveryImport) {
     const std::string second = ImportAnswer(path);
     EXPECT_EQ(Field(first, 1, "|"), "TRANSFER OK");
     EXPECT_EQ(first, second);
-    EXPECT_EQ(ReadHistoryFile(path), ReadHistoryFile(path));
+    EXPECT_EQ(ReadHistoryFile(path).lines.Joined('\r'), ReadHistoryFile(path).lines.Joined('\r'));
 }
 
 }  // namespace

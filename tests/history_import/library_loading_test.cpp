@@ -14,6 +14,12 @@
 namespace vessilo {
 namespace {
 
+// The library's lines as one text, each ended by CR, or why there were none.
+[[maybe_unused]] std::string ReadHistoryText(const std::string& path) {
+    const HistoryFileRead read = ReadHistoryFile(path);
+    return read.failure.empty() ? read.lines.Joined('\r') : read.failure;
+}
+
 class LibraryLoading : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -39,9 +45,9 @@ class LibraryLoading : public ::testing::Test {
 
 #if defined(LOADER_CASE_nolib)
 TEST_F(LibraryLoading, NoLibraryBesideTheProgramOrOnTheLibraryPath) {
-    EXPECT_EQ(ReadHistoryFile(path), "ERROR|NODLL");
+    EXPECT_EQ(ReadHistoryText(path), "ERROR|NODLL");
     EXPECT_EQ(ImportHistory(session, path), "ERROR|NODLL");
-    EXPECT_EQ(ReadHistoryFile(""), "ERROR|NOFILE");
+    EXPECT_EQ(ReadHistoryText(""), "ERROR|NOFILE");
 }
 #elif defined(LOADER_CASE_nospecify)
 TEST_F(LibraryLoading, LibraryWithoutSpecifyInputFile) {
@@ -56,7 +62,7 @@ TEST_F(LibraryLoading, LibraryWithoutGetNextRecordGivesTheHeaderAlone) {
 }
 #elif defined(LOADER_CASE_longline)
 TEST_F(LibraryLoading, LineTooLongForTheBufferEndsTheReadingAndIsKeptCut) {
-    const std::string text = ReadHistoryFile(path);
+    const std::string text = ReadHistoryText(path);
     ASSERT_EQ(Count(text, "\r"), 2);
     EXPECT_EQ(Field(text, 1, "\r"), "User Setting\tLANGUAGE\tGerman");
     EXPECT_EQ(Field(text, 2, "\r").size(), 1022u);
@@ -75,13 +81,13 @@ TEST_F(LibraryLoading, EmptyOrMissingFileIsRefusedByTheLibrary) {
 }
 #elif defined(LOADER_CASE_endless)
 TEST_F(LibraryLoading, ALibraryThatNeverEndsIsStoppedAfterAMillionLines) {
-    const std::string text = ReadHistoryFile(path);
+    const std::string text = ReadHistoryText(path);
     EXPECT_EQ(Count(text, "\r"), 1000000);
     EXPECT_EQ(Field(text, 1, "\r"), "Insulin Summary\t3/2/2026");
 }
 #elif defined(LOADER_CASE_stale)
 TEST_F(LibraryLoading, AnEndWithoutAnEmptyBufferDoesNotRepeatTheLastLine) {
-    EXPECT_EQ(ReadHistoryFile(path), "User Setting\tLANGUAGE\tGerman\r\r");
+    EXPECT_EQ(ReadHistoryText(path), "User Setting\tLANGUAGE\tGerman\r\r");
     EXPECT_EQ(GetKeyValue("RECORDS", ImportHistory(session, path), "^"), "1");
 }
 #endif

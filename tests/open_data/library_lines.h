@@ -2,14 +2,15 @@
 // A built history file through the real library (loaded at run time, as the program does),
 // to the typed open-data records.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
-#include "core/importers/history/history_file_reader.h"
 #include "core/importers/history/controller_records.h"
+#include "core/importers/history/history_file_reader.h"
 #include "core/text/text_walker.h"
 #include "tests/equipment/hxf_builder/hxf_builder.h"
 
@@ -23,7 +24,11 @@ inline std::string LibraryText(const hxf::Bytes& bytes) {
     const bool written =
         ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     ::close(fd);
-    const std::string text = written ? vessilo::ReadHistoryFile(path) : "ERROR|TEMP";
+    vessilo::HistoryFileRead read;
+    if (written) read = vessilo::ReadHistoryFile(path);
+    const std::string text = !written               ? "ERROR|TEMP"
+                             : read.failure.empty() ? read.lines.Joined('\r')
+                                                    : read.failure;
     ::unlink(path);
     return text;
 }

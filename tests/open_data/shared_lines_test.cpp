@@ -38,7 +38,7 @@ TEST(SharedLines, ModelFromTheMappingsLinesIsTheModelFromTheText) {
         RunFrame frame;
         ImportSession session(frame);
         session.records = &builder;
-        HistoryAnswer(session, text, "x.hxf", 1000);
+        HistoryAnswer(session, LibraryLines::FromText(text, '\r'), "x.hxf", 1000);
         EXPECT_EQ(builder.LinesAdded(), SplitTerminated(text, '\r').size()) << "seed " << seed;
         builder.Finish();
         const std::string json = WriteJson(fromMapping);

@@ -40,10 +40,10 @@ std::string HistoryDeviceName(int device) {
     return std::string(FindDevice(named)->name);
 }
 
-std::string HistoryAnswer(ImportSession& session, const std::string& historyText,
+std::string HistoryAnswer(ImportSession& session, const LibraryLines& libraryLines,
                           const std::string& historyPath, int device) {
     RunFrame& frame = session.frame;
-    const std::vector<std::string_view> lines = SplitTerminated(historyText, '\r');
+    const std::vector<std::string_view> lines = libraryLines.Views();
     const int n = static_cast<int>(lines.size());
     frame.Progress(0, n, 0);
 

@@ -13,15 +13,15 @@ std::string ImportHistory(ImportSession& session, const std::string& path) {
     if (historyPath.empty()) return "NOT FOUND";
     session.historyRead = historyPath;
 
-    const std::string text = ReadHistoryFile(historyPath);
-    if (text.compare(0, 5, "ERROR") == 0) return text;
+    const HistoryFileRead read = ReadHistoryFile(historyPath);
+    if (!read.failure.empty()) return read.failure;
 
     int device = session.device;
     if (device != device::kControllerCable && device != device::kControllerFile) {
         device = path.empty() ? device::kControllerCable : device::kControllerFile;
     }
-    if (session.records) session.records->HistoryRead(historyPath, text);
-    return HistoryAnswer(session, text, historyPath, device);
+    if (session.records) session.records->HistoryRead(historyPath, read.lines);
+    return HistoryAnswer(session, read.lines, historyPath, device);
 }
 
 }  // namespace vessilo

@@ -34,12 +34,11 @@ const char* const kHeaderTemplate =
 
 class HistoryAnswerTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        session.headerTemplate = kHeaderTemplate;
-    }
+    void SetUp() override { session.headerTemplate = kHeaderTemplate; }
     // The answer with the records it left in the session as its record lines.
     std::string HistoryAnswer(const std::string& text, const std::string& path, int device) {
-        std::string answer = vessilo::HistoryAnswer(session, text, path, device);
+        std::string answer =
+            vessilo::HistoryAnswer(session, LibraryLines::FromText(text, '\r'), path, device);
         session.importRecords.AppendText(answer);
         return answer;
     }

@@ -40,8 +40,8 @@ TEST(UnreadRecords, CountedFromDamagedLinesAndAStop) {
         RunFrame frame;
         ImportSession session(frame);
         session.headerTemplate = HeaderTemplate();
-        const std::string answer =
-            HistoryAnswer(session, Text(c.lines, c.normalEnd), "x.hxf", 1000);
+        const std::string answer = HistoryAnswer(
+            session, LibraryLines::FromText(Text(c.lines, c.normalEnd), '\r'), "x.hxf", 1000);
         EXPECT_EQ(answer.rfind("TRANSFER OK", 0), 0u);
         EXPECT_EQ(session.unreadRecords, c.unread) << c.lines.back();
         EXPECT_EQ(session.expectedRecords, c.expected) << c.lines.back();
