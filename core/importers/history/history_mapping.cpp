@@ -410,7 +410,7 @@ void HistoryMapping::MapCarbs(DateValue, Working& w) {
     const double carbs = DecimalOf(Text(12));
     if (carbs > 0) {
         w.datatype = datatype::kIntake;
-        w.data1 = ZeroPaddedDecimal(carbs, 3, 1);
+        AppendDecimalOf(w.data1, Text(12), 3, 1);
         w.data2 = ZeroPaddedDecimal(carbs / kCarbsPerBreadUnit, 3, 1);
         w.unit = unit::kCarbs;
         w.parseInfo = "data1=CARBS#data2=BU";
@@ -529,7 +529,17 @@ void HistoryMapping::MapTermBasal(DateValue t, Working& w) {
 void HistoryMapping::MapBasal(DateValue, Working& w) {
     // The programmed duration "hh:mm" in seconds.
     const auto seconds = [this] {
-        const std::string text = NormaliseDecimalText(Text(18));
+        // The library writes two runs of digits: read as they stand, they give what the
+        // general reading gives.
+        const std::string_view duration = Text(18);
+        const std::size_t colon = duration.find(':');
+        PlainDecimal hours, minutes;
+        if (colon != std::string_view::npos && ReadPlainDecimal(duration.substr(0, colon), hours) &&
+            hours.places == 0 && ReadPlainDecimal(duration.substr(colon + 1), minutes) &&
+            minutes.places == 0) {
+            return int64_t{hours.whole} * 3600 + int64_t{minutes.whole} * 60;
+        }
+        const std::string text = NormaliseDecimalText(duration);
         return int64_t{ReadInt(Field(text, 1, ":"))} * 3600 +
                int64_t{ReadInt(Field(text, 2, ":"))} * 60;
     };
@@ -549,8 +559,16 @@ void HistoryMapping::MapBasal(DateValue, Working& w) {
             w.data3 = IntegerText(seconds());
             AddFlag(w.flags, flag::kFixedTemp);
         } else if (Is(tempType, "PERCENT TEMP")) {
-            const double percent = DecimalOf(Text(16));
-            if (percent > 0) w.data2 = ZeroPaddedDecimal(percent, 3, 0);
+            // "50%": the number in front of the sign, as the general reading takes it.
+            const std::string_view percentText = Text(16);
+            if (PlainDecimal plain;
+                !percentText.empty() && percentText.back() == '%' &&
+                ReadPlainDecimal(percentText.substr(0, percentText.size() - 1), plain) &&
+                plain.places == 0) {
+                if (plain.whole > 0) w.data2 = ZeroPaddedInteger(plain.whole, 3).View();
+            } else if (const double percent = DecimalOf(percentText); percent > 0) {
+                w.data2 = ZeroPaddedDecimal(percent, 3, 0);
+            }
             w.data3 = IntegerText(seconds());
             AddFlag(w.flags, flag::kPercentTemp);
         }
