@@ -45,13 +45,18 @@ std::string GetTextIn(int language, int key, const std::string& value1, const st
     std::string text = StoredText(language, key);
     if (text.empty() && language != kLanguageEnglish) text = StoredText(kLanguageEnglish, key);
     // The escape is resolved before the values go in, so a value keeps a typed "\n"; a
-    // value holding "%s2" is filled by the later replacement.
-    text = ReplaceAll(text, "\\n", "\r");
-    text = ReplaceAll(text, "%s1", value1);
-    text = ReplaceAll(text, "%s2", value2);
-    text = ReplaceAll(text, "%s3", value3);
-    text = ReplaceAll(text, "%s4", value4);
-    text = ReplaceAll(text, "&", "");
+    // value holding "%s2" is filled by the later replacement. A replacement is skipped where
+    // its text is absent: most texts hold few of them, and progress texts are asked for many
+    // times a second.
+    const auto replace = [&text](std::string_view needle, std::string_view value) {
+        if (text.find(needle) != std::string::npos) text = ReplaceAll(text, needle, value);
+    };
+    replace("\\n", "\r");
+    replace("%s1", value1);
+    replace("%s2", value2);
+    replace("%s3", value3);
+    replace("%s4", value4);
+    replace("&", "");
     return text;
 }
 

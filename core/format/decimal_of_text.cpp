@@ -1,6 +1,7 @@
 #include "core/format/decimal_of_text.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "core/format/format_text.h"
 #include "core/format/units.h"
@@ -54,6 +55,22 @@ ZeroPaddedInteger::ZeroPaddedInteger(std::int64_t value, int width) {
     if (negative) text_[--start_] = '-';
     const std::size_t wanted = width > 8 ? 8 : width > 0 ? static_cast<std::size_t>(width) : 0;
     while (kEnd - start_ < wanted) text_[--start_] = '0';
+}
+
+DecimalCounter::DecimalCounter(int width) {
+    const ZeroPaddedInteger zero(0, width);
+    start_ = kEnd - zero.View().size();
+    std::memcpy(text_ + start_, zero.View().data(), zero.View().size());
+}
+
+void DecimalCounter::Increment() {
+    std::size_t i = kEnd;
+    while (i > start_ && text_[i - 1] == '9') text_[--i] = '0';
+    if (i > start_) {
+        ++text_[i - 1];
+    } else if (start_ > 0) {  // one digit more; twenty-four are beyond any count of records
+        text_[--start_] = '1';
+    }
 }
 
 double PlainDecimal::Value() const {

@@ -41,6 +41,20 @@ class ZeroPaddedInteger {
     std::size_t start_;
 };
 
+// A count from 0 up and its ZeroPaddedInteger text, counted on digit by digit rather than
+// written anew for every number (record numbers).
+class DecimalCounter {
+  public:
+    explicit DecimalCounter(int width);
+    void Increment();
+    std::string_view Text() const { return std::string_view(text_ + start_, kEnd - start_); }
+
+  private:
+    static constexpr std::size_t kEnd = 24;
+    char text_[kEnd];
+    std::size_t start_;
+};
+
 // ReadDecimal(NormaliseDecimalText(text)).
 double DecimalOf(std::string_view text);
 

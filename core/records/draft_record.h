@@ -55,9 +55,12 @@ class DraftRecord {
     }
 
     void StoreIn(ImportRecords& records) const {
-        std::string_view values[field::kCount];
-        for (int f = 0; f < field::kCount; ++f) values[f] = Value(f);
-        records.Add(values, field::kCount);
+        // The views as they stand, then the few fields held in strings.
+        std::array<std::string_view, field::kCount> values = values_;
+        for (std::uint32_t bits = owned_, f = 0; bits != 0; bits >>= 1, ++f) {
+            if ((bits & 1) != 0) values[f] = texts_[f];
+        }
+        records.Add(values.data(), field::kCount);
     }
     // The record as a line of the transfer block (without CR).
     std::string Line() const {

@@ -24,7 +24,7 @@ bool TimeHasSeconds(int datatypeCode) {
 }
 
 void AddFlag(std::string& flags, std::string_view word) {
-    flags = AddToList(flags, word, "^");
+    AddToListInPlace(flags, word);
 }
 
 namespace {

@@ -198,8 +198,8 @@ void HistoryMapping::FillDuration(DraftRecord& record) {
 }
 
 void HistoryMapping::AppendNumbered(DraftRecord& record) {
-    ++counter_;
-    record.Own(field::kNo, ZeroPaddedInteger(counter_, 3).View());  // RecordNumberText
+    if (++counter_ > 0) recordNumber_.Increment();
+    record.Own(field::kNo, recordNumber_.Text());  // RecordNumberText
     FillDuration(record);
     record.StoreIn(records_);
 }
@@ -385,7 +385,7 @@ void HistoryMapping::MapGlucose(DateValue, Working& w) {
     }
     if (Is(Text(20), "N")) {  // left out of the statistics
         AddFlag(w.flags, flag::kSkip);
-        w.comment = AddToList(w.comment, OutsideText(Text(14)), "^");
+        AddToListInPlace(w.comment, OutsideText(Text(14)));
     }
     if (Is(Text(23), "TAG1")) {
         const std::string tag = Upper(Text(24));
@@ -397,7 +397,7 @@ void HistoryMapping::MapGlucose(DateValue, Working& w) {
             }
         }
         if (match == nullptr) {
-            w.comment = AddToList(w.comment, OutsideText(Text(24)), "^");
+            AddToListInPlace(w.comment, OutsideText(Text(24)));
         } else if (match->event == 0) {
             AddFlag(w.flags, flag::kCtrl);
         } else {

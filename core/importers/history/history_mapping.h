@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/format/date.h"
+#include "core/format/decimal_of_text.h"
 #include "core/importers/history/library_line.h"
 #include "core/importers/history/library_line_visitor.h"
 #include "core/records/basal_duration.h"
@@ -143,7 +144,8 @@ class HistoryMapping final : public LibraryLineVisitor {
     int current_ = 0;                    // its number
     int consumed_ = 0;                   // lines after it that its step used up
     int counter_ = -1;
-    ImportRecords records_;  // every record made, in that order
+    DecimalCounter recordNumber_{3};  // the text of counter_ once it is 0 or more
+    ImportRecords records_;           // every record made, in that order
     // The nearest record made before that ends a rate's duration: the records are made in
     // the reverse of their final order, which is the order the duration rule walks.
     BasalDurationChain durations_;

@@ -87,5 +87,15 @@ TEST(DecimalOfText, IntegersAsTheDecimalFormatterPadsThem) {
     }
 }
 
+TEST(DecimalOfText, ACounterReadsAsItsNumberWrittenAnew) {
+    for (const int width : {0, 3}) {
+        DecimalCounter counter(width);
+        for (int64_t n = 0; n <= 120000; ++n) {
+            if (n > 0) counter.Increment();
+            ASSERT_EQ(counter.Text(), ZeroPaddedInteger(n, width).View()) << n;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vessilo
