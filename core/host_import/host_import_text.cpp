@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/catalogue/text_catalogue.h"
+#include "core/format/decimal_of_text.h"
 #include "core/format/format_text.h"
 #include "core/format/units.h"
 #include "core/records/import_record.h"
@@ -214,21 +215,12 @@ struct SectionText {
     int count = 0;
     DateValue earliest = 0;
     DateValue latest = 0;
-    // `count` as decimal digits, counted up in place.
-    char number[16] = {};
-    std::size_t numberSize = 0;
+    DecimalCounter number{0};  // `count` as decimal digits
 
     std::string_view NextNumber() {
         ++count;
-        std::size_t i = numberSize;
-        while (i > 0 && number[i - 1] == '9') number[--i] = '0';
-        if (i > 0) {
-            ++number[i - 1];
-        } else {  // 9 .. 9 becomes 10 .. 0
-            number[numberSize++] = '0';
-            number[0] = '1';
-        }
-        return std::string_view(number, numberSize);
+        number.Increment();
+        return number.Text();
     }
 };
 
@@ -467,104 +459,127 @@ class RecordDays {
 
 }  // namespace
 
-bool BuildHostImportText(std::string_view block, const ImportRecords& records,
-                         std::string_view usersFilter, DateValue exportMoment, std::string& text,
-                         RunFrame* frame) {
-    if (block.empty()) return false;
-    const TransferBlock transfer(block);
-    if (!transfer.IsImportFormat()) return false;
+namespace {
 
-    // The typed records are the lines after the block's text.
-    const int lineCount = transfer.LineCount() + static_cast<int>(records.Count());
-    RunFrame quiet;
-    RunFrame& progress = frame ? *frame : quiet;
-    progress.Progress(0, lineCount, 0);
-    int reported = 0;
-    auto reportUpTo = [&reported, &progress](int lineNumber) {
-        for (int i = (reported / kProgressEvery + 1) * kProgressEvery; i <= lineNumber;
+// Progress every kProgressEvery lines of the transfer, each step told once.
+class ProgressSteps {
+  public:
+    explicit ProgressSteps(RunFrame& frame) : frame_(frame) {}
+    void UpTo(int lineNumber) {
+        for (int i = (reported_ / kProgressEvery + 1) * kProgressEvery; i <= lineNumber;
              i += kProgressEvery) {
-            progress.Progress(i, 0, 0);
+            frame_.Progress(i, 0, 0);
         }
-        if (lineNumber > reported) reported = lineNumber;
-    };
+        if (lineNumber > reported_) reported_ = lineNumber;
+    }
 
-    const std::string meterId = transfer.HeaderValue("METERID");
-    std::array<SectionText, kSectionCount> sections;
-    for (SectionText& s : sections) s.earliest = exportMoment;
-    RecordDays days;
+  private:
+    RunFrame& frame_;
+    int reported_ = 0;
+};
 
-    // One record through its section's writer. `fields[1 ..]` are its fields in the order of
-    // `positions` (fields[0] stays "" for the names the field-name line lacks); `complete`
-    // reads the fields past the ones split so far, for the records that need them.
-    std::array<int, kRecordFieldCount> positions{};
-    auto write = [&](const RecordView& r, auto complete) {
-        if (!usersFilter.empty() && !PassesUserFilter(usersFilter, r[kUser])) return;
+// The record lines of every section, gathered record by record, and the range of dates each
+// covers.
+class SectionsCollector {
+  public:
+    SectionsCollector(std::string_view usersFilter, std::string_view meterId,
+                      DateValue exportMoment)
+        : usersFilter_(usersFilter), meterId_(meterId) {
+        for (SectionText& s : sections_) s.earliest = exportMoment;
+    }
+
+    // One record through its section's writer; `complete` reads the fields past the ones
+    // split so far, for the records that need them.
+    template <class Complete>
+    void Write(const RecordView& r, Complete complete) {
+        if (!usersFilter_.empty() && !PassesUserFilter(usersFilter_, r[kUser])) return;
         const int datatypeCode = V(r[kDatatype]);
         const int section = SectionOf(datatypeCode);
         if (section < 0 || !Included(section, r)) return;
         if (section == kIntakesSection) complete();
 
-        const SectionLayout& layout = kSections[section];
-        SectionText& out = sections[section];
+        SectionText& out = sections_[section];
         LineWriter line(out, out.NextNumber());
-        WriteLine(line, section, datatypeCode, r, meterId);
+        WriteLine(line, section, datatypeCode, r, meterId_);
         line.Finish();
-        if (layout.hasDates) {
-            const DateValue day = days.Of(r[kDate]);
+        if (kSections[section].hasDates) {
+            const DateValue day = days_.Of(r[kDate]);
             // An impossible date would put 1969 into the range; it stays out of it.
             if (day != kInvalidDate) {
                 if (day < out.earliest) out.earliest = day;
                 if (day > out.latest) out.latest = day;
             }
         }
-    };
+    }
+    const std::array<SectionText, kSectionCount>& Sections() const { return sections_; }
 
-    // Record lines of the block's text: fields 1 .. `common` of each record, split once and
-    // only as far as needed; PARSEINFO (read for intakes alone) and USER (read with a users
-    // filter alone) may stand further right and are split only for the records that read
-    // them.
+  private:
+    std::string_view usersFilter_;
+    std::string_view meterId_;
+    std::array<SectionText, kSectionCount> sections_;
+    RecordDays days_;
+};
+
+// Where each field of the records stands in the field-name line in force: a record's
+// `fields[1 ..]` are its items in that order (fields[0] stays "" for the names the line
+// lacks). Fields 1 .. `common` are split for every record; PARSEINFO (read for intakes alone)
+// and USER (read with a users filter alone) may stand further right, up to `all`.
+struct FieldPlaces {
+    std::array<int, kRecordFieldCount> positions{};
     std::vector<std::string_view> fields;
-    int part = 0, common = 0, all = 0;
-    auto usePositions = [&](const RecordLayout& layout) {
+    int common = 0, all = 0;
+
+    void Use(const RecordLayout& layout, bool withUsers) {
         common = all = 0;
         for (int f = 0; f < kRecordFieldCount; ++f) {
             positions[f] = layout.Position(kRecordFieldNames[f]);
             all = std::max(all, positions[f]);
-            if (f != kParseInfo && (f != kUser || !usersFilter.empty())) {
+            if (f != kParseInfo && (f != kUser || withUsers))
                 common = std::max(common, positions[f]);
-            }
         }
         fields.assign(static_cast<std::size_t>(std::max<int>(all, field::kCount)) + 1,
                       std::string_view());
-    };
+    }
+    RecordView View() const { return RecordView{fields.data(), positions.data()}; }
+};
+
+// The record lines of the block's text, each split once and only as far as needed.
+void CollectBlockRecords(const TransferBlock& transfer, bool withUsers, FieldPlaces& places,
+                         SectionsCollector& sections, ProgressSteps& progress) {
+    int part = 0;
     transfer.ForEachRecordLine([&](const TransferBlock::RecordLine& record) {
-        reportUpTo(record.lineNumber);
+        progress.UpTo(record.lineNumber);
         if (record.part != part) {  // a new data part comes with its own field-name line
             part = record.part;
-            usePositions(*record.layout);
+            places.Use(*record.layout, withUsers);
         }
-        std::string_view* const items = fields.data() + 1;
-        const int found = SplitLeadingItems(record.text, '|', items, common);
-        write(RecordView{fields.data(), positions.data()}, [&] {
-            if (all > common) {
-                SplitLeadingItems(ItemsAfter(record.text, items, common, found), '|',
-                                  items + common, all - common);
+        std::string_view* const items = places.fields.data() + 1;
+        const int found = SplitLeadingItems(record.text, '|', items, places.common);
+        sections.Write(places.View(), [&] {
+            if (places.all > places.common) {
+                SplitLeadingItems(ItemsAfter(record.text, items, places.common, found), '|',
+                                  items + places.common, places.all - places.common);
             }
         });
     });
+}
 
-    // The typed records, in the field order of the field-name line that ends the block.
-    if (!records.Empty()) {
-        usePositions(RecordLayout(kFieldNameLine));
-        const int first = transfer.LineCount() + 1;
-        for (std::size_t k = 0; k < records.Count(); ++k) {
-            reportUpTo(first + static_cast<int>(k));
-            for (int f = 0; f < field::kCount; ++f) fields[1 + f] = records.Field(k, f);
-            write(RecordView{fields.data(), positions.data()}, [] {});
-        }
+// The typed records, in the field order of the field-name line that ends the block; the
+// first is line `firstLine` of the transfer.
+void CollectTypedRecords(const ImportRecords& records, int firstLine, bool withUsers,
+                         FieldPlaces& places, SectionsCollector& sections,
+                         ProgressSteps& progress) {
+    if (records.Empty()) return;
+    places.Use(RecordLayout(kFieldNameLine), withUsers);
+    for (std::size_t k = 0; k < records.Count(); ++k) {
+        progress.UpTo(firstLine + static_cast<int>(k));
+        for (int f = 0; f < field::kCount; ++f) places.fields[1 + f] = records.Field(k, f);
+        sections.Write(places.View(), [] {});
     }
-    reportUpTo(lineCount);
+}
 
+// The lines that close every section: which device, and when it was imported.
+std::string IdentificationText(const TransferBlock& transfer, const std::string& meterId) {
     const std::string meterType = transfer.HeaderValue("METERTYPE");
     const std::string meterName = transfer.HeaderValue("METERNAME");
     const std::string timeOfImport = transfer.HeaderValue("TIMEOFIMPORT");
@@ -576,8 +591,11 @@ bool BuildHostImportText(std::string_view block, const ImportRecords& records,
         identification += "Date of Import=" + Left(timeOfImport, 8) + std::string(kCrLf);
         identification += "Time of Import=" + Right(timeOfImport, 4) + std::string(kCrLf);
     }
+    return identification;
+}
 
-    std::string out;
+void AppendSections(std::string& out, const std::array<SectionText, kSectionCount>& sections,
+                    const std::string& identification) {
     size_t size = identification.size() * kSectionCount + 1024;
     for (const SectionText& s : sections) size += s.used + 128;
     out.reserve(size);
@@ -598,17 +616,20 @@ bool BuildHostImportText(std::string_view block, const ImportRecords& records,
         }
         out += identification;
     }
+}
 
-    // The time-difference notice; both importers of this program write "n/a".
+// The time-difference notice; both importers of this program write "n/a".
+void AppendTimeDifferenceNotice(std::string& out, const TransferBlock& transfer) {
     const std::string timeDifference = transfer.HeaderValue("METER_TIMEDIFFTOPC");
-    if (Upper(timeDifference) != "N/A") {
-        out += kCrLf;
-        out += "[ALARM]";
-        out += kCrLf;
-        out += "0=" + ReplaceAll(GetText(kTimeDifferenceNotice, timeDifference), "\r", "\\n") +
-               "|1000|" + timeDifference;
-    }
+    if (Upper(timeDifference) == "N/A") return;
+    out += kCrLf;
+    out += "[ALARM]";
+    out += kCrLf;
+    out += "0=" + ReplaceAll(GetText(kTimeDifferenceNotice, timeDifference), "\r", "\\n") +
+           "|1000|" + timeDifference;
+}
 
+void AppendMeterSettings(std::string& out, const TransferBlock& transfer) {
     std::string settings;
     for (std::string_view key : kSettingKeys) {
         const std::string value = transfer.HeaderValue(key);
@@ -616,12 +637,41 @@ bool BuildHostImportText(std::string_view block, const ImportRecords& records,
         if (key == "METER_DATETIME" && value.size() != 12) continue;
         settings += std::string(key) + "=" + value + std::string(kCrLf);
     }
-    if (!settings.empty()) {
-        out += kCrLf;
-        out += "[METERSETTINGS]";
-        out += kCrLf;
-        out += settings;
-    }
+    if (settings.empty()) return;
+    out += kCrLf;
+    out += "[METERSETTINGS]";
+    out += kCrLf;
+    out += settings;
+}
+
+}  // namespace
+
+bool BuildHostImportText(std::string_view block, const ImportRecords& records,
+                         std::string_view usersFilter, DateValue exportMoment, std::string& text,
+                         RunFrame* frame) {
+    if (block.empty()) return false;
+    const TransferBlock transfer(block);
+    if (!transfer.IsImportFormat()) return false;
+
+    // The typed records are the lines after the block's text.
+    const int lineCount = transfer.LineCount() + static_cast<int>(records.Count());
+    RunFrame quiet;
+    RunFrame& progressFrame = frame ? *frame : quiet;
+    progressFrame.Progress(0, lineCount, 0);
+    ProgressSteps progress(progressFrame);
+
+    const std::string meterId = transfer.HeaderValue("METERID");
+    SectionsCollector sections(usersFilter, meterId, exportMoment);
+    FieldPlaces places;
+    const bool withUsers = !usersFilter.empty();
+    CollectBlockRecords(transfer, withUsers, places, sections, progress);
+    CollectTypedRecords(records, transfer.LineCount() + 1, withUsers, places, sections, progress);
+    progress.UpTo(lineCount);
+
+    std::string out;
+    AppendSections(out, sections.Sections(), IdentificationText(transfer, meterId));
+    AppendTimeDifferenceNotice(out, transfer);
+    AppendMeterSettings(out, transfer);
     text = std::move(out);
     return true;
 }
