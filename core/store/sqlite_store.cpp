@@ -187,6 +187,60 @@ struct Known {
     std::unordered_map<int64_t, StoredRecord> summaries;  // day
 };
 
+// What the duplicate rule says of one record of an import, and the stored record that a
+// conflict or an update refers to.
+struct Judgement {
+    Verdict verdict = Verdict::Add;
+    int occurrence = 1;  // multiset rule: the k-th equal reading of the import
+    StoredRecord* stored = nullptr;
+};
+
+Judgement JudgeNumbered(const Datum& datum, std::string_view content, const NumberedKey& key,
+                        const Reach& reach, Known& known) {
+    Judgement j;
+    bool any = false, identical = false, stable = false;
+    known.numbered.ForEach(key, [&](StoredRecord& r) {
+        any = true;
+        identical = identical || r.content == content;
+        if (!j.stored) j.stored = &r;
+    });
+    if (!identical && any) {
+        // Rare (a record near an earlier import's newest end): worth a decode.
+        const std::string mine = StableContent(datum);
+        known.numbered.ForEach(key, [&](StoredRecord& r) {
+            if (!stable && StableContent(r.content) == mine) {
+                stable = true;
+                j.stored = &r;
+            }
+        });
+    }
+    j.verdict =
+        NumberedVerdict(any, identical, stable, stable && KnowsMore(reach, j.stored->reach));
+    return j;
+}
+
+Judgement Judge(const Datum& datum, std::string_view content, Rule rule, const NumberedKey& key,
+                const Reach& reach, Known& known,
+                std::unordered_map<std::string_view, int>& seenInImport) {
+    Judgement j;
+    switch (rule) {
+        case Rule::Numbered:
+            return JudgeNumbered(datum, content, key, reach, known);
+        case Rule::Multiset:
+            j.occurrence = ++seenInImport[content];
+            j.verdict = MultisetVerdict(j.occurrence, known.multiset[content]);
+            break;
+        case Rule::DailySummary: {
+            const auto found = known.summaries.find(key.seconds);
+            if (found != known.summaries.end()) j.stored = &found->second;
+            j.verdict = SummaryVerdict(j.stored != nullptr, j.stored && j.stored->content == content,
+                                       j.stored && KnowsMore(reach, j.stored->reach));
+            break;
+        }
+    }
+    return j;
+}
+
 // New records, written many to a statement: each statement costs SQLite far more than a
 // row, and an import adds thousands. Their ids are known ahead (the import holds the write
 // lock, and SQLite numbers each new row one above the largest), so that conflicts and
@@ -267,6 +321,9 @@ class SqliteStore final : public Store {
     int LoadKnown(int64_t device, int64_t first, int64_t last, Known& known);
     int AddRecords(const Document& document, const std::vector<int64_t>& seconds, int64_t device,
                    int64_t import, const Reach& reach, ImportCounts& counts);
+    // Each conflict (new id, stored id) noted; each update supersedes the stored record.
+    int LinkRecords(const std::vector<std::pair<int64_t, int64_t>>& conflicts,
+                    const std::vector<std::pair<int64_t, int64_t>>& updates, int64_t import);
     int ReadDevice(int64_t device, const Period& period, Document& document);
     int ReadConflicts(int64_t device, const Period& period, Document& document);
     int LastDays(const Selection& selection, Period& period);
@@ -334,48 +391,15 @@ int SqliteStore::AddRecords(const Document& document, const std::vector<int64_t>
         const std::string_view content = known.arena.Keep(encoded);
         const std::string_view log = datum.origin.log.view();
         const Rule rule = RuleFor(log);
-        int occurrence = 1;
-        Verdict verdict = Verdict::Add;
-        StoredRecord* stored = nullptr;  // the one a conflict or update refers to
         const NumberedKey key{log, datum.origin.record, seconds[i]};
-        switch (rule) {
-            case Rule::Numbered: {
-                bool any = false, identical = false, stable = false;
-                known.numbered.ForEach(key, [&](StoredRecord& r) {
-                    any = true;
-                    identical = identical || r.content == content;
-                    if (!stored) stored = &r;
-                });
-                if (!identical && any) {
-                    // Rare (a record near an earlier import's newest end): worth a decode.
-                    const std::string mine = StableContent(datum);
-                    known.numbered.ForEach(key, [&](StoredRecord& r) {
-                        if (!stable && StableContent(r.content) == mine) {
-                            stable = true;
-                            stored = &r;
-                        }
-                    });
-                }
-                verdict = NumberedVerdict(any, identical, stable, stable && KnowsMore(reach, stored->reach));
-                break;
-            }
-            case Rule::Multiset:
-                occurrence = ++seenInImport[content];
-                verdict = MultisetVerdict(occurrence, known.multiset[content]);
-                break;
-            case Rule::DailySummary: {
-                const auto found = known.summaries.find(seconds[i]);
-                if (found != known.summaries.end()) stored = &found->second;
-                verdict = SummaryVerdict(stored != nullptr, stored && stored->content == content,
-                                         stored && KnowsMore(reach, stored->reach));
-                break;
-            }
-        }
+        const Judgement j = Judge(datum, content, rule, key, reach, known, seenInImport);
+        const Verdict verdict = j.verdict;
+        StoredRecord* const stored = j.stored;
         if (verdict == Verdict::AlreadyThere) {
             ++counts.alreadyThere;
             continue;
         }
-        const int64_t id = writer.Add(log, datum.origin.record, seconds[i], occurrence, content);
+        const int64_t id = writer.Add(log, datum.origin.record, seconds[i], j.occurrence, content);
         if (verdict == Verdict::Conflict) {
             conflicts.push_back({id, stored->id});
             ++counts.conflicting;
@@ -395,6 +419,12 @@ int SqliteStore::AddRecords(const Document& document, const std::vector<int64_t>
         }
     }
     if (const int rc = writer.Flush(); rc != SQLITE_OK) return rc;
+    return LinkRecords(conflicts, updates, import);
+}
+
+int SqliteStore::LinkRecords(const std::vector<std::pair<int64_t, int64_t>>& conflicts,
+                             const std::vector<std::pair<int64_t, int64_t>>& updates,
+                             int64_t import) {
     Statement conflict(db_, "INSERT INTO conflicts(record_id, stored_id, import_id) VALUES(?, ?, ?)");
     conflict.Bind(3, import);
     for (const auto& [id, storedId] : conflicts) {
