@@ -636,13 +636,88 @@ void Win32Toolkit::PaintUnderneath(const Control& c, void* deviceContext) {
     }
 }
 
+Win32Toolkit::Control* Win32Toolkit::ControlOf(void* hwnd) {
+    auto it = native_->byWindow.find(static_cast<HWND>(hwnd));
+    return it == native_->byWindow.end() ? nullptr : it->second;
+}
+
+void Win32Toolkit::PaintPicture(void* handle, bool& handled) {
+    const HWND hwnd = static_cast<HWND>(handle);
+    Control* c = ControlOf(hwnd);
+    if (!c || c->kind != ControlKind::Picture) return;
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    RECT area;
+    GetClientRect(hwnd, &area);
+    FillRect(dc, &area, native_->windowBrush);
+    if (c->pictureWidth > 0) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = c->pictureWidth;
+        info.bmiHeader.biHeight = -c->pictureHeight;  // rows from the top
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        SetDIBitsToDevice(dc, 0, 0, c->pictureWidth, c->pictureHeight, 0, 0, 0, c->pictureHeight,
+                          c->pixels.data(), &info, DIB_RGB_COLORS);
+    }
+    EndPaint(hwnd, &paint);
+    handled = true;
+}
+
+intptr_t Win32Toolkit::ControlColours(Control& c, void* deviceContext) {
+    HDC dc = static_cast<HDC>(deviceContext);
+    if (c.ownColours) SetTextColor(dc, Colour(c.textColour));
+    if (!c.defaultBackground) {
+        SetBkColor(dc, Colour(c.background));
+        return reinterpret_cast<intptr_t>(c.backBrush);
+    }
+    // Without a background of its own a text shows what lies under it: the window's
+    // colour and the pictures of its page.
+    PaintUnderneath(c, dc);
+    SetBkMode(dc, TRANSPARENT);
+    return reinterpret_cast<intptr_t>(GetStockObject(NULL_BRUSH));
+}
+
+void Win32Toolkit::CommandEvent(Control& c, unsigned code) {
+    if (c.kind == ControlKind::PushButton && code == BN_CLICKED) {
+        events_.Push({kEventControl, c.id, kKindClick});
+    } else if (c.kind == ControlKind::DropDown && code == CBN_SELCHANGE) {
+        c.selected = static_cast<int>(SendMessageW(c.hwnd, CB_GETCURSEL, 0, 0));
+        events_.Push({kEventControl, c.id, kKindSelectionChange});
+    } else if (c.kind == ControlKind::ListBox && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
+        c.selected = static_cast<int>(SendMessageW(c.hwnd, LB_GETCURSEL, 0, 0));
+        events_.Push({kEventControl, c.id, code == LBN_DBLCLK ? kKindDoubleClick : kKindClick});
+    }
+}
+
+void Win32Toolkit::NotifyEvent(Control& c, intptr_t lParam) {
+    const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header->code == LVN_ITEMCHANGED) {
+        const NMLISTVIEW* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+        const int row = change->iItem;
+        if (row < 0 || row >= static_cast<int>(c.rows.size()) || !(change->uChanged & LVIF_STATE))
+            return;
+        if (change->uNewState & LVIS_SELECTED) c.selected = row;
+        if (c.kind == ControlKind::CheckList &&
+            ((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK)) {
+            const bool checked = ((change->uNewState & LVIS_STATEIMAGEMASK) >> 12) == 2;
+            if (checked != c.rows[row].checked) {
+                c.rows[row].checked = checked;
+                events_.Push({kEventControl, c.id, kKindClick});
+            }
+        }
+    } else if (c.kind == ControlKind::ReportList &&
+               (header->code == NM_CLICK || header->code == NM_DBLCLK)) {
+        c.selected = static_cast<int>(SendMessageW(c.hwnd, LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+        events_.Push(
+            {kEventControl, c.id, header->code == NM_DBLCLK ? kKindDoubleClick : kKindClick});
+    }
+}
+
 intptr_t Win32Toolkit::HandleMessage(void* handle, unsigned message, uintptr_t wParam,
                                      intptr_t lParam, bool& handled) {
     const HWND hwnd = static_cast<HWND>(handle);
-    auto find = [this](HWND control) -> Control* {
-        auto it = native_->byWindow.find(control);
-        return it == native_->byWindow.end() ? nullptr : it->second;
-    };
     switch (message) {
         case WM_CLOSE:
             if (hwnd != native_->window) return 0;
@@ -650,94 +725,31 @@ intptr_t Win32Toolkit::HandleMessage(void* handle, unsigned message, uintptr_t w
             events_.Push({kEventClose, 0, 0});
             handled = true;
             return 0;
-        case WM_PAINT: {
+        case WM_PAINT:
             if (hwnd == native_->window) {
                 events_.MarkRepaint();  // reported as a repaint event
-                return 0;
+            } else {
+                PaintPicture(hwnd, handled);
             }
-            Control* c = find(hwnd);
-            if (!c || c->kind != ControlKind::Picture) return 0;
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(hwnd, &paint);
-            RECT area;
-            GetClientRect(hwnd, &area);
-            FillRect(dc, &area, native_->windowBrush);
-            if (c->pictureWidth > 0) {
-                BITMAPINFO info{};
-                info.bmiHeader.biSize = sizeof info.bmiHeader;
-                info.bmiHeader.biWidth = c->pictureWidth;
-                info.bmiHeader.biHeight = -c->pictureHeight;  // rows from the top
-                info.bmiHeader.biPlanes = 1;
-                info.bmiHeader.biBitCount = 32;
-                info.bmiHeader.biCompression = BI_RGB;
-                SetDIBitsToDevice(dc, 0, 0, c->pictureWidth, c->pictureHeight, 0, 0, 0,
-                                  c->pictureHeight, c->pixels.data(), &info, DIB_RGB_COLORS);
-            }
-            EndPaint(hwnd, &paint);
-            handled = true;
             return 0;
-        }
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN: {
-            Control* c = find(reinterpret_cast<HWND>(lParam));
+            Control* c = ControlOf(reinterpret_cast<HWND>(lParam));
             if (!c) return 0;
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            if (c->ownColours) SetTextColor(dc, Colour(c->textColour));
             handled = true;
-            if (!c->defaultBackground) {
-                SetBkColor(dc, Colour(c->background));
-                return reinterpret_cast<intptr_t>(c->backBrush);
-            }
-            // Without a background of its own a text shows what lies under it: the window's
-            // colour and the pictures of its page.
-            PaintUnderneath(*c, dc);
-            SetBkMode(dc, TRANSPARENT);
-            return reinterpret_cast<intptr_t>(GetStockObject(NULL_BRUSH));
+            return ControlColours(*c, reinterpret_cast<HDC>(wParam));
         }
         case WM_COMMAND: {
-            Control* c = find(reinterpret_cast<HWND>(lParam));
+            Control* c = ControlOf(reinterpret_cast<HWND>(lParam));
             if (!c || c->filling) return 0;
-            const unsigned code = HIWORD(wParam);
             handled = true;
-            if (c->kind == ControlKind::PushButton && code == BN_CLICKED) {
-                events_.Push({kEventControl, c->id, kKindClick});
-            } else if (c->kind == ControlKind::DropDown && code == CBN_SELCHANGE) {
-                c->selected = static_cast<int>(SendMessageW(c->hwnd, CB_GETCURSEL, 0, 0));
-                events_.Push({kEventControl, c->id, kKindSelectionChange});
-            } else if (c->kind == ControlKind::ListBox &&
-                       (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
-                c->selected = static_cast<int>(SendMessageW(c->hwnd, LB_GETCURSEL, 0, 0));
-                events_.Push(
-                    {kEventControl, c->id, code == LBN_DBLCLK ? kKindDoubleClick : kKindClick});
-            }
+            CommandEvent(*c, HIWORD(wParam));
             return 0;
         }
         case WM_NOTIFY: {
             const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-            Control* c = header ? find(header->hwndFrom) : nullptr;
-            if (!c || c->filling) return 0;
-            if (header->code == LVN_ITEMCHANGED) {
-                const NMLISTVIEW* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
-                const int row = change->iItem;
-                if (row < 0 || row >= static_cast<int>(c->rows.size()) ||
-                    !(change->uChanged & LVIF_STATE))
-                    return 0;
-                if (change->uNewState & LVIS_SELECTED) c->selected = row;
-                if (c->kind == ControlKind::CheckList &&
-                    ((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK)) {
-                    const bool checked = ((change->uNewState & LVIS_STATEIMAGEMASK) >> 12) == 2;
-                    if (checked != c->rows[row].checked) {
-                        c->rows[row].checked = checked;
-                        events_.Push({kEventControl, c->id, kKindClick});
-                    }
-                }
-            } else if (c->kind == ControlKind::ReportList &&
-                       (header->code == NM_CLICK || header->code == NM_DBLCLK)) {
-                c->selected =
-                    static_cast<int>(SendMessageW(c->hwnd, LVM_GETNEXTITEM, -1, LVNI_SELECTED));
-                events_.Push({kEventControl, c->id,
-                                  header->code == NM_DBLCLK ? kKindDoubleClick : kKindClick});
-            }
+            Control* c = header ? ControlOf(header->hwndFrom) : nullptr;
+            if (c && !c->filling) NotifyEvent(*c, lParam);
             return 0;
         }
         default:

@@ -53,6 +53,12 @@ class Win32Toolkit final : public ControlModelToolkit {
     void ShowSelection(Control& c);
     void ShowColours(Control& c);
     void PaintUnderneath(const Control& c, void* deviceContext);
+    Control* ControlOf(void* hwnd);
+    // The parts of HandleMessage, one per message it answers.
+    void PaintPicture(void* hwnd, bool& handled);
+    intptr_t ControlColours(Control& c, void* deviceContext);
+    void CommandEvent(Control& c, unsigned code);
+    void NotifyEvent(Control& c, intptr_t lParam);
 
     void Changed(ControlState& c, Change change, int index) override;
     void PageAppears() override;
