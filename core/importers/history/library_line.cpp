@@ -1,7 +1,6 @@
 #include "core/importers/history/library_line.h"
 
-#include <cstring>
-
+#include "core/text/byte_scan.h"
 #include "core/text/text_ops.h"
 
 namespace vessilo {
@@ -237,8 +236,7 @@ HistoryDetails Carbs(const LibraryLine& line) {
 }
 
 HistoryDetails TermBolus(const LibraryLine& line) {
-    return TermBolusDetails{ParseDeviceInteger(line.Field(12)),
-                            ParseDeviceInteger(line.Field(14))};
+    return TermBolusDetails{ParseDeviceInteger(line.Field(12)), ParseDeviceInteger(line.Field(14))};
 }
 
 HistoryDetails TermBasal(const LibraryLine& line) {
@@ -338,14 +336,6 @@ void ParseSummary(LibraryLine& line) {
     s.inProgress = SameWord(line.Field(20), "YES");
 }
 
-// Bit 7 of each byte of the result is set where the byte of `word` is a TAB, and nowhere
-// else (no borrow between bytes, unlike the shorter zero-byte test).
-inline uint64_t TabBytes(uint64_t word) {
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    const uint64_t x = word ^ 0x0909090909090909ull;  // a TAB becomes zero
-    return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
-
 void SplitFields(std::string_view text, LibraryLine& out) {
     int count = 0;
     const char* const begin = text.data();
@@ -363,9 +353,7 @@ void SplitFields(std::string_view text, LibraryLine& out) {
     // Eight bytes at a time: fields are short and many are empty, so a search call per
     // field costs more than the line.
     for (; i + 8 <= size; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, begin + i, 8);
-        for (uint64_t tabs = TabBytes(word); tabs != 0; tabs &= tabs - 1) {
+        for (uint64_t tabs = word::Has(word::Load(begin + i), '\t'); tabs != 0; tabs &= tabs - 1) {
             field(i + static_cast<std::size_t>(__builtin_ctzll(tabs) >> 3));
         }
     }
@@ -374,7 +362,8 @@ void SplitFields(std::string_view text, LibraryLine& out) {
         if (begin[i] == '\t') field(i);
     }
     if (count < LibraryLine::kMaxFields) {
-        out.fields[static_cast<std::size_t>(count++)] = std::string_view(begin + start, size - start);
+        out.fields[static_cast<std::size_t>(count++)] =
+            std::string_view(begin + start, size - start);
     }
     out.fieldCount = count;
 }
