@@ -30,7 +30,7 @@ std::string BasalDurationText(const BasalDurationChain& chain, DateValue own);
 
 class HistoryMapping final : public LibraryLineVisitor {
   public:
-    // `lines` are the library's lines (1-based numbering below), each without its CR; they
+    // `lines` are the library's lines (1-based numbering below), each without its end; they
     // must outlive the mapping.
     explicit HistoryMapping(const std::vector<std::string_view>& lines);
     ~HistoryMapping();
