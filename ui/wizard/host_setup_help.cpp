@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/catalogue/device_catalogue.h"
+#include "core/catalogue/device_table.h"
 #include "core/text/codepage1252.h"
 #include "platform/files.h"
 #include "platform/registry.h"
@@ -19,13 +20,13 @@ std::string Example(const std::string& editionKey) {
     const std::string prefix = PrefixFolder().empty() ? "C:\\\\HELVOR" : PrefixFolder();
     return "For example:\n"
            "Windows Registry Editor Version 5.00\n\n"
-           "[HKEY_LOCAL_MACHINE\\software\\norvantis\\" + editionKey + "]\n"
+           "[HKEY_LOCAL_MACHINE\\" + std::string(kEditionKeyPrefix) + editionKey + "]\n"
            "\"path\"=\"" + prefix + "/host/\"\n"
            "\"importdir\"=\"" + prefix + "/import\"";
 }
 
 std::string Key(const std::string& editionKey) {
-    return "software\\norvantis\\" + editionKey;
+    return std::string(kEditionKeyPrefix) + editionKey;
 }
 
 }  // namespace
