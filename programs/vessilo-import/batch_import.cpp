@@ -1,5 +1,7 @@
 #include "programs/vessilo-import/batch_import.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -7,13 +9,12 @@
 #include <ctime>
 #include <optional>
 #include <set>
-#include <sys/stat.h>
 
 #include "core/catalogue/device_catalogue.h"
 #include "core/catalogue/device_table.h"
 #include "core/catalogue/text_catalogue.h"
-#include "core/host_import/export_transfer.h"
 #include "core/frame/transfer_run.h"
+#include "core/host_import/export_transfer.h"
 #include "core/importers/gm550/gm550_records.h"
 #include "core/importers/history/history_answer.h"
 #include "core/importers/history/history_file_reader.h"
@@ -28,17 +29,17 @@
 #include "platform/dynamic_library.h"
 #include "platform/files.h"
 #include "platform/program_path.h"
+#include "programs/store_commands/store_import.h"
 #include "programs/vessilo-import/device_identity.h"
 #include "programs/vessilo-import/export_files.h"
 #include "programs/vessilo-import/export_moment.h"
 #include "programs/vessilo-import/import_folder_problem.h"
 #include "programs/vessilo-import/meter_port_problem.h"
 #include "programs/vessilo-import/open_data_collector.h"
-#include "programs/vessilo-import/unread_reason.h"
 #include "programs/vessilo-import/output_targets.h"
 #include "programs/vessilo-import/preflight.h"
+#include "programs/vessilo-import/unread_reason.h"
 #include "programs/vessilo-import/zone_database.h"
-#include "programs/store_commands/store_import.h"
 
 namespace vessilo {
 
@@ -58,8 +59,9 @@ void Say(std::FILE* messages, const std::string& utf8) {
 std::string HistoryFileProblem(const std::string& shown, const std::string& native) {
     struct stat st;
     if (native.empty()) {
-        return "the history file " + shown + " names a drive that is not there (no link for it in " +
-               PrefixFolder() + "/dosdevices); check the drive letter";
+        return "the history file " + shown +
+               " names a drive that is not there (no link for it in " + PrefixFolder() +
+               "/dosdevices); check the drive letter";
     }
     if (::stat(native.c_str(), &st) != 0) {
         const int error = errno;
@@ -98,8 +100,10 @@ std::string NoImportFolder(const std::string& edition) {
     std::FILE* file = std::fopen(registry.c_str(), "rb");
     if (file == nullptr) {
         return "cannot read the registry file " + registry + " (" + std::strerror(errno) +
-               "; prefix " + prefix + ", from VESSILO_PREFIX or ~/.vessilo): it must name the "
-               "import folder as value \"importdir\" of " + key + "; nothing was imported";
+               "; prefix " + prefix +
+               ", from VESSILO_PREFIX or ~/.vessilo): it must name the "
+               "import folder as value \"importdir\" of " +
+               key + "; nothing was imported";
     }
     std::fclose(file);
     return "the registry file " + registry + " names no import folder for the host edition " +
@@ -112,8 +116,8 @@ std::string ReadFailure(const std::string& shown, const TransferResult& transfer
     const std::string detail = transfer.Detail();  // not read a second time
     const std::string library = NativeLibraryName(kHistoryLibraryName);
     if (detail == "NODLL") {
-        return "the history parser library (" + library + ") could not be loaded: " +
-               LastLibraryLoadError() + "; reinstall the program";
+        return "the history parser library (" + library +
+               ") could not be loaded: " + LastLibraryLoadError() + "; reinstall the program";
     }
     if (detail == "UNKNOWN FILE") {
         return "the history parser library (" + library +
@@ -187,7 +191,8 @@ class MessagesFrame final : public RunFrame {
 // after the host import file (`files`.Place).
 bool WriteExports(const Options& options, const std::string& edition,
                   const std::string& settingsPath, open_data::Document& document,
-                  batch::StagedFiles& files, std::FILE* messages, std::vector<std::string>& written) {
+                  batch::StagedFiles& files, std::FILE* messages,
+                  std::vector<std::string>& written) {
     if (options.utcOffsetMinutes) {
         document.timezone.kind = open_data::TimeZoneChoice::Kind::FixedOffset;
         document.timezone.offsetMinutes = *options.utcOffsetMinutes;
@@ -207,10 +212,10 @@ bool WriteExports(const Options& options, const std::string& edition,
         open_data::WriteJson(document, files.Open(options.jsonPath));
     }
     if (files.Failure().empty() && !options.reportPath.empty()) {
-        const report::ReportOptions report = report::ChooseReportOptions(
-            {options.language, options.reportUnits, options.reportDays, options.reportFrom,
-             options.reportTo},
-            edition, settingsPath);
+        const report::ReportOptions report =
+            report::ChooseReportOptions({options.language, options.reportUnits, options.reportDays,
+                                         options.reportFrom, options.reportTo},
+                                        edition, settingsPath);
         files.Stage(options.reportPath, report::RenderReport(document, report));
     }
     if (const std::string failure = files.Finish(); !failure.empty()) {
@@ -267,7 +272,8 @@ std::string TransferFailure(const Options& options, const TransferResult& transf
 std::optional<int> WriteHostFile(const Options& options, const std::string& edition,
                                  const TransferResult& transfer, RunFrame& frame, bool exporting,
                                  std::FILE* messages, std::string& hostFile) {
-    const ExportOutcome outcome = ExportTransfer(transfer, {edition, options.fileNumber, ""}, frame);
+    const ExportOutcome outcome =
+        ExportTransfer(transfer, {edition, options.fileNumber, ""}, frame);
     switch (outcome.kind) {
         case ExportOutcome::Kind::Written:
             hostFile = NativePath(outcome.path);
@@ -295,8 +301,7 @@ std::optional<int> WriteHostFile(const Options& options, const std::string& edit
 // The result lines (a script must never see status 0 without them), then the status.
 int FinishRun(const Options& options, const std::string& hostFile,
               const std::vector<std::string>& written, std::pair<int, int> unreadOfExpected,
-              const std::string& unreadReason, bool meter, std::FILE* messages,
-              std::FILE* result) {
+              const std::string& unreadReason, bool meter, std::FILE* messages, std::FILE* result) {
     if (!batch::WritesStandardOutput(options)) {
         if (!hostFile.empty()) std::fprintf(result, "%s\n", hostFile.c_str());
         for (const std::string& path : written) std::fprintf(result, "%s\n", path.c_str());
@@ -317,6 +322,37 @@ int FinishRun(const Options& options, const std::string& hostFile,
         return batch::kExitPartial;
     }
     return batch::kExitWritten;
+}
+
+}  // namespace
+
+namespace {
+
+// The header's COM value: "SOURCE=<path>" for a controller, the port's name for a meter,
+// read from the header line alone, without a pass over the records; says what was read.
+std::string SayWhatWasRead(const TransferResult& transfer, std::FILE* messages) {
+    const std::string header(TransferHeaderLine(transfer.block));
+    std::string from = GetKeyValue("COM", header, "^");
+    if (from.rfind("SOURCE=", 0) == 0) from = from.substr(7);
+    Say(messages,
+        "read " + GetKeyValue("RECORDS", header, "^") + " records from " + Cp1252ToUtf8(from));
+    return from;
+}
+
+// Adds the import to the store, the last of the outputs; the exit status when it could not.
+std::optional<int> AddToStore(const Options& options, const open_data::Document& document,
+                              bool wroteAny, std::FILE* messages) {
+    const auto stored = store_commands::AddImportToStore(
+        options.storePath, document, batch::ExportMoment(), VESSILO_PACKAGE_VERSION);
+    if (!stored.ok) {
+        // Status 1 promises that nothing was written: the other outputs may have been.
+        Say(messages,
+            stored.message + (wroteAny ? "; the other outputs were written (exit status 4)"
+                                       : "; nothing was written"));
+        return wroteAny ? batch::kExitWrittenInPart : batch::kExitFailed;
+    }
+    Say(messages, stored.message);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -356,13 +392,7 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
         Say(messages, clash);
         return batch::kExitUsage;
     }
-    // "SOURCE=<path>" for a controller, the port's name for a meter.
-    // Header values from the header line alone, without a pass over the records.
-    const std::string header(TransferHeaderLine(transfer.block));
-    std::string from = GetKeyValue("COM", header, "^");
-    if (from.rfind("SOURCE=", 0) == 0) from = from.substr(7);
-    Say(messages,
-        "read " + GetKeyValue("RECORDS", header, "^") + " records from " + Cp1252ToUtf8(from));
+    const std::string from = SayWhatWasRead(transfer, messages);
 
     std::vector<std::string> written;
     std::optional<open_data::Document> forStore;  // added last, after every other output
@@ -393,16 +423,8 @@ int RunBatchImport(const Options& options, std::FILE* messages, std::FILE* resul
         return batch::kExitWrittenInPart;
     }
     if (forStore) {
-        const auto stored = store_commands::AddImportToStore(
-            options.storePath, *forStore, batch::ExportMoment(), VESSILO_PACKAGE_VERSION);
-        if (!stored.ok) {
-            // Status 1 promises that nothing was written: the other outputs may have been.
-            const bool wroteAny = !hostFile.empty() || !written.empty() || options.jsonPath == "-";
-            Say(messages, stored.message + (wroteAny ? "; the other outputs were written (exit status 4)"
-                                                     : "; nothing was written"));
-            return wroteAny ? batch::kExitWrittenInPart : batch::kExitFailed;
-        }
-        Say(messages, stored.message);
+        const bool wroteAny = !hostFile.empty() || !written.empty() || options.jsonPath == "-";
+        if (const auto failed = AddToStore(options, *forStore, wroteAny, messages)) return *failed;
     }
     return FinishRun(options, hostFile, written, unreadOfExpected, unreadReason, meter, messages,
                      result);
