@@ -1,6 +1,5 @@
 #include "core/format/decimal_of_text.h"
 
-#include <charconv>
 #include <cstring>
 
 #include "core/format/format_text.h"
@@ -35,11 +34,12 @@ int DigitCount(std::uint32_t value) {
 }  // namespace
 
 void AppendZeroPaddedInteger(std::string& out, std::int64_t value, int width) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const int length = static_cast<int>(end - digits);
-    if (width > length) out.append(static_cast<std::size_t>(width - length), '0');
-    out.append(digits, end);
+    const ZeroPaddedInteger text(value, 0);
+    const std::string_view digits = text.View();
+    if (width > static_cast<int>(digits.size())) {
+        out.append(static_cast<std::size_t>(width) - digits.size(), '0');
+    }
+    out += digits;
 }
 
 ZeroPaddedInteger::ZeroPaddedInteger(std::int64_t value, int width) {

@@ -261,13 +261,8 @@ void HistoryMapping::BasalProfile(const LibraryLine&) {
         entries += ZeroPaddedDecimal(ReadDecimal(Text(k)) / 100.0, 1, 2);
         entries += '^';
     }
-    DraftRecord& record = main_;
-    record.Clear();
-    record.Set(field::kDatatype, "2500");
-    record.Own(field::kDesc, OutsideText(Text(2)));
-    record.Own(field::kData2, OutsideText(Text(3)));
+    DraftRecord& record = ProfileRecord("2500", entries);
     record.Own(field::kData3, OutsideText(Text(4)));
-    record.Own(field::kData1, TrimSeparators(entries, '^'));
     AppendNumbered(record);
 }
 
@@ -277,13 +272,19 @@ void HistoryMapping::Profile(const LibraryLine&) {
         AppendOutsideText(entries, Text(k));
         entries += '^';
     }
+    AppendNumbered(ProfileRecord("3000", entries));
+}
+
+// A profile's configuration record: its name (field 2), its value (field 3) and its entries,
+// each followed by "^" in `entries`.
+DraftRecord& HistoryMapping::ProfileRecord(std::string_view datatype, std::string_view entries) {
     DraftRecord& record = main_;
     record.Clear();
-    record.Set(field::kDatatype, "3000");
+    record.Set(field::kDatatype, datatype);
     record.Own(field::kDesc, OutsideText(Text(2)));
     record.Own(field::kData2, OutsideText(Text(3)));
     record.Own(field::kData1, TrimSeparators(entries, '^'));
-    AppendNumbered(record);
+    return record;
 }
 
 int HistoryMapping::NextBasalLine(int i) {

@@ -127,6 +127,7 @@ class HistoryMapping final : public LibraryLineVisitor {
     void AlarmCompanion(Working& w, DateValue t, std::string_view comment);
     void SetMoment(DraftRecord& record, DateValue t, bool withSeconds);
     void AppendNumbered(DraftRecord& record);
+    DraftRecord& ProfileRecord(std::string_view datatype, std::string_view entries);
     void FillDuration(DraftRecord& record);
     std::string_view DateText(DateValue t);
     std::string_view TimeText(DateValue t, bool withSeconds);
